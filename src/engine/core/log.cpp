@@ -1,0 +1,37 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+
+namespace dovo {
+
+Log& Log::Get() {
+    static Log log;
+    return log;
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    captured_.emplace_back(text);
+    if (!echo_) return;
+    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+}
+
+std::vector<std::string> Log::TakeCaptured() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    out.swap(captured_);
+    return out;
+}
+
+std::vector<std::string> Log::PeekCaptured() const {
+    std::lock_guard lock(mutex_);
+    return captured_;
+}
+
+void Log::SetEcho(bool on) {
+    std::lock_guard lock(mutex_);
+    echo_ = on;
+}
+
+}  // namespace dovo

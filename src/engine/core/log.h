@@ -1,0 +1,36 @@
+#pragma once
+// The engine log: every line goes to standard error and into a capture that the scripted-play
+// queries read back. Thread-safe; lines keep the order in which they were written.
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dovo {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    /// The process-wide log (an engine service).
+    static Log& Get();
+
+    void Write(LogLevel level, std::string_view text);
+    /// Lines written since the last call, in order; empties the capture.
+    std::vector<std::string> TakeCaptured();
+    /// Every captured line not yet taken, without taking them.
+    std::vector<std::string> PeekCaptured() const;
+    /// Standard error echo on or off (tests and quiet headless runs turn it off).
+    void SetEcho(bool on);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> captured_;
+    bool echo_ = true;
+};
+
+inline void LogInfo(std::string_view text) { Log::Get().Write(LogLevel::Info, text); }
+inline void LogWarning(std::string_view text) { Log::Get().Write(LogLevel::Warning, text); }
+inline void LogError(std::string_view text) { Log::Get().Write(LogLevel::Error, text); }
+
+}  // namespace dovo

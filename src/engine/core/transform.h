@@ -1,0 +1,78 @@
+#pragma once
+// Position, rotation and scale of an object, local to its parent, and the hierarchy itself.
+// World values are computed from the chain of parents when asked; setting a world value
+// writes the matching local one. Every object has exactly one transform, its first component.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/registry.h"
+
+namespace dovo {
+
+class Transform final : public Component {
+    DOVO_COMPONENT(Transform)
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+    void SetLocalScale(const Vec3& s);
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+    /// Scale of the object in the world, ignoring rotation of the parents (as seen from above).
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+    /// Heading in degrees about the vertical axis, [0, 360).
+    float heading() const { return HeadingOf(rotation()); }
+    void SetHeading(float degrees) { SetRotation(QuatFromHeading(degrees)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+    Mat4 localToWorld() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    void Translate(const Vec3& delta) { SetPosition(position() + delta); }
+    void Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * QuatFromEuler(eulerDegrees)); }
+
+    Transform* parent() const { return parent_; }
+    /// Moves this object under `parent` (null: to the scene root), at the end of its children.
+    /// With keepWorld the object stays where it is in the world.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    /// Direct child by name, or a path of names separated by '/'; null when absent.
+    Transform* Find(std::string_view path) const;
+    Transform& root();
+    bool IsChildOf(const Transform& other) const;
+    /// Path of names from the scene root, "A/B/C".
+    std::string Path() const;
+
+    /// Bumped whenever this transform or one of its parents moves; lets physics and the
+    /// renderer tell moves by code from their own.
+    std::uint64_t version() const { return version_; }
+
+private:
+    friend class World;
+    void Touch();
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace dovo

@@ -1,0 +1,153 @@
+#pragma once
+// The world: every live object, the frame loop, the clocks and the scheduler.
+//
+// One frame (Step), in this order:
+//   1. clocks: real delta; game delta = real delta x time scale, capped at maximumDeltaTime;
+//   2. the main-thread queue (work from other threads), then subsystem polls (web requests);
+//   3. fixed steps of fixedDeltaTime game seconds, as many as game time allows: FixedUpdate,
+//      then subsystems (physics steps and raises trigger enter/exit after each step);
+//      at time scale 0 nothing steps;
+//   4. Start of every behaviour that became active and enabled and has not started;
+//   5. Update, in hierarchy order;
+//   6. delayed calls that are due, then routines whose wait is over;
+//   7. subsystem animation (tweens, animators), then LateUpdate in hierarchy order;
+//   8. deferred destroys, then a requested scene load;
+//   9. (the frontend renders and mixes audio after Step returns).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/time.h"
+
+namespace dovo {
+
+class World;
+
+/// An engine module that takes part in the frame (physics, tweens, web requests, ...).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void Poll(World&) {}                        // step 2
+    virtual void FixedStep(World&, double /*dt*/) {}    // step 3, after FixedUpdate
+    virtual void Animate(World&) {}                     // step 7, before LateUpdate
+    virtual void AfterDestroys(World&) {}               // step 8, after the destroys
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world of this process (an engine service); valid while one exists.
+    static World& Current();
+    static bool HasCurrent();
+
+    /// Runs one frame of `realDelta` real seconds (see the order above).
+    void Step(double realDelta);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+
+    /// A new, active, empty root object. It is awake at once (it has no components yet).
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    /// A new root object that stays inactive in the hierarchy until Place is called; the loader
+    /// builds a whole tree this way, then places it so every component wakes together.
+    GameObject& CreateDetached(std::string name);
+    /// Puts a detached tree into the hierarchy (under parent or at the root) and activates it.
+    void Place(GameObject& root, Transform* parent);
+
+    /// Destroys at the end of the frame (step 8). Children go with their parent.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    /// Destroys now: every Ref reads absent on return; memory is freed at the end of the frame.
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+    /// Keeps the object's whole tree across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// Calls fn on every live object, depth first in hierarchy order.
+    void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    /// Live components of `type` (or derived), in hierarchy order.
+    std::vector<Component*> FindComponents(const TypeInfo& type, bool includeInactive = true) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject([&](GameObject& go) {
+            if (!includeInactive && !go.activeInHierarchy()) return;
+            for (T* t : go.GetComponents<T>()) out.push_back(t);
+        });
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    /// Objects with this tag that are active in the hierarchy, in hierarchy order.
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// Object by path from the root ("Canvas/Panel"); null when absent.
+    GameObject* FindByPath(std::string_view path) const;
+
+    /// Runs `load` between frames (step 8): every object that does not survive loads is
+    /// destroyed first. The latest request wins.
+    void RequestSceneLoad(std::function<void()> load);
+    bool sceneLoadPending() const { return static_cast<bool>(pendingLoad_); }
+    /// Destroys every object that does not survive loads, now (used by the scene loader).
+    void UnloadScene();
+
+    void AddSubsystem(std::shared_ptr<Subsystem> subsystem);
+    template <class T>
+    T* GetSubsystem() const {
+        for (const auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    /// For behaviours and objects: hierarchy or activation changed.
+    void MarkOrderDirty() { orderDirty_ = true; }
+    void QueueStart(Behaviour& behaviour);
+    std::size_t objectCount() const { return objects_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void EnableBehaviour(Behaviour& b);
+    void DisableBehaviour(Behaviour& b);
+    void KillTree(GameObject& object);
+    void KillComponent(Component& component);
+    void Detach(GameObject& object);
+    void RebuildOrder();
+    void RunStarts();
+    void FlushDestroys();
+    void FreeGraveyard();
+
+    Time time_;
+    Scheduler scheduler_;
+    MainThreadQueue mainThread_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Behaviour*> order_;  // behaviours in hierarchy order
+    bool orderDirty_ = true;
+    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::function<void()> pendingLoad_;
+    std::vector<std::shared_ptr<Subsystem>> subsystems_;
+    World* previous_ = nullptr;
+};
+
+}  // namespace dovo

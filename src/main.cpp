@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("dovovozuzu: under construction");
+    return 0;
+}
