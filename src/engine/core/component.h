@@ -25,6 +25,8 @@ class Transform;
 class Collider;
 class TypeInfo;
 class World;
+template <class T>
+class TypeBuilder;
 
 class Component : public Object {
 public:
@@ -36,6 +38,7 @@ public:
     /// The registered type of the most derived class.
     virtual const TypeInfo& Type() const = 0;
     static const TypeInfo& StaticType();
+    static void Reflect(TypeBuilder<Component>& type);
 
     /// Starts a routine hosted by this component; it runs now up to its first wait and ends
     /// when this component's object is destroyed (or at a scene load unless it survives).
@@ -80,6 +83,7 @@ public:
     bool isActiveAndEnabled() const;
     const TypeInfo& Type() const override = 0;
     static const TypeInfo& StaticType();
+    static void Reflect(TypeBuilder<Behaviour>& type);
 
     // Trigger callbacks, raised after a physics step on every behaviour of both objects.
     virtual void OnTriggerEnter(Collider& /*other*/) {}

@@ -100,6 +100,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the world places the object
     bool survivesLoads_ = false;
+    bool placed_ = false;  // part of the live hierarchy (not a tree the loader is building)
     bool destroying_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

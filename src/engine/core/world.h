@@ -128,6 +128,7 @@ private:
     void KillTree(GameObject& object);
     void KillComponent(Component& component);
     void Detach(GameObject& object);
+    void SetPlaced(GameObject& object, bool placed);
     void RebuildOrder();
     void RunStarts();
     void FlushDestroys();
@@ -144,7 +145,8 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
-    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    bool deadComponents_ = false;
+    std::uint64_t fixedSteps_ = 0;
     std::function<void()> pendingLoad_;
     std::vector<std::shared_ptr<Subsystem>> subsystems_;
     World* previous_ = nullptr;

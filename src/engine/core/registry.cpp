@@ -1,0 +1,101 @@
+#include "engine/core/registry.h"
+
+#include <cmath>
+
+namespace dovo {
+
+bool ConvertArg(const MethodInfo& method, const MethodArg& in, MethodArg& out) {
+    switch (method.arg) {
+        case ArgKind::None:
+            out = std::monostate{};
+            return std::holds_alternative<std::monostate>(in);
+        case ArgKind::Int:
+            if (auto* i = std::get_if<int>(&in)) {
+                out = *i;
+                return true;
+            }
+            if (auto* f = std::get_if<float>(&in); f && std::floor(*f) == *f) {
+                out = static_cast<int>(*f);
+                return true;
+            }
+            return false;
+        case ArgKind::Float:
+            if (auto* i = std::get_if<int>(&in)) {
+                out = static_cast<float>(*i);
+                return true;
+            }
+            if (auto* f = std::get_if<float>(&in)) {
+                out = *f;
+                return true;
+            }
+            return false;
+        case ArgKind::String:
+            if (auto* s = std::get_if<std::string>(&in)) {
+                out = *s;
+                return true;
+            }
+            return false;
+    }
+    return false;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->fields)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindStatic(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->statics)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& m : t->methods)
+            if (m.name == method) return &m;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+Registry& Registry::Get() {
+    static Registry registry;
+    return registry;
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second.get();
+}
+
+std::vector<const TypeInfo*> Registry::All() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, type] : types_) out.push_back(type.get());
+    return out;
+}
+
+TypeInfo& Registry::Add(std::string name) {
+    auto& slot = types_[name];
+    if (!slot) {
+        slot = std::make_unique<TypeInfo>();
+        slot->name = std::move(name);
+    }
+    return *slot;
+}
+
+namespace detail {
+std::string ShortName(std::string_view qualified) {
+    auto pos = qualified.rfind("::");
+    return std::string(pos == std::string_view::npos ? qualified : qualified.substr(pos + 2));
+}
+}  // namespace detail
+
+}  // namespace dovo

@@ -1,0 +1,371 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+
+namespace dovo {
+namespace {
+World* g_current = nullptr;  // the engine's world service
+}
+
+World::World() : previous_(g_current) { g_current = this; }
+
+World::~World() {
+    pendingLoad_ = nullptr;
+    const auto roots = roots_;
+    for (GameObject* root : roots)
+        if (root->IsAlive()) KillTree(*root);
+    for (auto& object : objects_)
+        if (object->IsAlive()) KillTree(*object);
+    graveyard_.clear();
+    objects_.clear();
+    if (g_current == this) g_current = previous_;
+}
+
+World& World::Current() {
+    assert(g_current && "no world exists");
+    return *g_current;
+}
+bool World::HasCurrent() { return g_current != nullptr; }
+
+// ----- objects ---------------------------------------------------------------------------------
+
+GameObject& World::CreateDetached(std::string name) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& go = *object;
+    go.slot_ = objects_.size();
+    objects_.push_back(std::move(object));
+    return go;
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    GameObject& go = CreateDetached(std::move(name));
+    Place(go, parent);
+    return go;
+}
+
+void World::Place(GameObject& root, Transform* parent) {
+    Transform& t = root.transform();
+    if (t.parent_) std::erase(t.parent_->children_, &t);
+    t.parent_ = parent;
+    const bool placed = parent ? parent->gameObject().placed_ : true;
+    if (parent) parent->children_.push_back(&t);
+    else if (placed) roots_.push_back(&root);
+    t.Touch();
+    SetPlaced(root, placed);
+    MarkOrderDirty();
+    const bool parentActive = !parent || parent->gameObject().activeInHierarchy();
+    if (placed && root.activeSelf_ && parentActive) Activate(root);
+}
+
+void World::SetPlaced(GameObject& object, bool placed) {
+    object.placed_ = placed;
+    for (Transform* child : object.transform().children_) SetPlaced(child->gameObject(), placed);
+    if (!placed && object.activeInHierarchy_) Deactivate(object);
+}
+
+void World::Activate(GameObject& go) {
+    if (!go.activeSelf_ || go.activeInHierarchy_ || !go.IsAlive()) return;
+    go.activeInHierarchy_ = true;
+    MarkOrderDirty();
+    // By index: Awake may add components.
+    for (std::size_t i = 0; i < go.components_.size() && go.activeInHierarchy_; ++i) {
+        Component* c = go.components_[i].get();
+        if (!c->IsAlive()) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->IsAlive() && b->enabled_ && go.activeInHierarchy_)
+            EnableBehaviour(*b);
+    }
+    const auto children = go.transform().children_;
+    for (Transform* child : children)
+        if (go.activeInHierarchy_ && child->IsAlive() && child->parent_ == &go.transform())
+            Activate(child->gameObject());
+}
+
+void World::Deactivate(GameObject& go) {
+    if (!go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < go.components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(go.components_[i].get()); b && b->IsAlive())
+            DisableBehaviour(*b);
+    const auto children = go.transform().children_;
+    for (Transform* child : children)
+        if (child->IsAlive()) Deactivate(child->gameObject());
+}
+
+void World::EnableBehaviour(Behaviour& b) {
+    if (b.onEnableCalled_) return;
+    b.onEnableCalled_ = true;
+    b.OnEnable();
+    if (!b.started_ && !b.startQueued_ && b.IsAlive()) QueueStart(b);
+}
+
+void World::DisableBehaviour(Behaviour& b) {
+    if (!b.onEnableCalled_) return;
+    b.onEnableCalled_ = false;
+    b.OnDisable();
+}
+
+void World::QueueStart(Behaviour& b) {
+    b.startQueued_ = true;
+    startQueue_.emplace_back(&b);
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.IsAlive()) destroyQueue_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        LogError("destroy: a transform goes only with its object (\"" + component.gameObject().name() + "\")");
+        return;
+    }
+    if (component.IsAlive()) componentDestroyQueue_.emplace_back(&component);
+}
+
+void World::DestroyImmediate(GameObject& object) {
+    if (object.IsAlive()) KillTree(object);
+}
+
+void World::DestroyImmediate(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        LogError("destroy: a transform goes only with its object (\"" + component.gameObject().name() + "\")");
+        return;
+    }
+    if (component.IsAlive()) KillComponent(component);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().survivesLoads_ = true;
+}
+
+void World::KillComponent(Component& c) {
+    if (c.destroying_) return;
+    c.destroying_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) DisableBehaviour(*b);
+    if (c.awoken_) c.OnDestroy();
+    c.Kill();
+    deadComponents_ = true;
+    MarkOrderDirty();
+}
+
+void World::KillTree(GameObject& go) {
+    if (go.destroying_) return;
+    go.destroying_ = true;
+    if (go.activeInHierarchy_) Deactivate(go);
+    const auto children = go.transform().children_;
+    for (Transform* child : children)
+        if (child->IsAlive()) KillTree(child->gameObject());
+    for (std::size_t i = go.components_.size(); i-- > 0;) {
+        Component* c = go.components_[i].get();
+        if (c->destroying_) continue;
+        c->destroying_ = true;
+        if (c->awoken_) c->OnDestroy();
+        c->Kill();
+    }
+    go.Kill();
+    Detach(go);
+    MarkOrderDirty();
+}
+
+void World::Detach(GameObject& go) {
+    Transform& t = go.transform();
+    if (t.parent_) std::erase(t.parent_->children_, &t);
+    else std::erase(roots_, &go);
+    t.parent_ = nullptr;
+    // Move ownership to the graveyard; the memory lives until the end of the frame.
+    const std::size_t slot = go.slot_;
+    if (slot < objects_.size() && objects_[slot].get() == &go) {
+        graveyard_.push_back(std::move(objects_[slot]));
+        if (slot + 1 != objects_.size()) {
+            objects_[slot] = std::move(objects_.back());
+            objects_[slot]->slot_ = slot;
+        }
+        objects_.pop_back();
+    }
+}
+
+void World::FlushDestroys() {
+    // Destroys queued by OnDestroy handlers run in this same step.
+    for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i)
+        if (Component* c = componentDestroyQueue_[i].Get()) KillComponent(*c);
+    componentDestroyQueue_.clear();
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
+        if (GameObject* go = destroyQueue_[i].Get()) KillTree(*go);
+    destroyQueue_.clear();
+}
+
+void World::FreeGraveyard() {
+    graveyard_.clear();
+    if (!deadComponents_) return;
+    deadComponents_ = false;
+    for (auto& object : objects_)
+        std::erase_if(object->components_, [](const auto& c) { return !c->IsAlive(); });
+}
+
+void World::UnloadScene() {
+    const auto roots = roots_;
+    for (GameObject* root : roots)
+        if (root->IsAlive() && !root->survivesLoads_) KillTree(*root);
+    // Trees the loader was building when it failed go too.
+    std::vector<GameObject*> detached;
+    for (auto& object : objects_)
+        if (!object->placed_ && !object->transform().parent_ && object->IsAlive()) detached.push_back(object.get());
+    for (GameObject* go : detached) KillTree(*go);
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                     [](const Ref<Behaviour>& b) { return !b; }),
+                      startQueue_.end());
+    scheduler_.Sweep();
+}
+
+void World::RequestSceneLoad(std::function<void()> load) { pendingLoad_ = std::move(load); }
+
+// ----- queries ---------------------------------------------------------------------------------
+
+namespace {
+void Visit(GameObject& go, const std::function<void(GameObject&)>& fn) {
+    if (!go.IsAlive()) return;
+    fn(go);
+    const auto& children = go.transform().children();
+    for (std::size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject(), fn);
+}
+}  // namespace
+
+void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+    for (std::size_t i = 0; i < roots_.size(); ++i) Visit(*roots_[i], fn);
+}
+
+std::vector<Component*> World::FindComponents(const TypeInfo& type, bool includeInactive) const {
+    std::vector<Component*> out;
+    ForEachObject([&](GameObject& go) {
+        if (!includeInactive && !go.activeInHierarchy()) return;
+        for (const auto& c : go.components())
+            if (c->IsAlive() && c->Type().IsA(type)) out.push_back(c.get());
+    });
+    return out;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    ForEachObject([&](GameObject& go) {
+        if (go.activeInHierarchy() && go.CompareTag(tag)) out.push_back(&go);
+    });
+    return out;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (GameObject* root : roots_) {
+        if (!root->IsAlive() || root->name() != rootName) continue;
+        if (slash == std::string_view::npos) return root;
+        if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+void World::AddSubsystem(std::shared_ptr<Subsystem> subsystem) {
+    subsystems_.push_back(std::move(subsystem));
+}
+
+// ----- the frame -------------------------------------------------------------------------------
+
+void World::RebuildOrder() {
+    if (!orderDirty_) return;
+    orderDirty_ = false;
+    order_.clear();
+    ForEachObject([&](GameObject& go) {
+        for (const auto& c : go.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) order_.push_back(b);
+    });
+}
+
+void World::RunStarts() {
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Behaviour* b = startQueue_[i].Get();
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+    startQueue_.clear();
+}
+
+namespace {
+bool Runs(const Behaviour* b) { return b->IsAlive(); }
+}  // namespace
+
+void World::Step(double realDelta) {
+    // 1. clocks
+    if (realDelta < 0) realDelta = 0;
+    time_.unscaledDeltaTime = realDelta;
+    time_.realtimeSinceStartup += realDelta;
+    const double scale = std::max(0.0, time_.timeScale);
+    const double gameDelta = std::min(realDelta * scale, time_.maximumDeltaTime);
+    time_.deltaTime = gameDelta;
+    time_.time += gameDelta;
+    ++time_.frameCount;
+    scheduler_.SetClocks(time_.time, time_.realtimeSinceStartup);
+
+    // 2. work handed over from other threads, then polls
+    mainThread_.Drain();
+    for (auto& s : subsystems_) s->Poll(*this);
+
+    // 3. fixed steps
+    time_.inFixedStep = true;
+    while ((static_cast<double>(fixedSteps_) + 1) * time_.fixedDeltaTime <= time_.time + 1e-9) {
+        ++fixedSteps_;
+        time_.fixedTime = static_cast<double>(fixedSteps_) * time_.fixedDeltaTime;
+        time_.deltaTime = time_.fixedDeltaTime;
+        RebuildOrder();
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            Behaviour* b = order_[i];
+            if (Runs(b) && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+        }
+        for (auto& s : subsystems_) s->FixedStep(*this, time_.fixedDeltaTime);
+    }
+    time_.inFixedStep = false;
+    time_.deltaTime = gameDelta;
+
+    // 4. starts
+    RunStarts();
+
+    // 5. updates
+    RebuildOrder();
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Behaviour* b = order_[i];
+        if (Runs(b) && b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+
+    // 6. delayed calls, routines
+    scheduler_.RunDue();
+
+    // 7. animation, late updates
+    for (auto& s : subsystems_) s->Animate(*this);
+    RebuildOrder();
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Behaviour* b = order_[i];
+        if (Runs(b) && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+
+    // 8. destroys, then a requested scene load
+    FlushDestroys();
+    if (pendingLoad_) {
+        auto load = std::move(pendingLoad_);
+        pendingLoad_ = nullptr;
+        UnloadScene();
+        load();
+    }
+    for (auto& s : subsystems_) s->AfterDestroys(*this);
+    scheduler_.Sweep();
+    FreeGraveyard();
+}
+
+}  // namespace dovo
