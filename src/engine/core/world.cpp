@@ -213,18 +213,16 @@ void World::UnloadScene() {
     const auto roots = roots_;
     for (GameObject* root : roots)
         if (root->IsAlive() && !root->survivesLoads_) KillTree(*root);
-    // Trees the loader was building when it failed go too.
-    std::vector<GameObject*> detached;
-    for (auto& object : objects_)
-        if (!object->placed_ && !object->transform().parent_ && object->IsAlive()) detached.push_back(object.get());
-    for (GameObject* go : detached) KillTree(*go);
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
                                      [](const Ref<Behaviour>& b) { return !b; }),
                       startQueue_.end());
     scheduler_.Sweep();
 }
 
-void World::RequestSceneLoad(std::function<void()> load) { pendingLoad_ = std::move(load); }
+void World::RequestSceneLoad(std::function<void()> load, bool unloadFirst) {
+    pendingLoad_ = std::move(load);
+    unloadFirst_ = unloadFirst;
+}
 
 // ----- queries ---------------------------------------------------------------------------------
 
@@ -360,7 +358,7 @@ void World::Step(double realDelta) {
     if (pendingLoad_) {
         auto load = std::move(pendingLoad_);
         pendingLoad_ = nullptr;
-        UnloadScene();
+        if (unloadFirst_) UnloadScene();
         load();
     }
     for (auto& s : subsystems_) s->AfterDestroys(*this);

@@ -97,9 +97,11 @@ public:
     /// Object by path from the root ("Canvas/Panel"); null when absent.
     GameObject* FindByPath(std::string_view path) const;
 
-    /// Runs `load` between frames (step 8): every object that does not survive loads is
-    /// destroyed first. The latest request wins.
-    void RequestSceneLoad(std::function<void()> load);
+    /// Runs `load` between frames (step 8). With unloadFirst every object that does not
+    /// survive loads is destroyed first; otherwise `load` calls UnloadScene itself when it is
+    /// ready (the scene loader builds the new scene first, so a broken file loses nothing).
+    /// The latest request wins.
+    void RequestSceneLoad(std::function<void()> load, bool unloadFirst = true);
     bool sceneLoadPending() const { return static_cast<bool>(pendingLoad_); }
     /// Destroys every object that does not survive loads, now (used by the scene loader).
     void UnloadScene();
@@ -148,6 +150,7 @@ private:
     bool deadComponents_ = false;
     std::uint64_t fixedSteps_ = 0;
     std::function<void()> pendingLoad_;
+    bool unloadFirst_ = true;
     std::vector<std::shared_ptr<Subsystem>> subsystems_;
     World* previous_ = nullptr;
 };

@@ -1,0 +1,63 @@
+#include "engine/app/application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace dovo {
+
+Application& Application::Get() {
+    static Application app;
+    return app;
+}
+
+void Application::OpenURL(const std::string& url) {
+    opened_.push_back(url);
+    if (url.empty() || url.front() == '-' ||
+        std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+        LogWarning("app: not opening \"" + url + "\": not an address");
+        return;
+    }
+    if (headless_) return;
+    // Run the handler directly; the address is one argument and no shell sees it.
+    const char* handler = "xdg-open";
+    std::vector<char*> argv{const_cast<char*>(handler), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, handler, nullptr, nullptr, argv.data(), environ) != 0) {
+        LogWarning(std::string("app: cannot run ") + handler + " to open an address");
+        return;
+    }
+    // Reap it without waiting for the browser: the handler returns once it has handed over.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+}
+
+void Application::SetQualityLevel(int level) {
+    quality_ = std::clamp(level, 0, std::max(0, qualityCount_ - 1));
+}
+
+void Application::SetQualityLevelCount(int count) {
+    qualityCount_ = std::max(1, count);
+    SetQualityLevel(quality_);
+}
+
+int Application::RandomRange(int min, int max) {
+    if (max <= min) return min;
+    std::uniform_int_distribution<int> dist(min, max - 1);
+    return dist(rng_);
+}
+
+float Application::RandomRange(float min, float max) {
+    if (max <= min) return min;
+    std::uniform_real_distribution<float> dist(min, max);
+    return dist(rng_);
+}
+
+void Application::Reset() { *this = Application(); }
+
+}  // namespace dovo

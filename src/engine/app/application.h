@@ -1,0 +1,61 @@
+#pragma once
+// Services of the running app that game code reaches: opening an address with the device's
+// handler, quitting, the quality level, the app's identifier, seeded random integers. One per
+// process (an engine service); the executable configures it at start.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace dovo {
+
+class Application {
+public:
+    static Application& Get();
+
+    /// Headless: addresses are only recorded. Desktop: also handed to the system's handler.
+    void SetHeadless(bool headless) { headless_ = headless; }
+    bool headless() const { return headless_; }
+
+    /// Opens an address with the device's handler: the handler program is run directly with
+    /// the address as its single argument, never through a shell. An address that starts
+    /// with '-' (which the handler would read as an option) or holds control characters is
+    /// refused with a log line. Every address asked for is recorded, in order.
+    void OpenURL(const std::string& url);
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+
+    /// Asks the app to end in an orderly way after the current frame.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    /// The engine quality level, an index into the project's quality levels (clamped).
+    void SetQualityLevel(int level);
+    int qualityLevel() const { return quality_; }
+    void SetQualityLevelCount(int count);
+    int qualityLevelCount() const { return qualityCount_; }
+
+    /// The app's package identifier (from the project).
+    const std::string& identifier() const { return identifier_; }
+    void SetIdentifier(std::string id) { identifier_ = std::move(id); }
+
+    /// Seeds the engine's random numbers (the --seed option; default 1).
+    void Seed(std::uint32_t seed) { rng_.seed(seed); }
+    /// A uniform random integer in [min, max); min when max <= min.
+    int RandomRange(int min, int max);
+    /// A uniform random float in [min, max].
+    float RandomRange(float min, float max);
+
+    /// Back to the state of a fresh process (tests).
+    void Reset();
+
+private:
+    bool headless_ = true;
+    bool quitRequested_ = false;
+    int quality_ = 0;
+    int qualityCount_ = 1;
+    std::string identifier_;
+    std::vector<std::string> opened_;
+    std::mt19937 rng_{1};
+};
+
+}  // namespace dovo

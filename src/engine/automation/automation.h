@@ -1,0 +1,76 @@
+#pragma once
+// Extension points of the scripted-play runner. Engine modules that own a command or a query
+// (the vehicle's `drive`, the ad stand-in's `ads`, ...) register it next to their code, so the
+// runner knows them only by name. Handlers run on the main thread between frames.
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dovo {
+
+class World;
+class SceneManager;
+class Store;
+class Object;
+
+/// A word of a script line; `quoted` when it was written in double quotes.
+struct ScriptWord {
+    std::string text;
+    bool quoted = false;
+};
+
+/// What a handler may use: the world, the scenes, the store, and running frames.
+class ScriptContext {
+public:
+    virtual ~ScriptContext() = default;
+    virtual World& world() = 0;
+    virtual SceneManager& scenes() = 0;
+    virtual Store* store() = 0;
+    /// Runs n frames of the virtual clock (1/fps real seconds each).
+    virtual void RunFrames(int n) = 0;
+    virtual int fps() const = 0;
+};
+
+/// Thrown by handlers: a failed command (exit 1) or data that cannot be loaded (exit 2).
+struct ScriptFailure {
+    std::string message;
+    int exitCode = 1;
+};
+
+/// A command: `name word...`. Throws ScriptFailure to fail the script.
+using CommandHandler = std::function<void(ScriptContext&, const std::vector<ScriptWord>& args)>;
+void RegisterScriptCommand(const std::string& name, CommandHandler handler);
+
+/// The value of a query, and for the counted queries the lines printed after it (without the
+/// two leading spaces; the runner adds them).
+struct QueryResult {
+    std::string value;
+    std::vector<std::string> lines;
+};
+/// A query named by its first word (`print vehicle`, `print tween Type.field`).
+using QueryHandler = std::function<QueryResult(ScriptContext&, const std::vector<ScriptWord>& args)>;
+void RegisterScriptQuery(const std::string& name, QueryHandler handler);
+
+/// How a referenced component reads in `print Type.field` (a text widget prints its text, a
+/// button whether it is interactable, ...). Returns nothing for types it does not know.
+using RefDescriber = std::function<std::optional<std::string>(Object& target)>;
+void RegisterRefDescriber(RefDescriber describer);
+
+/// A PROP of `print Type.field.PROP` read off a referenced object or component (text, fill,
+/// kinematic, ...). Returns nothing when the target has no such property.
+using PropReader = std::function<std::optional<std::string>(Object& target)>;
+void RegisterPropReader(const std::string& prop, PropReader reader);
+
+/// Registers at static-initialisation time: DOVO_SCRIPT_COMMAND("drive", handler);
+struct ScriptRegistration {
+    explicit ScriptRegistration(const std::function<void()>& fn) { fn(); }
+};
+
+// Formatting shared by every query: floats with up to four decimals and no trailing zeros.
+std::string FormatFloat(double value);
+std::string FormatVec(const float* values, int count);
+std::string Quote(const std::string& text);
+
+}  // namespace dovo

@@ -1,0 +1,49 @@
+#pragma once
+// The scripted-play runner of the headless mode: one command a line, time advancing only in
+// the commands that say so, queries printed as `QUERY = VALUE`. Its commands and output formats
+// are a contract other tools rely on (docs/automation.md).
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/automation/automation.h"
+
+namespace dovo {
+
+class App;
+
+class ScriptRunner final : public ScriptContext {
+public:
+    ScriptRunner(App& app, std::ostream& out, std::ostream& err);
+
+    /// Runs every line; returns the exit status: 0 all ran, 1 a command failed, 2 data that
+    /// cannot be loaded. `crash` does not return.
+    int Run(std::istream& script, const std::string& scriptName);
+    /// Runs one line (tests); throws ScriptFailure.
+    void RunLine(const std::string& line);
+    /// Evaluates a query as `print` would, without printing.
+    QueryResult Evaluate(const std::vector<ScriptWord>& words);
+
+    World& world() override;
+    SceneManager& scenes() override;
+    Store* store() override;
+    void RunFrames(int n) override;
+    int fps() const override;
+    bool ended() const { return ended_; }
+
+private:
+    void Dispatch(const std::string& line, const std::vector<ScriptWord>& words);
+    void Frame();
+    void Print(const std::vector<ScriptWord>& words);
+
+    App& app_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool ended_ = false;
+};
+
+/// Splits a script line into words: blanks separate, double quotes group (with \" and \\),
+/// '#' outside quotes starts a comment. Throws ScriptFailure on an unterminated quote.
+std::vector<ScriptWord> SplitScriptLine(const std::string& line);
+
+}  // namespace dovo

@@ -1,0 +1,260 @@
+#include "engine/scene/builder.h"
+
+#include <algorithm>
+
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+
+namespace dovo {
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+Vec3 ReadVec3(const Json& j, const char* what) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+        throw FieldError{std::string(what) + ": expected a list of 3 numbers"};
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+}  // namespace
+
+Json MergeTemplate(const Json& base, const Json& patch) {
+    Json out = base;
+    for (auto it = patch.begin(); it != patch.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+        if (key == "template") continue;
+        if (key == "transform" && value.is_object() && out.contains("transform") && out["transform"].is_object()) {
+            for (auto t = value.begin(); t != value.end(); ++t) out["transform"][t.key()] = t.value();
+        } else if (key == "components" && value.is_array() && out.contains("components") && out["components"].is_array()) {
+            std::map<std::string, int> seen;
+            for (const Json& comp : value) {
+                if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string()) {
+                    out["components"].push_back(comp);  // reported when built
+                    continue;
+                }
+                const std::string type = comp["type"].get<std::string>();
+                int wanted = seen[type]++;
+                bool merged = false;
+                for (Json& existing : out["components"]) {
+                    if (!existing.is_object() || existing.value("type", "") != type) continue;
+                    if (wanted-- > 0) continue;
+                    for (auto f = comp.begin(); f != comp.end(); ++f) existing[f.key()] = f.value();
+                    merged = true;
+                    break;
+                }
+                if (!merged) out["components"].push_back(comp);
+            }
+        } else if (key == "children" && value.is_array() && out.contains("children") && out["children"].is_array()) {
+            for (const Json& child : value) {
+                bool merged = false;
+                if (child.is_object() && child.contains("name") && !child.contains("template")) {
+                    for (Json& existing : out["children"]) {
+                        if (existing.is_object() && existing.contains("name") && existing["name"] == child["name"]) {
+                            existing = MergeTemplate(existing, child);
+                            merged = true;
+                            break;
+                        }
+                    }
+                }
+                if (!merged) out["children"].push_back(child);
+            }
+        } else {
+            out[key] = value;
+        }
+    }
+    return out;
+}
+
+Builder::Builder(World& world, SceneManager& scenes, std::string file, bool validateOnly)
+    : world_(world), scenes_(scenes), file_(std::move(file)), validateOnly_(validateOnly) {}
+
+Builder::~Builder() = default;
+
+void Builder::Fail(const std::string& why) const {
+    std::string message = file_;
+    if (!where_.empty()) message += ": " + where_;
+    throw SceneError{message + ": " + why};
+}
+
+Json Builder::Expand(const Json& instance, int depth) {
+    if (depth > 16) Fail("templates nest too deep (a template that contains itself?)");
+    if (!instance["template"].is_string()) Fail("\"template\" must be a template name");
+    std::string error;
+    TemplateRef tmpl = scenes_.FindTemplate(instance["template"].get<std::string>(), error);
+    if (!tmpl) Fail(error);
+    Json base = tmpl->data();
+    if (base.is_object() && base.contains("template")) base = Expand(base, depth + 1);
+    return MergeTemplate(base, instance);
+}
+
+GameObject& Builder::Build(const Json& object, Transform* parent) {
+    GameObject& go = BuildObject(object, parent, 0);
+    if (!parent) roots_.push_back(&go);
+    return go;
+}
+
+GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth) {
+    if (depth > kMaxDepth) Fail("objects nest deeper than " + std::to_string(kMaxDepth));
+    if (!input.is_object()) Fail("expected an object, got " + JsonTypeName(input));
+    const bool isInstance = input.contains("template");
+    const Json data = isInstance ? Expand(input, 0) : input;
+
+    if (!data.contains("name") || !data["name"].is_string() || data["name"].get<std::string>().empty())
+        Fail("every object needs a \"name\"");
+    const std::string name = data["name"].get<std::string>();
+    if (name.find('/') != std::string::npos) Fail("object name \"" + name + "\" contains '/'");
+    const std::string parentWhere = where_;
+    const std::string path = parent ? parent->Path() + "/" + name : name;
+    where_ = "object \"" + path + "\"";
+
+    // A duplicate path would make references ambiguous.
+    if (parent) {
+        for (Transform* sibling : parent->children())
+            if (sibling->gameObject().name() == name) Fail("duplicate object path");
+    } else {
+        for (GameObject* root : roots_)
+            if (root->name() == name) Fail("duplicate object path");
+    }
+
+    GameObject& go = world_.CreateDetached(name);
+    built_.push_back(&go);
+    if (parent) go.transform().SetParent(parent, false);
+    GameObject* const savedBase = base_;
+    if (isInstance) base_ = &go;
+
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        if (key == "name" || key == "components" || key == "children" || key == "template") continue;
+        if (key == "tag") {
+            if (!v.is_string()) Fail("\"tag\" must be a string");
+            const std::string tag = v.get<std::string>();
+            if (!scenes_.project().HasTag(tag)) Fail("unknown tag \"" + tag + "\" (add it to project.json)");
+            go.SetTag(tag);
+        } else if (key == "active") {
+            if (!v.is_boolean()) Fail("\"active\" must be true or false");
+            go.SetActive(v.get<bool>());
+        } else if (key == "transform") {
+            if (!v.is_object()) Fail("\"transform\" must be an object");
+            try {
+                for (auto t = v.begin(); t != v.end(); ++t) {
+                    if (t.key() == "position") go.transform().SetLocalPosition(ReadVec3(t.value(), "position"));
+                    else if (t.key() == "rotation") go.transform().SetLocalEulerAngles(ReadVec3(t.value(), "rotation"));
+                    else if (t.key() == "scale") go.transform().SetLocalScale(ReadVec3(t.value(), "scale"));
+                    else throw FieldError{"unknown transform key \"" + t.key() + "\""};
+                }
+            } catch (const FieldError& e) {
+                Fail("transform: " + e.message);
+            }
+        } else {
+            Fail("unknown key \"" + key + "\"");
+        }
+    }
+
+    if (data.contains("components")) {
+        const Json& comps = data["components"];
+        if (!comps.is_array()) Fail("\"components\" must be a list");
+        const std::string objectWhere = where_;
+        for (const Json& c : comps) {
+            where_ = objectWhere;
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                Fail("each component needs a \"type\"");
+            const std::string typeName = c["type"].get<std::string>();
+            const TypeInfo* type = Registry::Get().Find(typeName);
+            if (!type) Fail("unknown component type \"" + typeName + "\"");
+            if (typeName == "Transform") Fail("the transform is set with \"transform\", not as a component");
+            if (!type->create) Fail("component type \"" + typeName + "\" cannot be created (abstract)");
+            Component* component = go.AddComponent(*type);
+            where_ = objectWhere + ": component " + typeName;
+            for (auto f = c.begin(); f != c.end(); ++f) {
+                if (f.key() == "type") continue;
+                const FieldInfo* field = type->FindField(f.key());
+                if (!field) Fail("unknown field \"" + f.key() + "\"");
+                if (!field->fromData || !field->load) Fail("field \"" + f.key() + "\" is run-time state, not data");
+                const std::string fieldWhere = where_ + ": field \"" + f.key() + "\"";
+                const std::string saved = where_;
+                where_ = fieldWhere;
+                try {
+                    field->load(component, f.value(), *this);
+                } catch (const FieldError& e) {
+                    Fail(e.message);
+                }
+                where_ = saved;
+            }
+        }
+        where_ = objectWhere;
+    }
+
+    if (data.contains("children")) {
+        const Json& children = data["children"];
+        if (!children.is_array()) Fail("\"children\" must be a list");
+        const std::string objectWhere = where_;
+        for (const Json& child : children) {
+            BuildObject(child, &go.transform(), depth + 1);
+            where_ = objectWhere;
+        }
+    }
+    base_ = savedBase;
+    where_ = parentWhere;
+    return go;
+}
+
+void Builder::ResolveObject(const std::string& path, std::function<std::string(GameObject&)> assign) {
+    pending_.push_back(Pending{path, std::move(assign), where_, base_});
+}
+
+GameObject* Builder::Lookup(const Pending& p) const {
+    std::string_view path = p.path;
+    const bool absolute = !path.empty() && path.front() == '/';
+    if (absolute) path.remove_prefix(1);
+    if (!absolute && p.base) {
+        if (path.empty() || path == ".") return p.base;
+        Transform* t = p.base->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+    // From the scene root: the trees of this file first, then the live scene (runtime copies).
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (GameObject* root : roots_) {
+        if (root->name() != rootName) continue;
+        if (slash == std::string_view::npos) return root;
+        Transform* t = root->transform().Find(path.substr(slash + 1));
+        return t ? &t->gameObject() : nullptr;
+    }
+    GameObject* live = world_.FindByPath(path);
+    if (live && sceneFile_ && !live->survivesLoads()) return nullptr;
+    return live;
+}
+
+void Builder::Resolve() {
+    for (auto& p : pending_) {
+        where_ = p.where;
+        const bool absolute = !p.path.empty() && p.path.front() == '/';
+        if (validateOnly_ && absolute) continue;  // a template's scene references are checked where it is used
+        GameObject* target = Lookup(p);
+        if (!target) Fail("no object at path \"" + p.path + "\"");
+        const std::string error = p.assign(*target);
+        if (!error.empty()) Fail(error);
+    }
+    pending_.clear();
+    where_.clear();
+}
+
+void Builder::Discard() {
+    for (auto it = built_.rbegin(); it != built_.rend(); ++it)
+        if ((*it)->IsAlive() && !(*it)->transform().parent()) world_.DestroyImmediate(**it);
+    built_.clear();
+    roots_.clear();
+    pending_.clear();
+}
+
+std::shared_ptr<const Template> Builder::FindTemplate(const std::string& name) {
+    std::string error;
+    auto t = scenes_.FindTemplate(name, error);
+    if (!t) throw FieldError{error};
+    return t;
+}
+
+}  // namespace dovo

@@ -1,0 +1,69 @@
+#pragma once
+// Builds object trees from scene or template data. Internal to the scene module.
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/registry.h"
+
+namespace dovo {
+
+class SceneManager;
+class World;
+class GameObject;
+class Transform;
+
+/// One fault in scene data; the message names the file, object, component and field.
+struct SceneError {
+    std::string message;
+};
+
+class Builder final : public LoadContext {
+public:
+    Builder(World& world, SceneManager& scenes, std::string file, bool validateOnly = false);
+    ~Builder() override;
+
+    /// Builds one object (and its subtree) detached from the hierarchy. Throws SceneError.
+    GameObject& Build(const Json& object, Transform* parent);
+    /// Resolves every reference collected while building. Throws SceneError.
+    void Resolve();
+    /// Destroys everything built so far (after a failure, or after validation).
+    void Discard();
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// For whole scenes: references may reach outside the file only to objects that survive
+    /// loads (the old scene is about to go).
+    void SetSceneFile(bool on) { sceneFile_ = on; }
+
+    void ResolveObject(const std::string& path, std::function<std::string(GameObject&)> assign) override;
+    std::shared_ptr<const Template> FindTemplate(const std::string& name) override;
+
+private:
+    struct Pending {
+        std::string path;
+        std::function<std::string(GameObject&)> assign;
+        std::string where;
+        GameObject* base;  // template instance root the path is relative to; null: the scene
+    };
+    GameObject& BuildObject(const Json& object, Transform* parent, int depth);
+    Json Expand(const Json& instance, int depth);
+    [[noreturn]] void Fail(const std::string& why) const;
+    GameObject* Lookup(const Pending& p) const;
+
+    World& world_;
+    SceneManager& scenes_;
+    std::string file_;
+    bool validateOnly_;
+    std::vector<Pending> pending_;
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> built_;
+    std::string where_;         // object path and component/field being read, for messages
+    GameObject* base_ = nullptr;
+    bool sceneFile_ = false;
+};
+
+/// Merges an instance's overrides into a template's object data.
+Json MergeTemplate(const Json& base, const Json& patch);
+
+}  // namespace dovo

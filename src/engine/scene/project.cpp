@@ -1,0 +1,84 @@
+#include "engine/scene/project.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace dovo {
+
+int Project::SceneIndex(const std::string& name) const {
+    auto it = std::find(scenes.begin(), scenes.end(), name);
+    return it == scenes.end() ? -1 : static_cast<int>(it - scenes.begin());
+}
+
+bool Project::HasTag(const std::string& tag) const {
+    return tag == "Untagged" || std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+bool LoadProject(const std::filesystem::path& file, Project& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        error = file.string() + ": " + e.what();
+        return false;
+    }
+    auto fail = [&](const std::string& where, const std::string& why) {
+        error = file.string() + ": " + where + ": " + why;
+        return false;
+    };
+    if (!j.is_object()) return fail("top level", "expected an object");
+    Project p;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const auto& v = it.value();
+        if (key == "identifier") {
+            if (!v.is_string()) return fail(key, "expected a string");
+            p.identifier = v.get<std::string>();
+        } else if (key == "scenes" || key == "tags") {
+            if (!v.is_array()) return fail(key, "expected a list of names");
+            auto& list = key == "scenes" ? p.scenes : p.tags;
+            for (const auto& e : v) {
+                if (!e.is_string() || e.get<std::string>().empty()) return fail(key, "expected names");
+                list.push_back(e.get<std::string>());
+            }
+        } else if (key == "qualityLevels") {
+            if (!v.is_array()) return fail(key, "expected a list");
+            for (const auto& e : v) {
+                if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
+                    return fail(key, "each level needs a name");
+                QualityLevel q;
+                q.name = e["name"].get<std::string>();
+                if (e.contains("renderScale")) {
+                    if (!e["renderScale"].is_number()) return fail(key, "renderScale must be a number");
+                    q.renderScale = e["renderScale"].get<float>();
+                }
+                if (e.contains("shadows")) {
+                    if (!e["shadows"].is_boolean()) return fail(key, "shadows must be true or false");
+                    q.shadows = e["shadows"].get<bool>();
+                }
+                p.qualityLevels.push_back(q);
+            }
+        } else if (key == "defaultQuality") {
+            if (!v.is_number_integer()) return fail(key, "expected a whole number");
+            p.defaultQuality = v.get<int>();
+        } else {
+            return fail(key, "unknown key");
+        }
+    }
+    if (p.scenes.empty()) return fail("scenes", "the project needs at least one scene");
+    if (p.qualityLevels.empty()) p.qualityLevels.push_back({"Default", 1, false});
+    p.defaultQuality = std::clamp(p.defaultQuality, 0, static_cast<int>(p.qualityLevels.size()) - 1);
+    out = std::move(p);
+    return true;
+}
+
+}  // namespace dovo

@@ -1,0 +1,31 @@
+#pragma once
+// assets/project.json: the scene list in build order, the app's package identifier, the tags
+// objects may carry and the quality levels.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dovo {
+
+struct QualityLevel {
+    std::string name;
+    float renderScale = 1;  // render resolution relative to the window
+    bool shadows = false;
+};
+
+struct Project {
+    std::string identifier;            // the app's package identifier
+    std::vector<std::string> scenes;   // build order: index 0 is the first scene
+    std::vector<std::string> tags;     // "Untagged" is always allowed
+    std::vector<QualityLevel> qualityLevels;
+    int defaultQuality = 0;
+
+    /// Build index of a scene name, or -1.
+    int SceneIndex(const std::string& name) const;
+    bool HasTag(const std::string& tag) const;
+};
+
+/// Reads project.json; on failure returns false and a message naming the file and the place.
+bool LoadProject(const std::filesystem::path& file, Project& out, std::string& error);
+
+}  // namespace dovo

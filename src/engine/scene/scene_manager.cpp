@@ -1,0 +1,209 @@
+#include "engine/scene/scene_manager.h"
+
+#include <cassert>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/scene/builder.h"
+
+namespace dovo {
+namespace {
+
+SceneManager* g_current = nullptr;  // the engine's scene service
+
+bool ReadText(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+// Template and scene names become file names: keep them to plain names.
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name.size() > 128) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    return name.find("..") == std::string::npos && name.front() != '.';
+}
+
+}  // namespace
+
+SceneManager::SceneManager(World& world, std::filesystem::path assetsDir)
+    : world_(world), assetsDir_(std::move(assetsDir)), previous_(g_current) {
+    g_current = this;
+}
+
+SceneManager::~SceneManager() {
+    if (g_current == this) g_current = previous_;
+}
+
+SceneManager& SceneManager::Current() {
+    assert(g_current && "no scene manager exists");
+    return *g_current;
+}
+bool SceneManager::HasCurrent() { return g_current != nullptr; }
+
+bool SceneManager::LoadProject(std::string& error) {
+    return dovo::LoadProject(assetsDir_ / "project.json", project_, error);
+}
+
+std::string SceneManager::LoadFile(const std::string& name, const std::filesystem::path& file,
+                                   const std::string& text) {
+    const std::string fileName = file.string();
+    Json data;
+    try {
+        data = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        return fileName + ": " + e.what();
+    }
+    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
+        return fileName + ": a scene is an object with a list \"objects\"";
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (it.key() != "objects") return fileName + ": unknown key \"" + it.key() + "\"";
+
+    // Build the whole new scene before the old one goes, so a broken file loses nothing.
+    Builder builder(world_, *this, fileName);
+    builder.SetSceneFile(true);
+    try {
+        for (const Json& object : data["objects"]) builder.Build(object, nullptr);
+        builder.Resolve();
+    } catch (const SceneError& e) {
+        builder.Discard();
+        return e.message;
+    }
+    const auto roots = builder.roots();
+    world_.UnloadScene();
+    activeName_ = name;
+    for (GameObject* root : roots) world_.Place(*root, nullptr);
+    return {};
+}
+
+std::string SceneManager::LoadFromText(const std::string& name, const std::string& text,
+                                       const std::string& file) {
+    return LoadFile(name, file, text);
+}
+
+std::string SceneManager::LoadNow(const std::string& name) {
+    if (project_.SceneIndex(name) < 0) return "scene: no scene named \"" + name + "\" in the project";
+    if (!IsPlainName(name)) return "scene: \"" + name + "\" is not a plain scene name";
+    const auto file = assetsDir_ / "scenes" / (name + ".json");
+    std::string text;
+    if (!ReadText(file, text)) return file.string() + ": cannot be read";
+    return LoadFile(name, file, text);
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    world_.RequestSceneLoad(
+        [this, name] {
+            std::string error = LoadNow(name);
+            if (!error.empty()) {
+                LogError(error);
+                loadError_ = error;
+            }
+        },
+        false);
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(project_.scenes.size())) {
+        const std::string error = "scene: no scene at build index " + std::to_string(buildIndex);
+        LogError(error);
+        loadError_ = error;
+        return;
+    }
+    LoadScene(project_.scenes[static_cast<std::size_t>(buildIndex)]);
+}
+
+std::string SceneManager::TakeLoadError() { return std::exchange(loadError_, {}); }
+
+TemplateRef SceneManager::FindTemplate(const std::string& name, std::string& error) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    if (!IsPlainName(name)) {
+        error = "\"" + name + "\" is not a plain template name";
+        return nullptr;
+    }
+    const auto file = assetsDir_ / "templates" / (name + ".json");
+    std::string text;
+    if (!ReadText(file, text)) {
+        error = "no template named \"" + name + "\" (" + file.string() + " cannot be read)";
+        return nullptr;
+    }
+    Json data;
+    try {
+        data = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = file.string() + ": " + e.what();
+        return nullptr;
+    }
+    auto tmpl = std::make_shared<const Template>(name, file.string(), std::move(data));
+    // Cached before it is checked, so a template that names itself does not recurse.
+    templates_[name] = tmpl;
+    Builder check(world_, *this, file.string(), true);
+    try {
+        check.Build(tmpl->data(), nullptr);
+        check.Resolve();
+    } catch (const SceneError& e) {
+        check.Discard();
+        templates_.erase(name);
+        error = e.message;
+        return nullptr;
+    }
+    check.Discard();
+    return tmpl;
+}
+
+GameObject* SceneManager::Instantiate(const TemplateRef& tmpl, const Vec3& position,
+                                      const Quat& rotation, Transform* parent) {
+    if (!tmpl) {
+        LogError("scene: instantiate called without a template");
+        return nullptr;
+    }
+    Builder builder(world_, *this, tmpl->file());
+    GameObject* root = nullptr;
+    try {
+        // The copy's own references are relative to its root, like those of an instance.
+        Json instance = Json::object();
+        instance["template"] = tmpl->name();
+        root = &builder.Build(instance, nullptr);
+        builder.Resolve();
+    } catch (const SceneError& e) {
+        builder.Discard();
+        LogError(e.message);
+        return nullptr;
+    }
+    if (parent) {
+        root->transform().SetLocalPosition(parent->InverseTransformPoint(position));
+        root->transform().SetLocalRotation(glm::inverse(parent->rotation()) * rotation);
+    } else {
+        root->transform().SetLocalPosition(position);
+        root->transform().SetLocalRotation(rotation);
+    }
+    world_.Place(*root, parent);
+    return root;
+}
+
+GameObject* SceneManager::CreateFromJson(const Json& object, Transform* parent, std::string& error) {
+    Builder builder(world_, *this, "<json>");
+    GameObject* root = nullptr;
+    try {
+        root = &builder.Build(object, nullptr);
+        builder.Resolve();
+    } catch (const SceneError& e) {
+        builder.Discard();
+        error = e.message;
+        return nullptr;
+    }
+    world_.Place(*root, parent);
+    return root;
+}
+
+GameObject* Instantiate(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
+    return SceneManager::Current().Instantiate(tmpl, position, rotation, parent);
+}
+
+}  // namespace dovo
