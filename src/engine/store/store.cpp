@@ -1,0 +1,448 @@
+#include "engine/store/store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace dovo {
+namespace {
+
+static_assert(std::numeric_limits<int>::digits == 31, "the store holds 32-bit integers");
+
+// "Dovo" in the file header, so another program's SQLite file is never taken for a store.
+constexpr int kApplicationId = 0x446F766F;
+constexpr int kSchemaVersion = 1;
+// How long opening or flushing waits for another process's lock before giving up.
+constexpr int kBusyTimeoutMs = 1000;
+// Compared verbatim with the schema of a file being opened: anything else is not our store.
+constexpr const char* kCreateTable =
+    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT, "
+    "CHECK ((int_value IS NULL) <> (text_value IS NULL)), "
+    "CHECK (int_value BETWEEN -2147483648 AND 2147483647)) STRICT, WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO entries (key, int_value, text_value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET int_value = excluded.int_value, "
+    "text_value = excluded.text_value";
+// Files SQLite keeps next to the database; they belong to it and move with it.
+constexpr const char* kSidecarSuffixes[] = {"-journal", "-wal", "-shm"};
+
+Store* g_current = nullptr;
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+        : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Prepared() const { return rc_ == SQLITE_OK; }
+    // SQLITE_ROW, SQLITE_DONE or the error; an unprepared statement returns its prepare error.
+    int Step() { return Prepared() ? sqlite3_step(stmt_) : rc_; }
+    sqlite3_stmt* Get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int bytes = sqlite3_column_bytes(stmt, column);
+    return text && bytes > 0 ? std::string(text, static_cast<size_t>(bytes)) : std::string();
+}
+
+bool Exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Corruption and "not a database" mean the file's content is bad; every other failure (locks,
+// permissions, I/O) says nothing about the content, so such a file is never moved aside.
+bool IsContentError(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+enum class Verdict { Loaded, Empty, NotAStore, Failed };
+
+struct Inspection {
+    Verdict verdict = Verdict::Failed;
+    std::string reason;
+};
+
+Inspection FromError(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        return {Verdict::Failed, "it is locked by another process"};
+    }
+    return {IsContentError(rc) ? Verdict::NotAStore : Verdict::Failed, sqlite3_errmsg(db)};
+}
+
+// Runs a query returning one integer (a pragma or a count).
+int QueryInt(sqlite3* db, const char* sql, int& out) {
+    Statement query(db, sql);
+    const int rc = query.Step();
+    if (rc != SQLITE_ROW) return rc;
+    out = sqlite3_column_int(query.Get(), 0);
+    return SQLITE_OK;
+}
+
+// Checks that `db` is an intact store of ours and reads every entry into `values`.
+template <typename Map>
+Inspection Inspect(sqlite3* db, Map& values) {
+    {
+        Statement check(db, "PRAGMA quick_check");
+        const int rc = check.Step();
+        if (rc != SQLITE_ROW) return FromError(db, rc);
+        const std::string result = ColumnText(check.Get(), 0);
+        if (result != "ok") return {Verdict::NotAStore, "integrity check failed: " + result};
+    }
+    int applicationId = 0, version = 0, objects = 0;
+    for (auto [sql, out] : {std::pair{"PRAGMA application_id", &applicationId},
+                            std::pair{"PRAGMA user_version", &version},
+                            std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
+        if (const int rc = QueryInt(db, sql, *out); rc != SQLITE_OK) return FromError(db, rc);
+    }
+    if (applicationId == 0 && version == 0 && objects == 0) return {Verdict::Empty, {}};
+    if (applicationId != kApplicationId) {
+        return {Verdict::NotAStore, "it is an SQLite file of another program"};
+    }
+    if (version != kSchemaVersion) {
+        return {Verdict::NotAStore, "unknown store version " + std::to_string(version)};
+    }
+    {
+        Statement schema(db, "SELECT sql FROM sqlite_schema WHERE name = 'entries'");
+        const int rc = schema.Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return FromError(db, rc);
+        if (objects != 1 || rc != SQLITE_ROW || ColumnText(schema.Get(), 0) != kCreateTable) {
+            return {Verdict::NotAStore, "its tables are not those of a store"};
+        }
+    }
+    Statement rows(db, "SELECT key, int_value, text_value FROM entries");
+    int rc;
+    while ((rc = rows.Step()) == SQLITE_ROW) {
+        sqlite3_stmt* row = rows.Get();
+        const int keyType = sqlite3_column_type(row, 0);
+        const int intType = sqlite3_column_type(row, 1);
+        const int textType = sqlite3_column_type(row, 2);
+        const sqlite3_int64 number = sqlite3_column_int64(row, 1);
+        std::string key = ColumnText(row, 0);
+        if (keyType == SQLITE_TEXT && intType == SQLITE_INTEGER && textType == SQLITE_NULL &&
+            number >= std::numeric_limits<int>::min() &&
+            number <= std::numeric_limits<int>::max()) {
+            values.emplace(std::move(key), static_cast<int>(number));
+        } else if (keyType == SQLITE_TEXT && intType == SQLITE_NULL && textType == SQLITE_TEXT) {
+            values.emplace(std::move(key), ColumnText(row, 2));
+        } else {
+            return {Verdict::NotAStore, "it holds an entry that is neither an integer nor a text"};
+        }
+    }
+    if (rc != SQLITE_DONE) return FromError(db, rc);
+    return {Verdict::Loaded, {}};
+}
+
+bool Configure(sqlite3* db) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A rollback journal synced in full: a commit is durable once Flush returns, and a kill at
+    // any point leaves either the old or the new state, never a half-written file.
+    return Exec(db, "PRAGMA journal_mode = DELETE") && Exec(db, "PRAGMA synchronous = FULL");
+}
+
+template <typename Handle>
+bool OpenConnection(const fs::path& path, int flags, Handle& db, std::string& error) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    db.reset(raw);  // a failed open still hands back a handle that must be closed
+    if (rc == SQLITE_OK) return true;
+    error = "store: cannot open " + path.string() + ": " +
+            (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    db.reset();
+    return false;
+}
+
+template <typename Handle>
+bool CreateFresh(const fs::path& path, Handle& db, std::string& error) {
+    if (!OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, error)) return false;
+    const std::string init =
+        "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
+        "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " + kCreateTable +
+        "; COMMIT";
+    if (Configure(db.get()) && Exec(db.get(), init)) return true;
+    error = "store: cannot create " + path.string() + ": " + sqlite3_errmsg(db.get());
+    db.reset();
+    return false;
+}
+
+bool PrepareDirectory(const fs::path& dir, std::string& error) {
+    if (dir.empty()) {
+        error = "store: no data directory (HOME is not set and none was given)";
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        error = "store: cannot create data directory " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    if (!fs::is_directory(dir, ec)) {
+        error = "store: data directory " + dir.string() + " is not a directory";
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        error =
+            "store: data directory " + dir.string() + " is not writable: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool AnyExists(const fs::path& base) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(base, ec))) return true;
+    for (const char* suffix : kSidecarSuffixes) {
+        if (fs::exists(fs::symlink_status(base.string() + suffix, ec))) return true;
+    }
+    return false;
+}
+
+// Renames the store file (and its journal, if any) to a free "corrupt" name; returns that name,
+// or an empty path with `error` filled.
+fs::path MoveAside(const fs::path& path, std::string& error) {
+    const std::string base = path.string() + ".corrupt-" + UtcStamp();
+    fs::path target = base;
+    for (int n = 2; AnyExists(target); ++n) target = base + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    for (const char* suffix : kSidecarSuffixes) {
+        const fs::path sidecar = path.string() + suffix;
+        if (!ec && fs::exists(fs::symlink_status(sidecar, ec))) {
+            fs::rename(sidecar, target.string() + suffix, ec);
+        }
+        if (ec == std::errc::no_such_file_or_directory) ec.clear();
+    }
+    if (!ec) return target;
+    error = "store: " + path.string() +
+            " is not a readable store and cannot be moved aside: " + ec.message();
+    return {};
+}
+
+}  // namespace
+
+void Store::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+bool Store::ReadFileId(const fs::path& path, FileId& id) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
+}
+
+std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string& error) {
+    error.clear();
+    if (!PrepareDirectory(dataDir, error)) return nullptr;
+    const fs::path path = dataDir / kFileName;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec && status.type() != fs::file_type::not_found) {
+        error = "store: cannot open " + path.string() + ": " + ec.message();
+        return nullptr;
+    }
+    DbHandle db;
+    ValueMap values;
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status)) {
+            error = "store: " + path.string() + " exists but is not a regular file";
+            return nullptr;
+        }
+        if (!OpenConnection(path, SQLITE_OPEN_READWRITE, db, error)) return nullptr;
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        Inspection inspection = Inspect(db.get(), values);
+        if (inspection.verdict == Verdict::Loaded && !Configure(db.get())) {
+            inspection = FromError(db.get(), sqlite3_errcode(db.get()));
+        }
+        // SQLite quietly opens a write-protected file read-only; every flush would then fail.
+        if (inspection.verdict != Verdict::NotAStore &&
+            sqlite3_db_readonly(db.get(), "main") == 1) {
+            inspection = {Verdict::Failed, "the file is read-only"};
+        }
+        switch (inspection.verdict) {
+            case Verdict::Loaded:
+                break;
+            case Verdict::Failed:
+                error = "store: cannot open " + path.string() + ": " + inspection.reason;
+                return nullptr;
+            case Verdict::Empty:
+                db.reset();  // a kill during creation leaves an empty file: nothing to keep
+                break;
+            case Verdict::NotAStore: {
+                db.reset();
+                values.clear();
+                const fs::path aside = MoveAside(path, error);
+                if (aside.empty()) return nullptr;
+                LogWarning("store: " + path.string() + " is not a readable store (" +
+                           inspection.reason + "); moved it to " + aside.string() +
+                           " and started a fresh store");
+                break;
+            }
+        }
+    }
+    if (!db && !CreateFresh(path, db, error)) return nullptr;
+    FileId id;
+    if (!ReadFileId(path, id)) {
+        error = "store: cannot open " + path.string() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    return std::make_unique<Store>(Token{}, path, std::move(db), id, std::move(values));
+}
+
+Store::Store(Token, fs::path path, DbHandle db, FileId id, ValueMap values)
+    : path_(std::move(path)), db_(std::move(db)), fileId_(id), values_(std::move(values)) {}
+
+Store::~Store() {
+    Flush();
+    if (g_current == this) g_current = nullptr;
+}
+
+int Store::GetInt(std::string_view key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<int>(it->second)) return defaultValue;
+    return std::get<int>(it->second);
+}
+
+void Store::SetInt(std::string_view key, int value) { Set(key, value); }
+
+std::string Store::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) {
+        return std::string(defaultValue);
+    }
+    return std::get<std::string>(it->second);
+}
+
+void Store::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+StoreType Store::TypeOf(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return StoreType::Absent;
+    return std::holds_alternative<int>(it->second) ? StoreType::Int : StoreType::String;
+}
+
+std::vector<std::string> Store::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
+void Store::Set(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    } else if (it->second == value) {
+        return;  // the file, or the pending write, already holds this value
+    } else {
+        it->second = std::move(value);
+    }
+    dirty_.insert(it->first);
+}
+
+bool Store::Flush() {
+    if (dirty_.empty()) return true;
+    if (!EnsureFileIsOurs() || !WritePending()) return false;
+    dirty_.clear();
+    return true;
+}
+
+bool Store::EnsureFileIsOurs() {
+    const std::string kept =
+        "; " + std::to_string(dirty_.size()) + " writes kept for the next flush";
+    FileId now;
+    if (ReadFileId(path_, now)) {
+        if (db_ && now.device == fileId_.device && now.inode == fileId_.inode) return true;
+        LogError("store: " + path_.string() +
+                 " was replaced by another file while the game ran; not overwriting it" + kept);
+        return false;
+    }
+    if (errno != ENOENT) {
+        LogError("store: cannot check " + path_.string() + ": " + std::strerror(errno) + kept);
+        return false;
+    }
+    // Writing on into the unlinked file would report success and lose everything at exit; the
+    // map holds every value, so the file is written again in full.
+    LogError("store: " + path_.string() + " was removed while the game ran; writing it again");
+    db_.reset();
+    std::string error;
+    std::error_code ec;
+    fs::create_directories(path_.parent_path(), ec);
+    if (!CreateFresh(path_, db_, error) || !ReadFileId(path_, fileId_)) {
+        db_.reset();
+        LogError(error.empty() ? "store: cannot recreate " + path_.string() + kept : error + kept);
+        return false;
+    }
+    for (const auto& entry : values_) dirty_.insert(entry.first);
+    return true;
+}
+
+bool Store::WritePending() {
+    sqlite3* db = db_.get();
+    bool ok = Exec(db, "BEGIN IMMEDIATE");
+    if (ok) {
+        Statement upsert(db, kUpsert);
+        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+            const std::string& key = *it;
+            const Value& value = values_.find(key)->second;
+            sqlite3_stmt* stmt = upsert.Get();
+            if (upsert.Prepared()) {
+                sqlite3_reset(stmt);
+                sqlite3_bind_text64(stmt, 1, key.c_str(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+                if (const int* number = std::get_if<int>(&value)) {
+                    sqlite3_bind_int(stmt, 2, *number);
+                    sqlite3_bind_null(stmt, 3);
+                } else {
+                    const std::string& text = std::get<std::string>(value);
+                    sqlite3_bind_null(stmt, 2);
+                    sqlite3_bind_text64(stmt, 3, text.c_str(), text.size(), SQLITE_STATIC,
+                                        SQLITE_UTF8);
+                }
+            }
+            ok = upsert.Step() == SQLITE_DONE;
+        }
+        ok = ok && Exec(db, "COMMIT");
+    }
+    if (ok) return true;
+    const std::string failure = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    LogError("store: flush to " + path_.string() + " failed: " + failure + "; " +
+             std::to_string(dirty_.size()) + " writes kept for the next flush");
+    return false;
+}
+
+Store* Store::Current() { return g_current; }
+
+void Store::SetCurrent(Store* store) { g_current = store; }
+
+}  // namespace dovo

@@ -1,0 +1,111 @@
+#pragma once
+// The progress store: the game's only persistent state, a flat map from case-sensitive text
+// keys to 32-bit signed integers or strings, kept in an SQLite file in the data directory.
+//
+// Reads and writes go to an in-memory map, so a write is visible to every later read at once.
+// Flush makes every write since the previous flush durable in one SQLite transaction (rollback
+// journal, synchronous=FULL): a kill at any moment loses at most the unflushed writes and never
+// leaves the file unreadable. The destructor flushes, which covers an orderly exit.
+//
+// Main thread only; no locking. Two processes on one file are not supported: neither corrupts
+// the file, but the last flush of a key wins.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace dovo {
+
+/// What a key currently holds.
+enum class StoreType { Absent, Int, String };
+
+class Store {
+public:
+    /// The file name of the store inside the data directory.
+    static constexpr const char* kFileName = "progress.db";
+
+    /// Opens (creating if missing) dataDir/progress.db, creating dataDir if missing. A file that
+    /// is not a readable store is moved aside as progress.db.corrupt-<UTC time> (never
+    /// overwriting an earlier one, never deleted), a warning is logged and a fresh store starts.
+    /// Returns nullptr and fills `error` when the directory cannot be created or written, the
+    /// file is locked by another process, or the file cannot be opened for another reason.
+    static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir, std::string& error);
+
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    /// Flushes pending writes; clears Current() if it points here.
+    ~Store();
+
+    /// The integer under `key`; `defaultValue` when the key is absent or holds a string.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    /// Stores an integer under `key`, replacing whatever the key held. Durable after Flush.
+    void SetInt(std::string_view key, int value);
+    /// The string under `key`; `defaultValue` when the key is absent or holds an integer.
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    /// Stores a string under `key`, replacing whatever the key held. Durable after Flush.
+    void SetString(std::string_view key, std::string_view value);
+    /// True when `key` holds a value of either type.
+    bool HasKey(std::string_view key) const;
+    /// The type `key` holds (Absent when it holds nothing), for readers that print any value.
+    StoreType TypeOf(std::string_view key) const;
+    /// Every key, sorted by byte value (diagnostics).
+    std::vector<std::string> Keys() const;
+
+    /// Commits every write since the last successful flush in one transaction; does nothing
+    /// when none is pending. On failure logs an error, keeps the writes pending for the next
+    /// flush and returns false. If the file was removed meanwhile it is written again in full
+    /// from memory; if another file took its place, nothing is written to either.
+    bool Flush();
+    /// Number of writes waiting for the next flush (one per key).
+    size_t PendingCount() const { return dirty_.size(); }
+    /// The store file.
+    const std::filesystem::path& Path() const { return path_; }
+
+    /// The store of this process (an engine service); nullptr until the app sets one.
+    static Store* Current();
+    /// Sets the store of this process; the caller keeps ownership (nullptr clears it).
+    static void SetCurrent(Store* store);
+
+private:
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+    using Value = std::variant<int, std::string>;
+    using ValueMap = std::map<std::string, Value, std::less<>>;
+    // The file we opened, to notice when it is removed or replaced behind our back.
+    struct FileId {
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    // Only Open constructs a store.
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    /// Use Open.
+    Store(Token, std::filesystem::path path, DbHandle db, FileId id, ValueMap values);
+
+private:
+    static bool ReadFileId(const std::filesystem::path& path, FileId& id);
+    void Set(std::string_view key, Value value);
+    bool EnsureFileIsOurs();
+    bool WritePending();
+
+    std::filesystem::path path_;
+    DbHandle db_;
+    FileId fileId_;
+    ValueMap values_;
+    std::set<std::string, std::less<>> dirty_;
+};
+
+}  // namespace dovo

@@ -1,0 +1,467 @@
+#include "engine/store/store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <variant>
+
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+using dovo::Store;
+using dovo::StoreType;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs `body` in a forked child and returns its wait status; a body that returns exits with
+// the number it returns.
+int RunInChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// Runs SQL on a file directly, as another program would.
+void RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "dovo-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        dir_ = root_ / "data";
+        dovo::Log::Get().SetEcho(false);
+        dovo::Log::Get().TakeCaptured();
+    }
+    void TearDown() override {
+        dovo::Log::Get().SetEcho(true);
+        fs::remove_all(root_);
+    }
+
+    std::unique_ptr<Store> OpenStore() {
+        std::string error;
+        auto store = Store::Open(dir_, error);
+        EXPECT_NE(store, nullptr) << error;
+        EXPECT_EQ(error, "");
+        return store;
+    }
+    fs::path StoreFile() const { return dir_ / Store::kFileName; }
+    std::vector<fs::path> AsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename().string().starts_with("progress.db.corrupt-")) {
+                found.push_back(entry.path());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    fs::path root_;
+    fs::path dir_;
+};
+
+using Value = std::variant<int, std::string>;
+
+void ExpectHolds(const Store& store, const std::string& key, const Value& value) {
+    if (const int* number = std::get_if<int>(&value)) {
+        EXPECT_EQ(store.TypeOf(key), StoreType::Int) << key;
+        EXPECT_EQ(store.GetInt(key, -7), *number) << key;
+        EXPECT_EQ(store.GetString(key, "default"), "default") << key;
+    } else {
+        EXPECT_EQ(store.TypeOf(key), StoreType::String) << key;
+        EXPECT_EQ(store.GetString(key, "default"), std::get<std::string>(value)) << key;
+        EXPECT_EQ(store.GetInt(key, -7), -7) << key;
+    }
+}
+
+TEST_F(StoreTest, AbsentKeysReadTheirDefaults) {
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("Coins"), 0);
+    EXPECT_EQ(store->GetInt("Coins", 42), 42);
+    EXPECT_EQ(store->GetString("Gdpr"), "");
+    EXPECT_EQ(store->GetString("IsPrivacyPolicyAccepted", "No"), "No");
+    EXPECT_FALSE(store->HasKey("Coins"));
+    EXPECT_EQ(store->TypeOf("Coins"), StoreType::Absent);
+    EXPECT_TRUE(store->Keys().empty());
+}
+
+TEST_F(StoreTest, ValuesRoundTripThroughTheFile) {
+    const std::vector<std::pair<std::string, Value>> cases = {
+        {"Coins", INT_MAX},
+        {"coins", INT_MIN},  // keys differ by case only
+        {"COINS", std::string("upper")},
+        {"Zero", 0},
+        {"Empty", std::string()},
+        {"", std::string("the empty key")},
+        {"Level 1IsLock", 1},
+        {"it's; DROP TABLE entries; --\"", std::string("x'); DELETE FROM entries; --")},
+        {"Ünïcødé 钥匙 🚚", std::string("värde ✓")},
+        {"tab\tnew\nline", std::string("two\nlines")},
+        {std::string("nul\0inside", 10), std::string("a\0b", 3)},
+        {"Long", std::string(100000, 'x')},
+    };
+    {
+        auto store = OpenStore();
+        for (const auto& [key, value] : cases) {
+            if (const int* number = std::get_if<int>(&value)) {
+                store->SetInt(key, *number);
+            } else {
+                store->SetString(key, std::get<std::string>(value));
+            }
+        }
+        for (const auto& [key, value] : cases) ExpectHolds(*store, key, value);  // before flush
+        EXPECT_TRUE(store->Flush());
+    }
+    auto reopened = OpenStore();
+    for (const auto& [key, value] : cases) ExpectHolds(*reopened, key, value);
+    std::vector<std::string> keys;
+    for (const auto& entry : cases) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(reopened->Keys(), keys);
+}
+
+TEST_F(StoreTest, WritingOneTypeReplacesTheOther) {
+    {
+        auto store = OpenStore();
+        store->SetString("Gdpr", "ShowRelevant");
+        store->Flush();
+        store->SetInt("Gdpr", 3);
+        ExpectHolds(*store, "Gdpr", 3);
+        store->SetString("Mode", "x");
+        store->SetInt("Mode", 2);
+        store->SetString("Mode", "open");  // replaced twice before one flush
+    }
+    {
+        auto store = OpenStore();
+        ExpectHolds(*store, "Gdpr", 3);
+        ExpectHolds(*store, "Mode", std::string("open"));
+        store->SetString("Gdpr", "ShowLessRelevant");
+    }
+    ExpectHolds(*OpenStore(), "Gdpr", std::string("ShowLessRelevant"));
+}
+
+TEST_F(StoreTest, DestructorFlushesAndAnIdleFlushLeavesTheFileAlone) {
+    {
+        auto store = OpenStore();
+        Store::SetCurrent(store.get());
+        store->SetInt("Coins", 300);
+    }
+    EXPECT_EQ(Store::Current(), nullptr);  // never left pointing at a destroyed store
+
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("Coins"), 300);
+    // The header's change counter moves with every commit.
+    const auto counter = [&] { return ReadBytes(StoreFile()).substr(24, 4); };
+    const std::string before = counter();
+    EXPECT_TRUE(store->Flush());
+    store->SetInt("Coins", 300);  // unchanged value
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(counter(), before);
+    store->SetInt("Coins", 301);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_NE(counter(), before);
+}
+
+TEST_F(StoreTest, KillLosesExactlyTheUnflushedWrites) {
+    const int status = RunInChild([&] {
+        std::string error;
+        auto store = Store::Open(dir_, error);
+        if (!store) return 1;
+        store->SetInt("Coins", 300);
+        store->SetString("Gdpr", "ShowRelevant");
+        store->SetInt("Level1IsLock", 1);
+        store->Flush();
+        store->SetInt("Coins", 999);
+        store->SetString("Gdpr", "ShowLessRelevant");
+        store->SetInt("Truck2IsLocked", 1);
+        raise(SIGKILL);
+        return 2;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("Coins"), 300);
+    EXPECT_EQ(store->GetString("Gdpr"), "ShowRelevant");
+    EXPECT_EQ(store->GetInt("Level1IsLock"), 1);
+    EXPECT_FALSE(store->HasKey("Truck2IsLocked"));
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(dovo::Log::Get().TakeCaptured().empty());
+}
+
+// A child flushes generation after generation of 50 keys and is killed at varying moments,
+// mostly inside a flush: each reopen must find one whole generation, never a mix.
+TEST_F(StoreTest, KillDuringFlushesLeavesTheLastWholeFlush) {
+    constexpr int kKeys = 50;
+    int lastGeneration = 0;
+    for (int round = 0; round < 8; ++round) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::string error;
+            auto store = Store::Open(dir_, error);
+            if (!store) _exit(1);
+            for (int generation = store->GetInt("generation") + 1;; ++generation) {
+                for (int i = 0; i < kKeys; ++i) store->SetInt("k" + std::to_string(i), generation);
+                store->SetInt("generation", generation);
+                store->Flush();
+            }
+        }
+        usleep(static_cast<useconds_t>(20000 + round * 9000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child failed to open the store, round " << round;
+
+        auto store = OpenStore();
+        const int generation = store->GetInt("generation");
+        for (int i = 0; i < kKeys; ++i) {
+            ASSERT_EQ(store->GetInt("k" + std::to_string(i)), generation) << "round " << round;
+        }
+        EXPECT_GE(generation, lastGeneration);
+        lastGeneration = generation;
+    }
+    EXPECT_GT(lastGeneration, 0);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(dovo::Log::Get().TakeCaptured().empty());
+}
+
+TEST_F(StoreTest, UnreadableFileIsMovedAsideAndKept) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const auto validStore = [&](int entries) {
+        auto store = OpenStore();
+        for (int i = 0; i < entries; ++i) {
+            store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+        }
+    };
+    const std::vector<Case> cases = {
+        {"random bytes",
+         [](const fs::path& file) {
+             std::mt19937 random(7);
+             std::string bytes(8192, '\0');
+             for (char& c : bytes) c = static_cast<char>(random());
+             WriteBytes(file, bytes);
+         }},
+        {"a short text file", [](const fs::path& file) { WriteBytes(file, "Coins=300\n"); }},
+        {"a truncated store",
+         [&](const fs::path& file) {
+             validStore(300);
+             fs::resize_file(file, fs::file_size(file) / 2);
+         }},
+        {"another program's database",
+         [](const fs::path& file) {
+             RunSql(file,
+                    "CREATE TABLE entries (key TEXT, value); INSERT INTO entries "
+                    "VALUES ('Coins', 5)");
+         }},
+        {"a store with a foreign table",
+         [&](const fs::path& file) {
+             validStore(1);
+             RunSql(file, "CREATE TABLE spy (x)");
+         }},
+    };
+    const std::regex asideName(R"(progress\.db\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        std::vector<std::string> originals;
+        // Twice within the same second: the second file must not replace the first.
+        for (int round = 0; round < 2; ++round) {
+            fs::create_directories(dir_);
+            fs::remove(StoreFile());
+            c.make(StoreFile());
+            originals.push_back(ReadBytes(StoreFile()));
+            dovo::Log::Get().TakeCaptured();
+
+            auto store = OpenStore();
+            ASSERT_NE(store, nullptr);
+            const auto aside = AsideFiles();
+            ASSERT_EQ(aside.size(), originals.size());
+            const auto lines = dovo::Log::Get().TakeCaptured();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(lines[0].starts_with("store: ")) << lines[0];
+            EXPECT_NE(lines[0].find("not a readable store"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(aside.back().string()), std::string::npos) << lines[0];
+
+            EXPECT_TRUE(store->Keys().empty());
+            store->SetInt("Coins", round);
+            store.reset();
+            EXPECT_EQ(OpenStore()->GetInt("Coins", -1), round);
+            EXPECT_TRUE(dovo::Log::Get().TakeCaptured().empty());
+        }
+        const auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 2u);
+        std::vector<std::string> kept;
+        for (const auto& path : aside) {
+            EXPECT_TRUE(std::regex_match(path.filename().string(), asideName)) << path;
+            kept.push_back(ReadBytes(path));
+        }
+        // Sorted names put the first one moved first (no suffix before "-2").
+        EXPECT_EQ(kept, originals);
+    }
+}
+
+TEST_F(StoreTest, UnusableDataDirectoryFailsWithoutCreatingAnything) {
+    const fs::path file = root_ / "file";
+    WriteBytes(file, "keep me");
+    fs::create_directories(root_ / "dirstore" / Store::kFileName);
+    const std::vector<fs::path> dirs = {file, file / "sub" / "dovovozuzu", root_ / "dirstore", ""};
+    const auto listing = [&] {
+        std::vector<fs::path> all;
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) all.push_back(entry);
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const auto before = listing();
+    for (const auto& dir : dirs) {
+        std::string error;
+        EXPECT_EQ(Store::Open(dir, error), nullptr) << dir;
+        EXPECT_TRUE(error.starts_with("store: ")) << error;
+        EXPECT_NE(error.find(dir.empty() ? "no data directory" : dir.string()), std::string::npos)
+            << error;
+    }
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(ReadBytes(file), "keep me");
+}
+
+TEST_F(StoreTest, FileLockedByAnotherProcessIsNotTakenForCorrupt) {
+    OpenStore()->SetInt("Coins", 5);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    std::string error;
+    EXPECT_EQ(Store::Open(dir_, error), nullptr);
+    EXPECT_NE(error.find("locked"), std::string::npos) << error;
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(OpenStore()->GetInt("Coins"), 5);
+}
+
+TEST_F(StoreTest, FailedFlushKeepsItsWritesForTheNextFlush) {
+    // A file size limit makes the disk look full to this child only.
+    const int status = RunInChild([&] {
+        std::string error;
+        auto store = Store::Open(dir_, error);
+        if (!store) return 10;
+        store->SetInt("Coins", 1);
+        if (!store->Flush()) return 11;
+        dovo::Log::Get().TakeCaptured();
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = fs::file_size(StoreFile());
+        setrlimit(RLIMIT_FSIZE, &limit);
+
+        store->SetString("Big", std::string(200000, 'b'));
+        store->SetInt("Coins", 2);
+        if (store->Flush()) return 12;
+        if (store->PendingCount() != 2 || store->GetInt("Coins") != 2) return 13;
+        const auto lines = dovo::Log::Get().TakeCaptured();
+        if (lines.size() != 1 || !lines[0].starts_with("store: flush")) return 14;
+
+        limit.rlim_cur = unlimited;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (!store->Flush() || store->PendingCount() != 0) return 15;
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("Coins"), 2);
+    EXPECT_EQ(store->GetString("Big").size(), 200000u);
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(StoreTest, FileRemovedWhileOpenIsWrittenAgainInFull) {
+    auto store = OpenStore();
+    store->SetInt("Coins", 300);
+    ASSERT_TRUE(store->Flush());
+    fs::remove(StoreFile());
+    store->SetInt("Level1IsLock", 1);
+    EXPECT_TRUE(store->Flush());
+    const auto lines = dovo::Log::Get().TakeCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("was removed"), std::string::npos) << lines[0];
+    store.reset();
+
+    auto reopened = OpenStore();
+    EXPECT_EQ(reopened->GetInt("Coins"), 300);
+    EXPECT_EQ(reopened->GetInt("Level1IsLock"), 1);
+}
+
+TEST_F(StoreTest, FileReplacedWhileOpenIsNotOverwritten) {
+    auto store = OpenStore();
+    store->SetInt("Coins", 300);
+    ASSERT_TRUE(store->Flush());
+    const fs::path saved = dir_ / "saved";
+    fs::rename(StoreFile(), saved);
+    WriteBytes(StoreFile(), "someone else's file");
+
+    store->SetInt("Coins", 600);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(store->PendingCount(), 1u);
+    EXPECT_EQ(ReadBytes(StoreFile()), "someone else's file");
+    const auto lines = dovo::Log::Get().TakeCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("replaced"), std::string::npos) << lines[0];
+
+    fs::rename(saved, StoreFile());  // our file is back: the kept write goes in
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("Coins"), 600);
+}
+
+TEST_F(StoreTest, TwoOpenersKeepTheFileReadable) {
+    auto first = OpenStore();
+    auto second = OpenStore();
+    first->SetInt("Coins", 1);
+    second->SetString("Gdpr", "ShowRelevant");
+    EXPECT_TRUE(first->Flush());
+    EXPECT_TRUE(second->Flush());
+    first.reset();
+    second.reset();
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("Coins"), 1);
+    EXPECT_EQ(store->GetString("Gdpr"), "ShowRelevant");
+    EXPECT_TRUE(dovo::Log::Get().TakeCaptured().empty());
+}
+
+}  // namespace
