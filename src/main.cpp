@@ -1,6 +1,133 @@
+// dovovozuzu: the game. With --headless it plays on a virtual clock without a window, driven
+// by a script of commands (see docs/automation.md).
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
 
-int main() {
-    std::puts("dovovozuzu: under construction");
+#include "engine/app/app.h"
+#include "engine/app/application.h"
+#include "engine/automation/runner.h"
+#include "engine/scene/scene_manager.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: dovovozuzu [options]\n"
+    "  --headless              no window, no audio device; virtual clock\n"
+    "  --script FILE           run the commands in FILE ('-' = standard input), then exit\n"
+    "  --data-dir DIR          directory of the progress store (created if missing)\n"
+    "  --seed N                seed of the engine's random numbers (default 1)\n"
+    "  --fps N                 frames per second of the virtual clock (default 60)\n"
+    "  --scene NAME            first scene to load (default: scene 0 of the project)\n"
+    "  --catalogue-host URL    scheme and host of the cross-promotion catalogue\n"
+    "  --ads MODE              the ad stand-in's fill: fill (default), nofill\n"
+    "  --assets DIR            the game's data (default: the installed assets)\n"
+    "  --screenshot FILE       window: write a PNG after --frames N frames, then quit\n"
+    "  --frames N              stop after N frames\n"
+    "  --quiet                 no log lines on standard error\n"
+    "  --help, --version\n";
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "dovovozuzu: %s\n%s", why.c_str(), kUsage);
+    return 2;
+}
+
+bool ParseNumber(const char* text, long long min, long long max, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end && *end == '\0' && end != text && out >= min && out <= max;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    dovo::AppOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)name;
+            return argv[++i];
+        };
+        long long n = 0;
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("dovovozuzu %s\n", DOVO_VERSION);
+            return 0;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "--script" || arg == "--data-dir" || arg == "--scene" ||
+                   arg == "--catalogue-host" || arg == "--ads" || arg == "--assets" ||
+                   arg == "--screenshot") {
+            const char* v = value(arg.c_str());
+            if (!v) return Usage(arg + " needs a value");
+            if (arg == "--script") options.script = v;
+            else if (arg == "--data-dir") options.dataDir = v;
+            else if (arg == "--scene") options.scene = v;
+            else if (arg == "--catalogue-host") options.catalogueHost = v;
+            else if (arg == "--assets") options.assetsDir = v;
+            else if (arg == "--screenshot") options.screenshot = v;
+            else {
+                options.adsMode = v;
+                if (options.adsMode != "fill" && options.adsMode != "nofill")
+                    return Usage("--ads takes fill or nofill");
+            }
+        } else if (arg == "--seed" || arg == "--fps" || arg == "--frames") {
+            const char* v = value(arg.c_str());
+            if (!v) return Usage(arg + " needs a value");
+            const long long min = arg == "--seed" ? 0 : arg == "--fps" ? 1 : 0;
+            const long long max = arg == "--seed" ? 4294967295LL : arg == "--fps" ? 1000 : 100000000LL;
+            if (!ParseNumber(v, min, max, n)) return Usage(arg + ": \"" + v + "\" is out of range");
+            if (arg == "--seed") options.seed = static_cast<std::uint32_t>(n);
+            else if (arg == "--fps") options.fps = static_cast<int>(n);
+            else options.frames = static_cast<int>(n);
+        } else {
+            return Usage("unknown option \"" + arg + "\"");
+        }
+    }
+    if (!options.script.empty() && !options.headless) return Usage("--script needs --headless");
+
+    if (!options.headless) {
+        std::fprintf(stderr, "dovovozuzu: the window is not part of this build yet; run with --headless\n");
+        return 2;
+    }
+
+    dovo::App app(options);
+    std::string error;
+    if (const int code = app.Start(error); code != 0) {
+        std::fprintf(stderr, "dovovozuzu: %s\n", error.c_str());
+        return code;
+    }
+
+    if (!options.script.empty()) {
+        dovo::ScriptRunner runner(app, std::cout, std::cerr);
+        int code = 0;
+        if (options.script == "-") {
+            code = runner.Run(std::cin, "<stdin>");
+        } else {
+            std::ifstream in(options.script);
+            if (!in) return Usage("cannot read the script \"" + options.script + "\"");
+            code = runner.Run(in, options.script);
+        }
+        app.Shutdown();
+        return code;
+    }
+
+    // Without a script: run until the game quits (or --frames), for smoke tests.
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        app.Frame(1.0 / options.fps);
+        if (const std::string e = app.scenes().TakeLoadError(); !e.empty()) {
+            std::fprintf(stderr, "dovovozuzu: %s\n", e.c_str());
+            return 2;
+        }
+        if (dovo::Application::Get().quitRequested()) break;
+    }
+    app.Shutdown();
     return 0;
 }

@@ -1,0 +1,79 @@
+#include "engine/app/app.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/data_dir.h"
+#include "engine/store/store.h"
+
+namespace dovo {
+namespace {
+
+std::vector<std::function<void(App&)>>& StartHooks() {
+    static std::vector<std::function<void(App&)>> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void App::RegisterStartHook(std::function<void(App&)> hook) { StartHooks().push_back(std::move(hook)); }
+
+std::string DefaultAssetsDir(const std::string& flag) {
+    if (!flag.empty()) return flag;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "dovovozuzu" / "assets";
+        if (std::filesystem::exists(installed / "project.json", ec)) return installed.string();
+    }
+    return std::string(DOVO_SOURCE_DIR) + "/assets";
+}
+
+App::App(AppOptions options) : options_(std::move(options)) {
+    Log::Get().SetEcho(!options_.quiet);
+    Application& app = Application::Get();
+    app.Reset();
+    app.SetHeadless(options_.headless);
+    app.Seed(options_.seed);
+    world_ = std::make_unique<World>();
+    scenes_ = std::make_unique<SceneManager>(*world_, DefaultAssetsDir(options_.assetsDir));
+}
+
+App::~App() {
+    Shutdown();
+    // The scene goes before the store so OnDestroy handlers can still write.
+    scenes_.reset();
+    world_.reset();
+    store_.reset();
+}
+
+int App::Start(std::string& error) {
+    const auto dataDir = ResolveDataDir(options_.dataDir);
+    store_ = Store::Open(dataDir, error);
+    if (!store_) return 2;
+    Store::SetCurrent(store_.get());
+
+    if (!scenes_->LoadProject(error)) return 2;
+    Application& app = Application::Get();
+    app.SetIdentifier(scenes_->project().identifier);
+    app.SetQualityLevelCount(static_cast<int>(scenes_->project().qualityLevels.size()));
+    app.SetQualityLevel(scenes_->project().defaultQuality);
+
+    for (auto& hook : StartHooks()) hook(*this);
+
+    const std::string first = options_.scene.empty() ? scenes_->project().scenes.front() : options_.scene;
+    error = scenes_->LoadNow(first);
+    return error.empty() ? 0 : 2;
+}
+
+void App::Frame(double realDelta) { world_->Step(realDelta); }
+
+void App::Shutdown() {
+    if (store_) store_->Flush();
+}
+
+}  // namespace dovo

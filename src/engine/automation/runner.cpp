@@ -1,0 +1,446 @@
+#include "engine/automation/runner.h"
+
+#include <csignal>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "engine/app/app.h"
+#include "engine/app/application.h"
+#include "engine/automation/registry_internal.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/store.h"
+
+namespace dovo {
+namespace {
+
+// Commands of the scripted-play contract that engine modules provide; until a module that
+// provides one is part of the build the command says so instead of being "unknown".
+const std::set<std::string> kModuleCommands = {"press", "slide", "drive", "goto", "place",
+                                               "leave", "autopilot", "ads"};
+const std::set<std::string> kModuleQueries = {"audio-paused", "control-scheme", "vehicle",
+                                              "ads", "ads-requests", "tween"};
+
+[[noreturn]] void Fail(const std::string& message, int code = 1) { throw ScriptFailure{message, code}; }
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    std::size_t used = 0;
+    try {
+        out = std::stod(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size();
+}
+
+bool ParseInt(const std::string& text, long long& out) {
+    if (text.empty()) return false;
+    std::size_t used = 0;
+    try {
+        out = std::stoll(text, &used, 10);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size();
+}
+
+MethodArg ParseArg(const ScriptWord& word) {
+    long long i = 0;
+    double d = 0;
+    if (!word.quoted && ParseInt(word.text, i) && i >= INT32_MIN && i <= INT32_MAX) return static_cast<int>(i);
+    if (!word.quoted && ParseDouble(word.text, d)) return static_cast<float>(d);
+    return word.text;
+}
+
+std::string Join(const std::vector<ScriptWord>& words, std::size_t from = 0, std::size_t to = std::string::npos) {
+    std::string out;
+    for (std::size_t i = from; i < words.size() && i < to; ++i) out += (i > from ? " " : "") + words[i].text;
+    return out;
+}
+
+struct TypeSelector {
+    const TypeInfo* type = nullptr;
+    int index = -1;  // -1: the one live component
+    std::string name;
+};
+
+TypeSelector ParseType(const std::string& token) {
+    TypeSelector sel;
+    std::string name = token;
+    if (auto open = token.find('['); open != std::string::npos) {
+        if (token.back() != ']') Fail("\"" + token + "\" is not Type or Type[I]");
+        long long i = 0;
+        if (!ParseInt(token.substr(open + 1, token.size() - open - 2), i) || i < 0)
+            Fail("\"" + token + "\": the index must be a whole number from 0");
+        sel.index = static_cast<int>(i);
+        name = token.substr(0, open);
+    }
+    sel.name = name;
+    sel.type = Registry::Get().Find(name);
+    if (!sel.type) Fail("no component type named \"" + name + "\"");
+    return sel;
+}
+
+Component& SelectComponent(World& world, const TypeSelector& sel) {
+    const auto live = world.FindComponents(*sel.type, true);
+    if (sel.index >= 0) {
+        if (sel.index >= static_cast<int>(live.size()))
+            Fail(sel.name + "[" + std::to_string(sel.index) + "]: there are " + std::to_string(live.size()) +
+                 " live " + sel.name + " components");
+        return *live[static_cast<std::size_t>(sel.index)];
+    }
+    if (live.empty()) Fail("no live " + sel.name + " component");
+    if (live.size() > 1)
+        Fail(std::to_string(live.size()) + " live " + sel.name + " components; name one as " + sel.name + "[I]");
+    return *live.front();
+}
+
+GameObject& ObjectOf(Object& target) {
+    if (auto* go = dynamic_cast<GameObject*>(&target)) return *go;
+    return static_cast<Component&>(target).gameObject();
+}
+
+std::string ActiveWord(bool active) { return active ? "active" : "inactive"; }
+
+std::string DescribeRef(const RefValue& ref) {
+    switch (ref.state) {
+        case RefValue::State::None: return "none";
+        case RefValue::State::Destroyed: return "destroyed";
+        case RefValue::State::Live: break;
+    }
+    for (const auto& describe : ScriptTables::Get().describers)
+        if (auto v = describe(*ref.target)) return *v;
+    return ActiveWord(ObjectOf(*ref.target).activeInHierarchy());
+}
+
+std::string FormatValue(const FieldValue& v) {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return "none"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(long long i) const { return std::to_string(i); }
+        std::string operator()(double d) const { return FormatFloat(d); }
+        std::string operator()(const std::string& s) const { return Quote(s); }
+        std::string operator()(const Vec2& x) const { return FormatVec(&x.x, 2); }
+        std::string operator()(const Vec3& x) const { return FormatVec(&x.x, 3); }
+        std::string operator()(const Vec4& x) const { return FormatVec(&x.x, 4); }
+        std::string operator()(const Color& c) const { return FormatVec(&c.r, 4); }
+        std::string operator()(const EnumValue& e) const { return e.name; }
+        std::string operator()(const RefValue& r) const { return DescribeRef(r); }
+        std::string operator()(const FieldList& list) const {
+            std::string out = "[";
+            for (std::size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + FormatValue(list[i]);
+            return out + "]";
+        }
+        std::string operator()(const FieldStruct& s) const {
+            std::string out = "{";
+            for (std::size_t i = 0; i < s.size(); ++i) out += (i ? "," : "") + s[i].first + "=" + FormatValue(s[i].second);
+            return out + "}";
+        }
+    };
+    return std::visit(Visitor{}, v.value);
+}
+
+std::string ReadProp(Object& target, const std::string& prop) {
+    GameObject& go = ObjectOf(target);
+    if (prop == "active") return ActiveWord(go.activeInHierarchy());
+    if (prop == "self-active") return ActiveWord(go.activeSelf());
+    if (prop == "scale") {
+        const Vec3 s = go.transform().localScale();
+        return FormatVec(&s.x, 3);
+    }
+    if (prop == "position") {
+        const Vec3 p = go.transform().position();
+        return FormatVec(&p.x, 3);
+    }
+    if (prop == "rotation") {
+        const Vec3 r = go.transform().eulerAngles();
+        return FormatVec(&r.x, 3);
+    }
+    if (prop.rfind("child:", 0) == 0) {
+        Transform* child = go.transform().Find(prop.substr(6));
+        if (!child || child->parent() != &go.transform()) return "none";
+        return ActiveWord(child->gameObject().activeInHierarchy());
+    }
+    auto& tables = ScriptTables::Get();
+    if (auto it = tables.props.find(prop); it != tables.props.end())
+        for (const auto& read : it->second)
+            if (auto v = read(target)) return *v;
+    if (prop == "enabled") {
+        if (auto* b = dynamic_cast<Behaviour*>(&target)) return b->enabled() ? "true" : "false";
+        Fail("\"enabled\" is a property of a component, and this names an object");
+    }
+    if (tables.props.count(prop) || prop == "text" || prop == "interactable" || prop == "fill" ||
+        prop == "color" || prop == "kinematic")
+        Fail("the target has no property \"" + prop + "\"");
+    Fail("unknown property \"" + prop + "\"");
+}
+
+std::string FieldQuery(World& world, const std::string& query) {
+    const auto firstDot = query.find('.');
+    if (firstDot == std::string::npos) Fail("\"" + query + "\" is not a query");
+    const TypeSelector sel = ParseType(query.substr(0, firstDot));
+    std::string rest = query.substr(firstDot + 1);
+    const auto dot = rest.find('.');
+    const std::string fieldName = rest.substr(0, dot);
+    const std::string prop = dot == std::string::npos ? "" : rest.substr(dot + 1);
+
+    FieldValue value;
+    Object* owner = nullptr;
+    if (const FieldInfo* field = sel.type->FindField(fieldName)) {
+        Component& c = SelectComponent(world, sel);
+        value = field->get(&c);
+        owner = &c;
+    } else if (const FieldInfo* stat = sel.type->FindStatic(fieldName)) {
+        value = stat->get(nullptr);
+    } else {
+        Fail(sel.name + " has no field \"" + fieldName + "\"");
+    }
+    (void)owner;
+    if (prop.empty()) return FormatValue(value);
+    if (prop == "count") {
+        if (auto* list = std::get_if<FieldList>(&value.value)) return std::to_string(list->size());
+        Fail(sel.name + "." + fieldName + " is not a list");
+    }
+    auto* ref = std::get_if<RefValue>(&value.value);
+    if (!ref) Fail(sel.name + "." + fieldName + " is not a reference, so it has no \"" + prop + "\"");
+    if (ref->state != RefValue::State::Live) return DescribeRef(*ref);
+    return ReadProp(*ref->target, prop);
+}
+
+}  // namespace
+
+std::vector<ScriptWord> SplitScriptLine(const std::string& line) {
+    std::vector<ScriptWord> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        ScriptWord word;
+        if (c == '"') {
+            word.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    word.text += line[i + 1];
+                    i += 2;
+                } else if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    word.text += line[i++];
+                }
+            }
+            if (!closed) Fail("unterminated quote");
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word.text += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+ScriptRunner::ScriptRunner(App& app, std::ostream& out, std::ostream& err) : app_(app), out_(out), err_(err) {}
+
+World& ScriptRunner::world() { return app_.world(); }
+SceneManager& ScriptRunner::scenes() { return app_.scenes(); }
+Store* ScriptRunner::store() { return app_.store(); }
+int ScriptRunner::fps() const { return app_.options().fps; }
+
+void ScriptRunner::Frame() {
+    if (ended_) return;
+    app_.Frame(1.0 / fps());
+    const std::string error = app_.scenes().TakeLoadError();
+    if (!error.empty()) Fail(error, 2);
+    if (Application::Get().quitRequested()) ended_ = true;
+}
+
+void ScriptRunner::RunFrames(int n) {
+    for (int i = 0; i < n && !ended_; ++i) Frame();
+}
+
+int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
+    std::string line;
+    int number = 0;
+    while (!ended_ && std::getline(script, line)) {
+        ++number;
+        try {
+            RunLine(line);
+        } catch (const ScriptFailure& f) {
+            out_.flush();
+            err_ << scriptName << ":" << number << ": " << f.message << "\n";
+            return f.exitCode;
+        }
+    }
+    if (store()) store()->Flush();
+    return 0;
+}
+
+void ScriptRunner::RunLine(const std::string& line) {
+    const auto words = SplitScriptLine(line);
+    if (words.empty()) return;
+    Dispatch(line, words);
+}
+
+void ScriptRunner::Dispatch(const std::string& line, const std::vector<ScriptWord>& words) {
+    const std::string& cmd = words[0].text;
+    auto need = [&](std::size_t min, std::size_t max, const char* usage) {
+        if (words.size() - 1 < min || words.size() - 1 > max) Fail(std::string("usage: ") + usage);
+    };
+    if (cmd == "print") {
+        need(1, 64, "print QUERY");
+        Print({words.begin() + 1, words.end()});
+    } else if (cmd == "wait") {
+        need(1, 1, "wait SECONDS");
+        double s = 0;
+        if (!ParseDouble(words[1].text, s) || s < 0) Fail("wait: \"" + words[1].text + "\" is not a number of seconds");
+        const double target = world().time().realtimeSinceStartup + s;
+        while (!ended_ && world().time().realtimeSinceStartup < target - 1e-7) Frame();
+    } else if (cmd == "frames") {
+        need(1, 1, "frames N");
+        long long n = 0;
+        if (!ParseInt(words[1].text, n) || n < 0) Fail("frames: \"" + words[1].text + "\" is not a count");
+        RunFrames(static_cast<int>(n));
+    } else if (cmd == "wait-until") {
+        std::size_t eq = 0;
+        for (std::size_t i = 2; i < words.size(); ++i)
+            if (words[i].text == "==" && !words[i].quoted) eq = i;
+        if (words.size() < 5 || eq < 3 || eq + 1 >= words.size()) Fail("usage: wait-until SECONDS QUERY == VALUE");
+        double s = 0;
+        if (!ParseDouble(words[1].text, s) || s < 0) Fail("wait-until: \"" + words[1].text + "\" is not a number of seconds");
+        // The expected value is compared as printed, so take it as written on the line.
+        const auto at = line.find(" == ");
+        std::string expected = at == std::string::npos ? "" : line.substr(at + 4);
+        if (auto hash = expected.find(" #"); hash != std::string::npos && expected.find('"') == std::string::npos)
+            expected = expected.substr(0, hash);
+        while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\r' || expected.back() == '\t'))
+            expected.pop_back();
+        while (!expected.empty() && expected.front() == ' ') expected.erase(expected.begin());
+        const std::vector<ScriptWord> query(words.begin() + 2, words.begin() + static_cast<long>(eq));
+        const double deadline = world().time().realtimeSinceStartup + s;
+        for (;;) {
+            const std::string value = Evaluate(query).value;
+            if (value == expected) break;
+            if (ended_) Fail("wait-until: the game quit while " + Join(query) + " = " + value);
+            if (world().time().realtimeSinceStartup >= deadline - 1e-7)
+                Fail("wait-until: after " + words[1].text + " s, " + Join(query) + " = " + value + ", not " + expected);
+            Frame();
+        }
+    } else if (cmd == "pref") {
+        need(2, 2, "pref KEY VALUE");
+        if (!store()) Fail("pref: no progress store is open");
+        long long i = 0;
+        if (!words[2].quoted && ParseInt(words[2].text, i)) {
+            if (i < INT32_MIN || i > INT32_MAX) Fail("pref: " + words[2].text + " does not fit a 32-bit integer");
+            store()->SetInt(words[1].text, static_cast<int>(i));
+        } else {
+            store()->SetString(words[1].text, words[2].text);
+        }
+    } else if (cmd == "load") {
+        need(1, 1, "load SCENE");
+        const std::string error = scenes().LoadNow(words[1].text);
+        if (!error.empty()) Fail(error, 2);
+        Frame();
+    } else if (cmd == "quit") {
+        need(0, 0, "quit");
+        if (store()) store()->Flush();
+        ended_ = true;
+    } else if (cmd == "crash") {
+        need(0, 0, "crash");
+        out_.flush();
+        err_.flush();
+        std::fflush(nullptr);
+        std::raise(SIGKILL);
+    } else if (cmd == "call") {
+        need(1, 2, "call Type.Method [ARG]");
+        const std::string& target = words[1].text;
+        const auto dot = target.find('.');
+        if (dot == std::string::npos) Fail("call: \"" + target + "\" is not Type.Method");
+        const TypeSelector sel = ParseType(target.substr(0, dot));
+        const std::string methodName = target.substr(dot + 1);
+        const MethodInfo* method = sel.type->FindMethod(methodName);
+        if (!method) Fail("call: " + sel.name + " has no method \"" + methodName + "\"");
+        MethodArg arg, converted;
+        if (words.size() == 3) arg = ParseArg(words[2]);
+        if (!ConvertArg(*method, arg, converted))
+            Fail("call: " + sel.name + "." + methodName + " takes " +
+                 (method->arg == ArgKind::None    ? std::string("no argument")
+                  : method->arg == ArgKind::Int   ? std::string("a whole number")
+                  : method->arg == ArgKind::Float ? std::string("a number")
+                                                  : std::string("a string")));
+        Component& c = SelectComponent(world(), sel);
+        method->call(c, converted);
+    } else {
+        auto& commands = ScriptTables::Get().commands;
+        if (auto it = commands.find(cmd); it != commands.end()) {
+            it->second(*this, {words.begin() + 1, words.end()});
+            return;
+        }
+        if (kModuleCommands.count(cmd)) Fail(cmd + ": not available in this build");
+        Fail("unknown command \"" + cmd + "\"");
+    }
+}
+
+QueryResult ScriptRunner::Evaluate(const std::vector<ScriptWord>& words) {
+    const std::string& q = words[0].text;
+    const Time& t = world().time();
+    auto noArgs = [&] {
+        if (words.size() != 1) Fail("print " + q + " takes no further words");
+    };
+    if (q == "pref") {
+        if (words.size() != 2) Fail("usage: print pref KEY");
+        if (!store()) Fail("print pref: no progress store is open");
+        const std::string& key = words[1].text;
+        switch (store()->TypeOf(key)) {
+            case StoreType::Absent: return {"absent", {}};
+            case StoreType::Int: return {std::to_string(store()->GetInt(key)), {}};
+            case StoreType::String: return {Quote(store()->GetString(key)), {}};
+        }
+    }
+    if (q == "present") {
+        if (words.size() != 2) Fail("usage: print present Type");
+        const TypeSelector sel = ParseType(words[1].text);
+        return {std::to_string(world().FindComponents(*sel.type, true).size()), {}};
+    }
+    if (q == "timescale") return noArgs(), QueryResult{FormatFloat(t.timeScale), {}};
+    if (q == "scene") return noArgs(), QueryResult{scenes().activeSceneName(), {}};
+    if (q == "time") return noArgs(), QueryResult{FormatFloat(t.time), {}};
+    if (q == "realtime") return noArgs(), QueryResult{FormatFloat(t.realtimeSinceStartup), {}};
+    if (q == "quality") return noArgs(), QueryResult{std::to_string(Application::Get().qualityLevel()), {}};
+    if (q == "log") {
+        noArgs();
+        auto lines = Log::Get().TakeCaptured();
+        return {std::to_string(lines.size()), std::move(lines)};
+    }
+    if (q == "opened") {
+        noArgs();
+        const auto& opened = Application::Get().openedUrls();
+        return {std::to_string(opened.size()), opened};
+    }
+    auto& queries = ScriptTables::Get().queries;
+    if (auto it = queries.find(q); it != queries.end()) return it->second(*this, {words.begin() + 1, words.end()});
+    if (kModuleQueries.count(q)) Fail("print " + q + ": not available in this build");
+    if (words.size() != 1) Fail("\"" + Join(words) + "\" is not a query");
+    return {FieldQuery(world(), q), {}};
+}
+
+void ScriptRunner::Print(const std::vector<ScriptWord>& words) {
+    const QueryResult r = Evaluate(words);
+    out_ << Join(words) << " = " << r.value << "\n";
+    for (const auto& line : r.lines) out_ << "  " << line << "\n";
+    out_.flush();
+}
+
+}  // namespace dovo
