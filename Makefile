@@ -1,4 +1,5 @@
 # Thin wrapper over CMake; the README lists what each target does.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILD ?= build
 

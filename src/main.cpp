@@ -56,7 +56,11 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (arg == "--version") {
-            std::printf("dovovozuzu %s\n", DOVO_VERSION);
+#ifdef DOVO_HAS_FRONTEND
+            std::printf("dovovozuzu %s (window, headless)\n", DOVO_VERSION);
+#else
+            std::printf("dovovozuzu %s (headless)\n", DOVO_VERSION);
+#endif
             return 0;
         } else if (arg == "--headless") {
             options.headless = true;
