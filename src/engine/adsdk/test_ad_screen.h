@@ -1,0 +1,41 @@
+#pragma once
+// What the stand-in network puts on screen in the window: its test ads, as plain data for the
+// renderer to draw. A full-screen card (with a close button, and for the rewarded kinds a
+// countdown until it pays) covers everything; banners are strips at their positions. The
+// renderer draws the card above the banners, and the banners above the game.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/adsdk/ad_size.h"
+#include "engine/adsdk/ad_types.h"
+
+namespace dovo::adsdk {
+
+struct TestAdCard {
+    AdKind kind = AdKind::Interstitial;
+    std::string unitId;
+    bool rewarded = false;
+    bool rewardEarned = false;
+    /// Seconds until the card pays by itself (rewarded kinds, 0 once earned or due).
+    double rewardCountdown = 0;
+    /// The close button may be pressed: at once for an interstitial, once the reward is earned
+    /// for the rewarded kinds.
+    bool closeAvailable = false;
+};
+
+struct TestBannerStrip {
+    int index = 0;  // as in Snapshot::banners
+    std::string unitId;
+    AdSize size;
+    AdPosition position = AdPosition::Top;
+    bool loaded = false;  // false: an empty strip (no ad yet, or its load failed)
+    PixelRect rect;
+};
+
+struct TestAdScreen {
+    std::optional<TestAdCard> card;        // the full-screen ad on screen, if any
+    std::vector<TestBannerStrip> banners;  // visible banner views, in creation order
+};
+
+}  // namespace dovo::adsdk
