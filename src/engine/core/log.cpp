@@ -11,6 +11,8 @@ Log& Log::Get() {
 
 void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
+    // Bounded, so a long run that never reads its log does not grow without end.
+    if (captured_.size() >= kMaxCaptured) captured_.erase(captured_.begin(), captured_.begin() + kMaxCaptured / 2);
     captured_.emplace_back(text);
     if (!echo_) return;
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";

@@ -23,6 +23,9 @@ public:
     /// Standard error echo on or off (tests and quiet headless runs turn it off).
     void SetEcho(bool on);
 
+    /// The capture keeps at most this many lines; older ones are dropped first.
+    static constexpr std::size_t kMaxCaptured = 100000;
+
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> captured_;
