@@ -87,8 +87,8 @@ void Animator::Build() {
     defaults_.clear();
     for (const auto& p : parameters) {
         if (p.name.empty() || FindParameter(p.name) >= 0) {
-            WarnOnce("param-data:" + p.name, "parameter without a name or named twice: \"" +
-                                                 p.name + "\" (skipped)");
+            WarnOnce("param-data:" + p.name,
+                     "parameter without a name or named twice: \"" + p.name + "\" (skipped)");
             continue;
         }
         values_.push_back({p.name, p.defaultValue});
@@ -131,8 +131,11 @@ void Animator::Build() {
 
     initial_ = compiled_.empty() ? -1 : 0;
     if (!initialState.empty()) {
-        if (const int named = FindState(initialState); named >= 0) initial_ = named;
-        else WarnOnce("initial", "unknown initial state \"" + initialState + "\" (the first is used)");
+        if (const int named = FindState(initialState); named >= 0)
+            initial_ = named;
+        else
+            WarnOnce("initial",
+                     "unknown initial state \"" + initialState + "\" (the first is used)");
     }
 
     for (const auto& t : transitions) {
@@ -158,7 +161,8 @@ void Animator::Build() {
         if (!known) continue;
         e.duration = t.duration;
         if (!(e.duration >= 0)) {  // also NaN
-            WarnOnce("edge-duration:" + t.from + ">" + t.to, label + " has a negative duration (0 is used)");
+            WarnOnce("edge-duration:" + t.from + ">" + t.to,
+                     label + " has a negative duration (0 is used)");
             e.duration = 0;
         }
         e.blend = t.blend;
@@ -296,7 +300,8 @@ void Animator::SetBool(std::string_view name, bool value) {
 
 bool Animator::GetBool(std::string_view name) const {
     if (built_) {
-        if (const int p = FindParameter(name); p >= 0) return values_[static_cast<std::size_t>(p)].value;
+        if (const int p = FindParameter(name); p >= 0)
+            return values_[static_cast<std::size_t>(p)].value;
     } else {
         for (const auto& p : parameters)
             if (p.name == name) return p.defaultValue;
@@ -312,7 +317,8 @@ bool Animator::HasParameter(std::string_view name) const {
 }
 
 std::string Animator::currentState() const {
-    if (!built_) return initialState.empty() && !states.empty() ? states.front().name : initialState;
+    if (!built_)
+        return initialState.empty() && !states.empty() ? states.front().name : initialState;
     return state_ < 0 ? std::string() : compiled_[static_cast<std::size_t>(state_)].name;
 }
 
@@ -321,7 +327,8 @@ std::string StateOf(const Animator& a) { return a.currentState(); }
 }  // namespace
 
 DOVO_REFLECT(Animator, type) {
-    RegisterEnum<AnimatorBlend>({{"Smooth", AnimatorBlend::Smooth}, {"Linear", AnimatorBlend::Linear}});
+    RegisterEnum<AnimatorBlend>(
+        {{"Smooth", AnimatorBlend::Smooth}, {"Linear", AnimatorBlend::Linear}});
     type.Base<Behaviour>()
         .Field("parameters", &Animator::parameters)
         .Field("states", &Animator::states)

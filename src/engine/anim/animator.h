@@ -111,7 +111,7 @@ class Animator final : public Behaviour {
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
-    std::string initialState;  // empty: the first state
+    std::string initialState;   // empty: the first state
     bool unscaledTime = false;  // true: runs on real time, also at time scale 0
 
     /// Sets a parameter; transitions see it at the next update. An unknown name is logged once
@@ -119,6 +119,7 @@ class Animator final : public Behaviour {
     void SetBool(std::string_view name, bool value);
     /// A parameter's value; false (logged once) for an unknown name.
     bool GetBool(std::string_view name) const;
+    /// True when the data declares this parameter.
     bool HasParameter(std::string_view name) const;
     /// Name of the current state (the one being blended into, during a transition); empty
     /// when the animator has no states.

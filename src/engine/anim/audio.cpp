@@ -25,14 +25,17 @@ double Now() { return World::HasCurrent() ? World::Current().time().realtimeSinc
 void AudioSettings::SetPaused(bool paused) {
     if (State().paused == paused) return;
     State().paused = paused;
-    AudioLog::Get().Record({paused ? AudioEventKind::Pause : AudioEventKind::Resume, {}, {}, Now()});
+    AudioLog::Get().Record(
+        {paused ? AudioEventKind::Pause : AudioEventKind::Resume, {}, {}, Now()});
 }
 
 bool AudioSettings::IsPaused() { return State().paused; }
 
 void AudioSettings::SetClipLength(const std::string& clip, double seconds) {
-    if (seconds > 0) State().lengths[clip] = seconds;
-    else State().lengths.erase(clip);
+    if (seconds > 0)
+        State().lengths[clip] = seconds;
+    else
+        State().lengths.erase(clip);
 }
 
 double AudioSettings::ClipLength(std::string_view clip) {
@@ -45,11 +48,16 @@ void AudioSettings::Reset() { State() = {}; }
 
 std::string_view ToString(AudioEventKind kind) {
     switch (kind) {
-        case AudioEventKind::Play: return "play";
-        case AudioEventKind::Stop: return "stop";
-        case AudioEventKind::End: return "end";
-        case AudioEventKind::Pause: return "pause";
-        case AudioEventKind::Resume: return "resume";
+        case AudioEventKind::Play:
+            return "play";
+        case AudioEventKind::Stop:
+            return "stop";
+        case AudioEventKind::End:
+            return "end";
+        case AudioEventKind::Pause:
+            return "pause";
+        case AudioEventKind::Resume:
+            return "resume";
     }
     return "?";
 }

@@ -12,8 +12,7 @@
 namespace dovo {
 
 void AudioSource::Record(AudioEventKind kind) const {
-    AudioLog::Get().Record({kind, clip, transform().Path(),
-                            world().time().realtimeSinceStartup});
+    AudioLog::Get().Record({kind, clip, transform().Path(), world().time().realtimeSinceStartup});
 }
 
 void AudioSource::Play() {

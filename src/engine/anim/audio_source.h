@@ -37,6 +37,7 @@ class AudioSource final : public Behaviour {
     void Play();
     /// Stops playing; does nothing when not playing.
     void Stop();
+    /// Between Play and Stop (or the clip's end); also while the global pause holds it.
     bool isPlaying() const { return playing_; }
     /// Seconds of the clip played so far (pitch applied); 0 when not playing.
     double time() const { return time_; }
@@ -59,8 +60,8 @@ struct AudioVoice {
     float pitch = 1;
     bool loop = false;
     Vec3 position{0, 0, 0};  // the source object's world position
-    double time = 0;          // seconds into the clip
-    std::string path;         // the source's object path
+    double time = 0;         // seconds into the clip
+    std::string path;        // the source's object path
 };
 
 /// The voices to be heard now, in hierarchy order: every playing source of `world`; none while

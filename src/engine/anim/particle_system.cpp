@@ -52,7 +52,8 @@ void ParticleSystem::Sanitize() {
 
 void ParticleSystem::Awake() {
     Sanitize();
-    random_ = SeededRandom(seed != 0 ? static_cast<std::uint64_t>(seed) : HashSeed(transform().Path()));
+    random_ =
+        SeededRandom(seed != 0 ? static_cast<std::uint64_t>(seed) : HashSeed(transform().Path()));
     if (playOnAwake) Play();
 }
 
@@ -75,7 +76,9 @@ void ParticleSystem::EmitOne() {
     Vec3 local{0, 0, 0};
     Vec3 direction{0, 1, 0};
     switch (shape) {
-        case ParticleShape::Point: direction = random_.UnitVector(); break;
+        case ParticleShape::Point:
+            direction = random_.UnitVector();
+            break;
         case ParticleShape::Sphere:
             direction = random_.UnitVector();
             local = direction * (radius * std::cbrt(random_.Uniform()));

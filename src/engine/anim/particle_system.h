@@ -61,9 +61,11 @@ class ParticleSystem final : public Behaviour {
     void Clear();
     /// Emits `count` particles now, playing or not (up to the cap).
     void Emit(int count);
+    /// Emitting (between Play and Stop); live particles may remain after Stop.
     bool isPlaying() const { return playing_; }
     /// Live particles, oldest first; valid until the next update of this system.
     const std::vector<Particle>& particles() const { return particles_; }
+    /// Number of live particles.
     int particleCount() const { return static_cast<int>(particles_.size()); }
     /// Particles emitted since the system woke.
     std::uint64_t emittedCount() const { return emitted_; }

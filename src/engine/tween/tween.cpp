@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -21,11 +22,11 @@ struct TweenState {
     bool snapping = false;
     std::function<void()> onComplete;
     Vec3 start{0, 0, 0};
-    Vec3 end{0, 0, 0};     // ScaleTo
+    Vec3 end{0, 0, 0};       // ScaleTo
     std::vector<Vec3> keys;  // shake and punch: offsets from start, first and last zero
-    double elapsed = 0;    // seconds into the current cycle
-    int completed = 0;     // cycles finished
-    bool over = false;     // finished or killed
+    double elapsed = 0;      // seconds into the current cycle
+    int completed = 0;       // cycles finished
+    bool over = false;       // finished or killed
 
     bool Running() const { return !over && target; }
 };
@@ -35,10 +36,14 @@ using detail::TweenState;
 
 const char* ToString(TweenKind kind) {
     switch (kind) {
-        case TweenKind::ShakeScale: return "shake-scale";
-        case TweenKind::ShakePosition: return "shake-position";
-        case TweenKind::PunchPosition: return "punch-position";
-        case TweenKind::ScaleTo: return "scale-to";
+        case TweenKind::ShakeScale:
+            return "shake-scale";
+        case TweenKind::ShakePosition:
+            return "shake-position";
+        case TweenKind::PunchPosition:
+            return "punch-position";
+        case TweenKind::ScaleTo:
+            return "scale-to";
     }
     return "?";
 }
@@ -74,13 +79,15 @@ void Write(TweenState& s, float p) {
     if (!t) return;
     const bool backwards = s.loopType == LoopType::Yoyo && s.completed % 2 == 1;
     const Vec3 v = ValueAt(s, backwards ? 1 - p : p);
-    if (IsScale(s.kind)) t->SetLocalScale(v);
-    else t->SetLocalPosition(v);
+    if (IsScale(s.kind))
+        t->SetLocalScale(v);
+    else
+        t->SetLocalPosition(v);
 }
 
 void Finish(TweenState& s) {
     s.over = true;
-    if (auto callback = std::move(s.onComplete)) callback();
+    if (auto callback = std::exchange(s.onComplete, nullptr)) callback();
 }
 
 void Advance(TweenState& s, double dt) {
@@ -246,9 +253,9 @@ Tween ScaleTo(Transform& target, const Vec3& endScale, float duration) {
 
 // ----- the subsystem -------------------------------------------------------------------------
 
-Tweens& Tweens::Install(World& world) {
+Tweens& Tweens::Install(World& world, std::uint64_t seed) {
     if (Tweens* existing = world.GetSubsystem<Tweens>()) return *existing;
-    auto tweens = std::make_shared<Tweens>();
+    auto tweens = std::make_shared<Tweens>(seed);
     world.AddSubsystem(tweens);
     return *tweens;
 }
@@ -306,8 +313,8 @@ std::string DescribeTweens(const GameObject& object) {
     std::string out;
     for (const TweenInfo& t : tweens->Running(object.transform())) {
         if (!out.empty()) out += "; ";
-        out += std::string(ToString(t.kind)) + " " + Seconds(t.duration) + "s loops=" +
-               std::to_string(t.loops) + (t.realTime ? " real" : " game");
+        out += std::string(ToString(t.kind)) + " " + Seconds(t.duration) +
+               "s loops=" + std::to_string(t.loops) + (t.realTime ? " real" : " game");
     }
     return out.empty() ? "none" : out;
 }

@@ -91,15 +91,18 @@ struct TweenInfo {
 /// The subsystem that runs every tween of its world.
 class Tweens final : public Subsystem {
 public:
+    /// `seed` seeds the shake directions (the app passes its --seed).
     explicit Tweens(std::uint64_t seed = 1) : random_(seed) {}
-    /// The world's Tweens, added when missing. Call while setting a world up, not from inside
-    /// a subsystem's step (that would change the list the frame loop is walking).
-    static Tweens& Install(World& world);
+    /// The world's Tweens, added with `seed` when missing. Call while setting a world up, not
+    /// from inside a subsystem's step (that would change the list the frame loop is walking).
+    static Tweens& Install(World& world, std::uint64_t seed = 1);
 
+    /// Frame step 7: advances every tween by the frame's game or real delta.
     void Animate(World& world) override;
+    /// Frame step 8: drops the tweens whose target went.
     void AfterDestroys(World& world) override;
 
-    /// Starts a tween; used by the functions above. Null target state: an empty handle.
+    /// Starts a tween; used by the functions above. A null state gives an empty handle.
     Tween Start(std::shared_ptr<detail::TweenState> state);
     /// Running tweens on `target`, oldest first.
     std::vector<TweenInfo> Running(const Transform& target) const;
@@ -107,6 +110,7 @@ public:
     int Kill(const Transform& target, bool complete = false);
     /// Running tweens in this world.
     std::size_t count() const;
+    /// The stream shake directions are drawn from (seeded by the constructor).
     SeededRandom& random() { return random_; }
 
 private:

@@ -34,9 +34,7 @@ const json kHolder = json::parse(R"({
 // Where a rotation sends the forward axis; compares rotations without Euler wrap-around.
 Vec3 Facing(const Quat& q) { return q * kForward; }
 
-MATCHER_P(Near, expected, "") {
-    return glm::length(arg - expected) < 1e-4f;
-}
+MATCHER_P(Near, expected, "") { return glm::length(arg - expected) < 1e-4f; }
 
 class AnimatorTest : public ::testing::Test {
 protected:
@@ -128,14 +126,15 @@ TEST_P(AnimatorResetTest, ReturnsToTheInitialPoseWithDefaultParameters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, AnimatorResetTest,
-    ::testing::Values(
-        ResetCase{"DisableTheAnimator", [](Animator& a, GameObject&) { a.SetEnabled(false); },
-                  [](Animator& a, GameObject&) { a.SetEnabled(true); }},
-        ResetCase{"HideItsObject",
-                  [](Animator& a, GameObject&) { a.gameObject().SetActive(false); },
-                  [](Animator& a, GameObject&) { a.gameObject().SetActive(true); }},
-        ResetCase{"HideAParent", [](Animator&, GameObject& truck) { truck.SetActive(false); },
-                  [](Animator&, GameObject& truck) { truck.SetActive(true); }}),
+    ::testing::Values(ResetCase{"DisableTheAnimator",
+                                [](Animator& a, GameObject&) { a.SetEnabled(false); },
+                                [](Animator& a, GameObject&) { a.SetEnabled(true); }},
+                      ResetCase{"HideItsObject",
+                                [](Animator& a, GameObject&) { a.gameObject().SetActive(false); },
+                                [](Animator& a, GameObject&) { a.gameObject().SetActive(true); }},
+                      ResetCase{"HideAParent",
+                                [](Animator&, GameObject& truck) { truck.SetActive(false); },
+                                [](Animator&, GameObject& truck) { truck.SetActive(true); }}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AnimatorTest, EnablingPlaysFromTheInitialStateAndUnconditionalTransitionsFireAtOnce) {
@@ -229,13 +228,14 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedOnceAndChangeNothing) {
     Animator& a = Make(data);
     a.SetBool("Nope", true);
     a.SetBool("Nope", false);
-    EXPECT_THAT(Log::Get().TakeCaptured(),
-                ElementsAre("animator: [Truck/Holder] transition \"Down\" -> \"Nowhere\" names an "
-                            "unknown state (skipped)",
-                            "animator: [Truck/Holder] transition \"Up\" -> \"Down\" tests unknown "
-                            "parameter \"Ghost\" (skipped)",
-                            "animator: [Truck/Holder] no descendant \"Missing\" to pose",
-                            "animator: [Truck/Holder] unknown parameter \"Nope\" (nothing changed)"));
+    EXPECT_THAT(
+        Log::Get().TakeCaptured(),
+        ElementsAre("animator: [Truck/Holder] transition \"Down\" -> \"Nowhere\" names an "
+                    "unknown state (skipped)",
+                    "animator: [Truck/Holder] transition \"Up\" -> \"Down\" tests unknown "
+                    "parameter \"Ghost\" (skipped)",
+                    "animator: [Truck/Holder] no descendant \"Missing\" to pose",
+                    "animator: [Truck/Holder] unknown parameter \"Nope\" (nothing changed)"));
     EXPECT_FALSE(a.HasParameter("Nope"));
     EXPECT_TRUE(a.GetBool("ReverseHolder"));
 

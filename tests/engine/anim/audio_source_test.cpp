@@ -16,9 +16,9 @@
 namespace dovo {
 namespace {
 
+using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 64;
 
@@ -80,11 +80,10 @@ TEST_F(AudioSourceTest, PlaysAndStopsAreRecordedWithClipPathAndRealTime) {
     trash.Play();
     world_.Destroy(trash.gameObject());
     Run(kFrame);
-    EXPECT_THAT(Events(), ElementsAre("play trash Manager/Trash 0.5", "stop trash Manager/Trash 0.5",
-                                      "stop engine Manager/Engine 0.5",
-                                      "play engine Manager/Engine 0.75",
-                                      "play trash Manager/Trash 0.75",
-                                      "stop trash Manager/Trash 0.765625"));
+    EXPECT_THAT(Events(),
+                ElementsAre("play trash Manager/Trash 0.5", "stop trash Manager/Trash 0.5",
+                            "stop engine Manager/Engine 0.5", "play engine Manager/Engine 0.75",
+                            "play trash Manager/Trash 0.75", "stop trash Manager/Trash 0.765625"));
 }
 
 TEST_F(AudioSourceTest, KnownClipLengthsEndOneShotsAndWrapLoops) {

@@ -64,7 +64,8 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateAndDiesOutAfterStop) {
 }
 
 TEST_F(ParticleSystemTest, WaitsForPlayHoldsAtTimeScaleZeroAndKeepsToItsCap) {
-    ParticleSystem& ps = Make({{"playOnAwake", false}, {"emissionRate", 100}, {"maxParticles", 30}});
+    ParticleSystem& ps =
+        Make({{"playOnAwake", false}, {"emissionRate", 100}, {"maxParticles", 30}});
     Run(1);
     EXPECT_EQ(ps.emittedCount(), 0u);
     ps.Play();
@@ -98,7 +99,8 @@ struct ShapeCase {
     float spreadX;  // how far from the centre along x some particle must start
 };
 
-class ParticleShapeTest : public ParticleSystemTest, public ::testing::WithParamInterface<ShapeCase> {};
+class ParticleShapeTest : public ParticleSystemTest,
+                          public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(ParticleShapeTest, EmitsFromInsideItsShapeInWorldSpace) {
     json data = GetParam().data;
@@ -119,15 +121,19 @@ TEST_P(ParticleShapeTest, EmitsFromInsideItsShapeInWorldSpace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ParticleShapeTest,
-    ::testing::Values(
-        ShapeCase{"Point", json::object(), [](const Vec3& p) { return glm::length(p) < 1e-4f; }, 0},
-        ShapeCase{"Sphere", {{"shape", "Sphere"}, {"radius", 2}},
-                  [](const Vec3& p) { return glm::length(p) <= 2.0001f; }, 1},
-        ShapeCase{"Box", {{"shape", "Box"}, {"boxSize", {4, 0.5, 1}}},
-                  [](const Vec3& p) {
-                      return std::abs(p.x) <= 2 && std::abs(p.y) <= 0.25f && std::abs(p.z) <= 0.5f;
-                  },
-                  1.5f}),
+    ::testing::Values(ShapeCase{"Point", json::object(),
+                                [](const Vec3& p) { return glm::length(p) < 1e-4f; }, 0},
+                      ShapeCase{"Sphere",
+                                {{"shape", "Sphere"}, {"radius", 2}},
+                                [](const Vec3& p) { return glm::length(p) <= 2.0001f; },
+                                1},
+                      ShapeCase{"Box",
+                                {{"shape", "Box"}, {"boxSize", {4, 0.5, 1}}},
+                                [](const Vec3& p) {
+                                    return std::abs(p.x) <= 2 && std::abs(p.y) <= 0.25f &&
+                                           std::abs(p.z) <= 0.5f;
+                                },
+                                1.5f}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ParticleSystemTest, TheSameNameOrSeedGivesTheSameParticles) {
@@ -154,7 +160,8 @@ TEST_F(ParticleSystemTest, BadNumbersAreClampedWithAWarning) {
     const auto lines = Log::Get().TakeCaptured();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "particles: [Point] emissionRate -5 is below 0; 0 is used");
-    EXPECT_THAT(lines[1], ::testing::StartsWith("particles: [Point] maxParticles 1000000 is above 10000"));
+    EXPECT_THAT(lines[1],
+                ::testing::StartsWith("particles: [Point] maxParticles 1000000 is above 10000"));
     Run(1);
     EXPECT_EQ(ps.emittedCount(), 0u);
 }

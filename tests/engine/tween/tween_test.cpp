@@ -77,7 +77,8 @@ TEST_P(ShakeTest, FadesBackToTheOriginalValueAtTheEndOfEveryCycle) {
         if (i >= 3 * kCycle / 4) late = std::max(late, size);
         EXPECT_THAT(offsets[i + kCycle], ::testing::Truly([&](const Vec3& v) {
                         return glm::length(v - offsets[i]) < 1e-5f;
-                    })) << "cycle 2 repeats cycle 1 at frame " << i;
+                    }))
+            << "cycle 2 repeats cycle 1 at frame " << i;
     }
     EXPECT_GT(early, 0.05f);
     EXPECT_LT(late, early / 2);
@@ -87,11 +88,12 @@ TEST_P(ShakeTest, FadesBackToTheOriginalValueAtTheEndOfEveryCycle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ShakeTest,
-    ::testing::Values(
-        ShakeCase{"Scale", [](Transform& tr) { return ShakeScale(tr, 0.5f, 0.1f, 10, 90); },
-                  [](const Transform& tr) { return tr.localScale(); }},
-        ShakeCase{"Position", [](Transform& tr) { return ShakePosition(tr, 0.5f, 0.1f, 10, 90); },
-                  [](const Transform& tr) { return tr.localPosition(); }}),
+    ::testing::Values(ShakeCase{"Scale",
+                                [](Transform& tr) { return ShakeScale(tr, 0.5f, 0.1f, 10, 90); },
+                                [](const Transform& tr) { return tr.localScale(); }},
+                      ShakeCase{"Position",
+                                [](Transform& tr) { return ShakePosition(tr, 0.5f, 0.1f, 10, 90); },
+                                [](const Transform& tr) { return tr.localPosition(); }}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(TweenTest, ShakesWithoutRandomnessStayOnOneLineAndRepeatAcrossRuns) {
@@ -133,8 +135,10 @@ TEST_P(PunchTest, SwingsOutByThePunchAndBackPastTheStartByTheElasticity) {
     }
     EXPECT_GT(most, 9.5f);
     EXPECT_LE(most, 10);
-    if (elasticity > 0) EXPECT_LT(least, -5);
-    else EXPECT_GE(least, -1e-4f);
+    if (elasticity > 0)
+        EXPECT_LT(least, -5);
+    else
+        EXPECT_GE(least, -1e-4f);
     world_.Step(kFrame);
     EXPECT_FLOAT_EQ(t().localPosition().x, 5);
 }
@@ -209,7 +213,8 @@ TEST_F(TweenTest, DescribeListsTheRunningTweensOfAnObject) {
     ShakeScale(t(), 0.5f, 0.1f).SetLoops(-1, LoopType::Restart).SetUpdate(true);
     PunchPosition(t(), {10, 0, 0}, 1).SetLoops(-1).SetUpdate(true);
     ScaleTo(other.transform(), Vec3(1.01f), 0.1f);
-    EXPECT_EQ(DescribeTweens(*button_), "shake-scale 0.5s loops=-1 real; punch-position 1s loops=-1 real");
+    EXPECT_EQ(DescribeTweens(*button_),
+              "shake-scale 0.5s loops=-1 real; punch-position 1s loops=-1 real");
     EXPECT_EQ(DescribeTweens(other), "scale-to 0.1s loops=1 game");
     EXPECT_EQ(world_.GetSubsystem<Tweens>()->Kill(t()), 2);
     EXPECT_EQ(DescribeTweens(*button_), "none");
@@ -220,8 +225,9 @@ TEST_F(TweenTest, AWorldWithoutTweensSaysSoAndGivesAnEmptyHandle) {
     GameObject& go = bare.CreateObject("Lonely");
     Tween tween = ShakeScale(go.transform(), 1, 1).SetLoops(-1).SetUpdate(true);
     EXPECT_FALSE(tween.IsActive());
-    EXPECT_THAT(Log::Get().TakeCaptured(),
-                ::testing::ElementsAre("tween: [Lonely] the world has no Tweens subsystem; nothing moves"));
+    EXPECT_THAT(
+        Log::Get().TakeCaptured(),
+        ::testing::ElementsAre("tween: [Lonely] the world has no Tweens subsystem; nothing moves"));
     EXPECT_EQ(DescribeTweens(go), "none");
 }
 
