@@ -268,6 +268,8 @@ GameObject* World::FindByPath(std::string_view path) const {
     return nullptr;
 }
 
+// Subsystems may be added from inside a frame (a module that joins on first use); the frame
+// walks the list by index, so one added mid-step takes part from the next step on.
 void World::AddSubsystem(std::shared_ptr<Subsystem> subsystem) {
     subsystems_.push_back(std::move(subsystem));
 }
@@ -314,7 +316,7 @@ void World::Step(double realDelta) {
 
     // 2. work handed over from other threads, then polls
     mainThread_.Drain();
-    for (auto& s : subsystems_) s->Poll(*this);
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Poll(*this);
 
     // 3. fixed steps
     time_.inFixedStep = true;
@@ -327,7 +329,7 @@ void World::Step(double realDelta) {
             Behaviour* b = order_[i];
             if (Runs(b) && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
         }
-        for (auto& s : subsystems_) s->FixedStep(*this, time_.fixedDeltaTime);
+        for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(*this, time_.fixedDeltaTime);
     }
     time_.inFixedStep = false;
     time_.deltaTime = gameDelta;
@@ -346,7 +348,7 @@ void World::Step(double realDelta) {
     scheduler_.RunDue();
 
     // 7. animation, late updates
-    for (auto& s : subsystems_) s->Animate(*this);
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Animate(*this);
     RebuildOrder();
     for (std::size_t i = 0; i < order_.size(); ++i) {
         Behaviour* b = order_[i];
@@ -361,7 +363,7 @@ void World::Step(double realDelta) {
         if (unloadFirst_) UnloadScene();
         load();
     }
-    for (auto& s : subsystems_) s->AfterDestroys(*this);
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterDestroys(*this);
     scheduler_.Sweep();
     FreeGraveyard();
 }
