@@ -135,8 +135,9 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
     const std::size_t chainSize = templateChain_.size();
     const Json data = isInstance ? Expand(input, 0) : input;
 
+    // Without a name there is no path yet; a child is reported under its parent's path.
     if (!data.contains("name") || !data["name"].is_string() || data["name"].get<std::string>().empty())
-        Fail("every object needs a \"name\"");
+        Fail(parent ? "a child has no \"name\"" : "every object needs a \"name\"");
     const std::string name = data["name"].get<std::string>();
     if (name.find('/') != std::string::npos) Fail("object name \"" + name + "\" contains '/'");
     const std::string parentWhere = where_;
