@@ -272,6 +272,21 @@ TEST_F(SceneTest, InstantiatePlacesAWakeCopyUnderAParent) {
     EXPECT_EQ(Get<Kinds>("Bomb1").anchor.Get(), &Find("Bomb1/Flash/Glow").transform());
 
     EXPECT_EQ(dovo::Instantiate(nullptr, {0, 0, 0}, dovo::Quat{1, 0, 0, 0}), nullptr);
+
+    // Scene paths of a template are checked where the copy is made; a failed copy leaves
+    // nothing behind and says why.
+    dovo::TemplateRef stray = scenes.FindTemplate("Stray", error);
+    ASSERT_TRUE(stray) << error;
+    dovo::Log::Get().TakeCaptured();
+    const std::size_t objects = world.objectCount();
+    EXPECT_EQ(dovo::Instantiate(stray, {0, 0, 0}, dovo::Quat{1, 0, 0, 0}, &parent), nullptr);
+    EXPECT_EQ(world.objectCount(), objects);
+    const auto log = dovo::Log::Get().TakeCaptured();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Stray.json: object \"Stray\": component Marker: field \"target\": "
+                          "no object at path \"/Nowhere\""),
+              std::string::npos)
+        << log[0];
 }
 
 TEST_F(SceneTest, LoadNowReplacesTheSceneButKeepsSurvivors) {
