@@ -23,7 +23,8 @@ namespace {
 template <int N>
 glm::vec<N, float> LoadVector(const Json& j) {
     if (!j.is_array() || j.size() != N)
-        throw FieldError{"expected a list of " + std::to_string(N) + " numbers, got " + JsonTypeName(j)};
+        throw FieldError{"expected a list of " + std::to_string(N) + " numbers, got " +
+                         (j.is_array() ? "a list of " + std::to_string(j.size()) : JsonTypeName(j))};
     glm::vec<N, float> out{};
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) throw FieldError{"expected numbers in the list, got " + JsonTypeName(j[i])};

@@ -1,6 +1,8 @@
 #pragma once
 // Registration builders and the codecs that move field values between scene data and
 // components. Include this in the .cpp that holds a DOVO_REFLECT block.
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -51,16 +53,34 @@ struct NumberCodec {
             if (!j.is_boolean()) throw FieldError{"expected true or false, got " + JsonTypeName(j)};
             out = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))))
+            // Range-checked before any cast: converting a value that does not fit is undefined.
+            const auto outOfRange = [&] {
+                return FieldError{"number " + j.dump() + " is out of range"};
+            };
+            if (j.is_number_unsigned()) {
+                const auto u = j.get<unsigned long long>();
+                if (!std::in_range<T>(u)) throw outOfRange();
+                out = static_cast<T>(u);
+                return;
+            }
+            long long v = 0;
+            if (j.is_number_integer()) {
+                v = j.get<long long>();
+            } else if (j.is_number_float() && std::trunc(j.get<double>()) == j.get<double>()) {
+                const double d = j.get<double>();
+                if (d < -9.2e18 || d > 9.2e18) throw outOfRange();
+                v = static_cast<long long>(d);
+            } else {
                 throw FieldError{"expected a whole number, got " + JsonTypeName(j)};
-            const long long v = j.is_number_integer() ? j.get<long long>() : static_cast<long long>(j.get<double>());
-            if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                v > static_cast<long long>(std::numeric_limits<T>::max()))
-                throw FieldError{"number " + std::to_string(v) + " is out of range"};
+            }
+            if (!std::in_range<T>(v)) throw outOfRange();
             out = static_cast<T>(v);
         } else {
             if (!j.is_number()) throw FieldError{"expected a number, got " + JsonTypeName(j)};
-            out = j.get<T>();
+            const double d = j.get<double>();
+            if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+                throw FieldError{"number " + j.dump() + " is out of range"};
+            out = static_cast<T>(d);
         }
     }
     static FieldValue Get(const T& v) {

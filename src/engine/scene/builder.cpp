@@ -10,6 +10,9 @@ namespace dovo {
 namespace {
 
 constexpr int kMaxDepth = 64;
+// Far more than any real scene needs (each level of children is two), and shallow enough that
+// copying a value (templates, overrides) cannot run out of stack.
+constexpr int kMaxJsonDepth = 512;
 
 Vec3 ReadVec3(const Json& j, const char* what) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
@@ -18,6 +21,27 @@ Vec3 ReadVec3(const Json& j, const char* what) {
 }
 
 }  // namespace
+
+Json ParseSceneText(const std::string& text, const std::string& file) {
+    bool tooDeep = false;
+    Json data;
+    try {
+        data = Json::parse(text, [&](int depth, Json::parse_event_t, Json&) {
+            tooDeep = tooDeep || depth > kMaxJsonDepth;
+            return !tooDeep;  // the rest is still read, but no longer kept
+        });
+    } catch (const Json::parse_error& e) {
+        // The library's tag ("[json.exception.parse_error.101] ") means nothing to a designer.
+        std::string what = e.what();
+        const auto end = what.find("] ");
+        if (what.rfind("[json.exception", 0) == 0 && end != std::string::npos) what.erase(0, end + 2);
+        throw SceneError{file + ": " + what};
+    }
+    if (tooDeep)
+        throw SceneError{file + ": values nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels"};
+    return data;
+}
 
 Json MergeTemplate(const Json& base, const Json& patch) {
     Json out = base;
@@ -38,7 +62,10 @@ Json MergeTemplate(const Json& base, const Json& patch) {
                 int wanted = seen[type]++;
                 bool merged = false;
                 for (Json& existing : out["components"]) {
-                    if (!existing.is_object() || existing.value("type", "") != type) continue;
+                    // Compared as JSON: value() would throw on a type that is not a string.
+                    if (!existing.is_object() || !existing.contains("type") ||
+                        existing["type"] != type)
+                        continue;
                     if (wanted-- > 0) continue;
                     for (auto f = comp.begin(); f != comp.end(); ++f) existing[f.key()] = f.value();
                     merged = true;
@@ -79,13 +106,19 @@ void Builder::Fail(const std::string& why) const {
 }
 
 Json Builder::Expand(const Json& instance, int depth) {
-    if (depth > 16) Fail("templates nest too deep (a template that contains itself?)");
+    if (depth > 16) Fail("templates nest deeper than 16 (template roots that are instances)");
     if (!instance["template"].is_string()) Fail("\"template\" must be a template name");
+    const std::string name = instance["template"].get<std::string>();
+    // Caught here, by name, so the message says what is wrong instead of "nested too deep".
+    if (std::find(templateChain_.begin(), templateChain_.end(), name) != templateChain_.end())
+        Fail("template \"" + name + "\" contains itself");
     std::string error;
-    TemplateRef tmpl = scenes_.FindTemplate(instance["template"].get<std::string>(), error);
+    TemplateRef tmpl = scenes_.FindTemplate(name, error);
     if (!tmpl) Fail(error);
+    templateChain_.push_back(name);
     Json base = tmpl->data();
-    if (base.is_object() && base.contains("template")) base = Expand(base, depth + 1);
+    if (!base.is_object()) Fail("template \"" + name + "\" is not one object");
+    if (base.contains("template")) base = Expand(base, depth + 1);
     return MergeTemplate(base, instance);
 }
 
@@ -99,10 +132,12 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
     if (depth > kMaxDepth) Fail("objects nest deeper than " + std::to_string(kMaxDepth));
     if (!input.is_object()) Fail("expected an object, got " + JsonTypeName(input));
     const bool isInstance = input.contains("template");
+    const std::size_t chainSize = templateChain_.size();
     const Json data = isInstance ? Expand(input, 0) : input;
 
+    // Without a name there is no path yet; a child is reported under its parent's path.
     if (!data.contains("name") || !data["name"].is_string() || data["name"].get<std::string>().empty())
-        Fail("every object needs a \"name\"");
+        Fail(parent ? "a child has no \"name\"" : "every object needs a \"name\"");
     const std::string name = data["name"].get<std::string>();
     if (name.find('/') != std::string::npos) Fail("object name \"" + name + "\" contains '/'");
     const std::string parentWhere = where_;
@@ -198,6 +233,7 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
     }
     base_ = savedBase;
     where_ = parentWhere;
+    templateChain_.resize(chainSize);
     return go;
 }
 

@@ -60,8 +60,13 @@ private:
     std::vector<GameObject*> built_;
     std::string where_;         // object path and component/field being read, for messages
     GameObject* base_ = nullptr;
+    std::vector<std::string> templateChain_;  // templates whose instances are being built
     bool sceneFile_ = false;
 };
+
+/// Parses scene or template text. Throws SceneError "FILE: parse error at line L, column C: ..."
+/// or, for values nested deeper than the loader can copy safely, "FILE: ... nested deeper ...".
+Json ParseSceneText(const std::string& text, const std::string& file);
 
 /// Merges an instance's overrides into a template's object data.
 Json MergeTemplate(const Json& base, const Json& patch);

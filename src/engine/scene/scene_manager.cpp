@@ -56,9 +56,9 @@ std::string SceneManager::LoadFile(const std::string& name, const std::filesyste
     const std::string fileName = file.string();
     Json data;
     try {
-        data = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return fileName + ": " + e.what();
+        data = ParseSceneText(text, fileName);
+    } catch (const SceneError& e) {
+        return e.message;
     }
     if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
         return fileName + ": a scene is an object with a list \"objects\"";
@@ -134,17 +134,18 @@ TemplateRef SceneManager::FindTemplate(const std::string& name, std::string& err
     }
     Json data;
     try {
-        data = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = file.string() + ": " + e.what();
+        data = ParseSceneText(text, file.string());
+    } catch (const SceneError& e) {
+        error = e.message;
         return nullptr;
     }
     auto tmpl = std::make_shared<const Template>(name, file.string(), std::move(data));
     // Cached before it is checked, so a template that names itself does not recurse.
     templates_[name] = tmpl;
+    // Checked as an instance, as it will be used: its paths are relative to its own root.
     Builder check(world_, *this, file.string(), true);
     try {
-        check.Build(tmpl->data(), nullptr);
+        check.Build(Json{{"template", name}}, nullptr);
         check.Resolve();
     } catch (const SceneError& e) {
         check.Discard();
