@@ -9,6 +9,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/store.h"
+#include "engine/tween/tween.h"
 
 namespace dovo {
 namespace {
@@ -63,6 +64,7 @@ int App::Start(std::string& error) {
     app.SetQualityLevelCount(static_cast<int>(scenes_->project().qualityLevels.size()));
     app.SetQualityLevel(scenes_->project().defaultQuality);
 
+    Tweens::Install(*world_, options_.seed);
     for (auto& hook : StartHooks()) hook(*this);
 
     const std::string first = options_.scene.empty() ? scenes_->project().scenes.front() : options_.scene;

@@ -261,7 +261,7 @@ TEST_F(AnimatorTest, BadDataIsReportedByTheLoader) {
         return std::string("loaded");
     };
     EXPECT_EQ(message(R"([{"name": "A", "pose": [{"path": "Arm", "rotation": [1, 2]}]}])"),
-              "[0]: pose: [0]: rotation: expected a list of 3 numbers, got a list");
+              "[0]: pose: [0]: rotation: expected a list of 3 numbers, got a list of 2");
     EXPECT_EQ(message(R"([{"name": "A", "poses": []}])"), "[0]: unknown field \"poses\"");
 }
 
