@@ -18,7 +18,11 @@ World::~World() {
     const auto roots = roots_;
     for (GameObject* root : roots)
         if (root->IsAlive()) KillTree(*root);
-    for (auto& object : objects_)
+    // Trees the loader was still building. KillTree moves objects out of objects_, so the list
+    // is copied before it is walked.
+    std::vector<GameObject*> left;
+    for (auto& object : objects_) left.push_back(object.get());
+    for (GameObject* object : left)
         if (object->IsAlive()) KillTree(*object);
     graveyard_.clear();
     objects_.clear();
@@ -205,6 +209,7 @@ void World::FreeGraveyard() {
     graveyard_.clear();
     if (!deadComponents_) return;
     deadComponents_ = false;
+    MarkOrderDirty();  // the update order may still name the components freed here
     for (auto& object : objects_)
         std::erase_if(object->components_, [](const auto& c) { return !c->IsAlive(); });
 }
@@ -282,7 +287,7 @@ void World::RebuildOrder() {
     order_.clear();
     ForEachObject([&](GameObject& go) {
         for (const auto& c : go.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) order_.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) order_.push_back(b);
     });
 }
 
