@@ -67,6 +67,7 @@ void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {
         return;
     }
     s.wait = promise.wait;
+    s.since = frame_;
     switch (s.wait) {
         case WaitKind::GameSeconds: s.until = gameTime_ + promise.seconds; break;
         case WaitKind::RealSeconds: s.until = realTime_ + promise.seconds; break;
@@ -101,6 +102,7 @@ void Scheduler::StopAllOn(const Component& host) {
 }
 
 bool Scheduler::IsDue(const RoutineState& s) const {
+    if (s.since >= frame_) return false;
     switch (s.wait) {
         case WaitKind::GameSeconds: return gameTime_ >= s.until;
         case WaitKind::RealSeconds: return realTime_ >= s.until;
@@ -150,6 +152,7 @@ void Scheduler::RunDue() {
 
     // Routines started during this pass already ran to their first wait: they wait a frame.
     const std::size_t count = routines_.size();
+    inPass_ = true;
     for (std::size_t i = 0; i < count; ++i) {
         auto state = routines_[i];
         if (state->ended) continue;
@@ -159,14 +162,16 @@ void Scheduler::RunDue() {
         }
         if (IsDue(*state)) Resume(state);
     }
+    inPass_ = false;
     std::erase_if(routines_, [](const auto& r) { return r->ended && !r->running; });
 }
 
 void Scheduler::Sweep() {
     for (auto& r : routines_)
         if (!r->ended && Dead(*r)) End(*r);
-    std::erase_if(routines_, [](const auto& r) { return r->ended && !r->running; });
     std::erase_if(calls_, [](const Call& c) { return !c.target->target; });
+    if (inPass_) return;  // a routine unloaded the scene; the pass erases the ended ones
+    std::erase_if(routines_, [](const auto& r) { return r->ended && !r->running; });
 }
 
 }  // namespace dovo
