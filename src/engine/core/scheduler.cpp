@@ -39,6 +39,18 @@ bool Scheduler::Dead(const RoutineState& s) {
     return !s.host || !s.host->target || (s.owner && !s.owner->target);
 }
 
+namespace {
+void ReportError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        LogError(std::string("routine: stopped by an error: ") + e.what());
+    } catch (...) {
+        LogError("routine: stopped by an unknown error");
+    }
+}
+}  // namespace
+
 void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     RoutineState& s = *state;
     if (s.ended) return;
@@ -52,13 +64,7 @@ void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     s.handle.resume();
     s.running = false;
     if (promise.error) {
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            LogError(std::string("routine: stopped by an error: ") + e.what());
-        } catch (...) {
-            LogError("routine: stopped by an unknown error");
-        }
+        ReportError(promise.error);
         End(s);
         return;
     }
@@ -160,7 +166,14 @@ void Scheduler::RunDue() {
             End(*state);
             continue;
         }
-        if (IsDue(*state)) Resume(state);
+        bool over = false;
+        try {  // a wait condition is the routine's own code: its error ends only the routine
+            over = IsDue(*state);
+        } catch (...) {
+            ReportError(std::current_exception());
+            End(*state);
+        }
+        if (over) Resume(state);
     }
     inPass_ = false;
     std::erase_if(routines_, [](const auto& r) { return r->ended && !r->running; });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -197,12 +198,14 @@ void World::Detach(GameObject& go) {
 
 void World::FlushDestroys() {
     // Destroys queued by OnDestroy handlers run in this same step.
-    for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i)
-        if (Component* c = componentDestroyQueue_[i].Get()) KillComponent(*c);
-    componentDestroyQueue_.clear();
-    for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
-        if (GameObject* go = destroyQueue_[i].Get()) KillTree(*go);
-    destroyQueue_.clear();
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        const auto components = std::exchange(componentDestroyQueue_, {});
+        for (const auto& ref : components)
+            if (Component* c = ref.Get()) KillComponent(*c);
+        const auto objects = std::exchange(destroyQueue_, {});
+        for (const auto& ref : objects)
+            if (GameObject* go = ref.Get()) KillTree(*go);
+    }
 }
 
 void World::FreeGraveyard() {
@@ -223,9 +226,8 @@ void World::UnloadScene() {
     for (auto& object : objects_)
         if (!object->placed_ && !object->transform().parent_ && object->IsAlive()) detached.push_back(object.get());
     for (GameObject* go : detached) KillTree(*go);
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                     [](const Ref<Behaviour>& b) { return !b; }),
-                      startQueue_.end());
+    // The start queue is left as it is: a Start may be unloading right now, and RunStarts skips
+    // the dead entries anyway.
     scheduler_.Sweep();
 }
 

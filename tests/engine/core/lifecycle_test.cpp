@@ -24,7 +24,7 @@ void Record(std::string call) {
 // Records every hook as "<object>.<hook>".
 class LifeProbe : public dovo::Behaviour {
     DOVO_COMPONENT(LifeProbe)
-    std::function<void()> onUpdate;  // extra work a test does inside Update
+    std::function<void()> onStart, onUpdate, onDestroy;  // extra work a test does in a hook
     void Ping() { Record(Label() + ".Ping"); }
     dovo::Routine NextFrameThenRecord() {
         co_await dovo::NextFrame();
@@ -35,7 +35,10 @@ protected:
     virtual std::string Label() const { return gameObject().name(); }
     void Awake() override { Record(Label() + ".Awake"); }
     void OnEnable() override { Record(Label() + ".OnEnable"); }
-    void Start() override { Record(Label() + ".Start"); }
+    void Start() override {
+        Record(Label() + ".Start");
+        if (onStart) onStart();
+    }
     void FixedUpdate() override { Record(Label() + ".FixedUpdate"); }
     void Update() override {
         Record(Label() + ".Update");
@@ -43,7 +46,10 @@ protected:
     }
     void LateUpdate() override { Record(Label() + ".LateUpdate"); }
     void OnDisable() override { Record(Label() + ".OnDisable"); }
-    void OnDestroy() override { Record(Label() + ".OnDestroy"); }
+    void OnDestroy() override {
+        Record(Label() + ".OnDestroy");
+        if (onDestroy) onDestroy();
+    }
 };
 
 // A second probe type, to show the order of components within one object.
@@ -304,6 +310,42 @@ TEST_F(Lifecycle, SceneLoadKeepsOnlyTheTreesMarkedToSurvive) {
     EXPECT_TRUE(keepRef);
     ASSERT_EQ(world.roots().size(), 1u);
     EXPECT_EQ(world.roots()[0], &keep);
+}
+
+TEST_F(Lifecycle, AStartThatUnloadsTheSceneLeavesTheOtherSurvivorsToStart) {
+    world.CreateObject("Dropped").AddComponent<LifeProbe>();
+    auto& unloader = world.CreateObject("Unloader");
+    unloader.AddComponent<LifeProbe>()->onStart = [&] { world.UnloadScene(); };
+    auto& later = world.CreateObject("Later");
+    later.AddComponent<LifeProbe>();
+    world.DontDestroyOnLoad(unloader);
+    world.DontDestroyOnLoad(later);
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"Dropped.Start", "Unloader.Start", "Dropped.OnDisable",
+                             "Dropped.OnDestroy", "Later.Start", "Unloader.Update",
+                             "Later.Update", "Unloader.LateUpdate", "Later.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroysRequestedWhileDestroyingRunAtTheSameEndOfFrame) {
+    auto& first = world.CreateObject("First");
+    auto& second = world.CreateObject("Second");
+    auto& third = world.CreateObject("Third");
+    auto* firstProbe = first.AddComponent<LifeProbe>();
+    auto* secondProbe = second.AddComponent<LifeProbe>();
+    auto* thirdProbe = third.AddComponent<LifeProbe>();
+    firstProbe->onDestroy = [&] { world.Destroy(*secondProbe); };
+    secondProbe->onDestroy = [&] { world.Destroy(third); };
+    Frame();
+    Take();
+    dovo::Ref<LifeProbe> thirdRef(thirdProbe);
+    world.Destroy(first);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"First.Update", "Second.Update", "Third.Update", "First.LateUpdate",
+                             "Second.LateUpdate", "Third.LateUpdate", "First.OnDisable",
+                             "First.OnDestroy", "Second.OnDisable", "Second.OnDestroy",
+                             "Third.OnDisable", "Third.OnDestroy"}));
+    EXPECT_FALSE(thirdRef);
 }
 
 TEST_F(Lifecycle, UnloadDropsATreeTheLoaderWasStillBuilding) {

@@ -85,6 +85,10 @@ class RoutineHost : public dovo::Behaviour {
         co_await dovo::NextFrame();
         throw std::runtime_error("boom");
     }
+    dovo::Routine ThrowingCondition() {
+        co_await dovo::WaitUntil{[]() -> bool { throw std::runtime_error("bad test"); }};
+        notes.push_back("never");
+    }
     dovo::Routine Unload() {
         co_await dovo::NextFrame();
         world().UnloadScene();
@@ -342,6 +346,18 @@ TEST_F(Routines, AnErrorIsLoggedAndEndsOnlyThatRoutine) {
     EXPECT_EQ(lines, (std::vector<std::string>{"routine: stopped by an error: boom at once",
                                                "routine: stopped by an error: boom"}));
     (void)counting;
+}
+
+TEST_F(Routines, AnErrorInAWaitConditionEndsOnlyThatRoutine) {
+    auto& host = NewHost();
+    const auto throwing = host.StartCoroutine(host.ThrowingCondition());
+    host.StartCoroutine(host.CountFrames(2));
+    ASSERT_NO_THROW(Frame(2));
+    EXPECT_FALSE(throwing.IsRunning());
+    EXPECT_EQ(host.frames, 2);
+    EXPECT_TRUE(host.notes.empty());
+    EXPECT_EQ(dovo::Log::Get().TakeCaptured(),
+              (std::vector<std::string>{"routine: stopped by an error: bad test"}));
 }
 
 }  // namespace
