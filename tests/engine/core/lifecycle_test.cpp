@@ -60,6 +60,27 @@ protected:
     std::string Label() const override { return gameObject().name() + "#2"; }
 };
 
+// The pattern of the process-wide managers: the first instance survives loads, a second one
+// destroys its own object at once when it wakes.
+class LoneManager : public dovo::Behaviour {
+    DOVO_COMPONENT(LoneManager)
+    static dovo::Ref<LoneManager> Instance;
+
+protected:
+    void Awake() override {
+        if (Instance) {
+            Record(gameObject().name() + ".second: destroys itself");
+            world().DestroyImmediate(gameObject());
+            return;
+        }
+        Instance = this;
+        world().DontDestroyOnLoad(gameObject());
+    }
+    void OnEnable() override { Record(gameObject().name() + ".manager enabled"); }
+    void OnDestroy() override { Record(gameObject().name() + ".manager destroyed"); }
+};
+dovo::Ref<LoneManager> LoneManager::Instance;
+
 // Records the subsystem hooks of the frame.
 class RecordingSubsystem : public dovo::Subsystem {
 public:
@@ -73,6 +94,7 @@ public:
 
 DOVO_REFLECT(LifeProbe, type) { type.Base<dovo::Behaviour>().Method("Ping", &LifeProbe::Ping); }
 DOVO_REFLECT(LifeProbe2, type) { type.Base<LifeProbe>(); }
+DOVO_REFLECT(LoneManager, type) { type.Base<dovo::Behaviour>(); }
 
 namespace {
 
@@ -346,6 +368,32 @@ TEST_F(Lifecycle, DestroysRequestedWhileDestroyingRunAtTheSameEndOfFrame) {
                              "First.OnDestroy", "Second.OnDisable", "Second.OnDestroy",
                              "Third.OnDisable", "Third.OnDestroy"}));
     EXPECT_FALSE(thirdRef);
+}
+
+TEST_F(Lifecycle, ASecondManagerDestroysItsObjectAtOnceWhenItWakes) {
+    auto& first = world.CreateObject("First");
+    first.AddComponent<LoneManager>();
+    auto& second = world.CreateObject("Second");
+    second.SetActive(false);
+    second.AddComponent<LoneManager>();
+    second.AddComponent<LifeProbe>();
+    world.CreateObject("Child", &second.transform()).AddComponent<LifeProbe>();
+    dovo::Ref<dovo::GameObject> secondRef(&second);
+    EXPECT_EQ(Take(), (Calls{"First.manager enabled"}));
+
+    second.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"Second.second: destroys itself", "Second.manager destroyed"}))
+        << "nothing after it on the object, nor its children, wakes";
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(LoneManager::Instance.Get(), first.GetComponent<LoneManager>());
+
+    world.RequestSceneLoad([] {});
+    Frame();
+    EXPECT_TRUE(LoneManager::Instance) << "the first survives the load";
+    world.DestroyImmediate(first);
+    EXPECT_FALSE(LoneManager::Instance) << "present means set and not destroyed";
+    EXPECT_TRUE(LoneManager::Instance.IsDestroyed());
+    LoneManager::Instance.Reset();
 }
 
 TEST_F(Lifecycle, UnloadDropsATreeTheLoaderWasStillBuilding) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -105,6 +106,30 @@ TEST(Ref, ADestroyedComponentReadsAbsentWhileItsObjectLives) {
     world.Step(0.02);
     EXPECT_EQ(Read(target), Reads::Destroyed);
     EXPECT_EQ(Read(object), Reads::Present);
+}
+
+TEST(Ref, QueriesNeverReturnDestroyedObjectsAndSkipInactiveUnlessAsked) {
+    dovo::World world;
+    auto& root = world.CreateObject("Root");
+    auto& on = world.CreateObject("On", &root.transform());
+    auto& off = world.CreateObject("Off", &root.transform());
+    auto& gone = world.CreateObject("Gone", &root.transform());
+    for (auto* go : {&on, &off, &gone}) {
+        go->SetTag("Zone");
+        go->AddComponent<RefTarget>();
+    }
+    off.SetActive(false);
+    world.DestroyImmediate(gone);
+
+    EXPECT_EQ(world.FindGameObjectsWithTag("Zone"), (std::vector<dovo::GameObject*>{&on}));
+    EXPECT_EQ(world.FindObjectsOfType<RefTarget>().size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<RefTarget>(true).size(), 2u);
+    EXPECT_EQ(root.GetComponentsInChildren<RefTarget>().size(), 1u);
+    EXPECT_EQ(root.GetComponentsInChildren<RefTarget>(true).size(), 2u);
+    EXPECT_EQ(world.FindComponents(RefTarget::StaticType(), false).size(), 1u);
+    EXPECT_EQ(world.FindComponents(RefTarget::StaticType(), true).size(), 2u);
+    EXPECT_EQ(root.transform().Find("Gone"), nullptr);
+    EXPECT_EQ(off.GetComponentInParent<RefTarget>(), off.GetComponent<RefTarget>());
 }
 
 TEST(Ref, OutlivesItsWorld) {
