@@ -45,9 +45,9 @@ void BM_FrameOfBehaviours(benchmark::State& state) {
     for (int i = 0; i < n; ++i) world.CreateObject("Spinner").AddComponent<Spin>();
     world.Step(kFrame);  // starts them all
     for (auto _ : state) world.Step(kFrame);
-    state.counters["per_behaviour"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfBehaviours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -65,9 +65,9 @@ void BM_ResumeRoutines(benchmark::State& state) {
     }
     world.Step(kFrame);
     for (auto _ : state) world.Step(kFrame);
-    state.counters["per_resume"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kRoutines,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kRoutines,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ResumeRoutines)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -145,10 +145,18 @@ TEST_F(DelayedCalls, PendingCallsDieWithTheirComponent) {
         victim.Invoke("Open", 0.5f);
         keeper.Invoke("Open", 0.5f);
         switch (ending) {
-            case Ending::DestroyComponent: world.Destroy(victim); break;
-            case Ending::DestroyObject: world.Destroy(victim.gameObject()); break;
-            case Ending::DestroyObjectAtOnce: world.DestroyImmediate(victim.gameObject()); break;
-            case Ending::SceneLoad: world.RequestSceneLoad([] {}); break;
+            case Ending::DestroyComponent:
+                world.Destroy(victim);
+                break;
+            case Ending::DestroyObject:
+                world.Destroy(victim.gameObject());
+                break;
+            case Ending::DestroyObjectAtOnce:
+                world.DestroyImmediate(victim.gameObject());
+                break;
+            case Ending::SceneLoad:
+                world.RequestSceneLoad([] {});
+                break;
         }
         Frame(4);
         EXPECT_EQ(calls, (Calls{"Keeper.Open"})) << static_cast<int>(ending);

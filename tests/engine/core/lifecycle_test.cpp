@@ -150,8 +150,8 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAndWaitsWhileDisabledOrInacti
     b.SetActive(true);
     EXPECT_EQ(Take(), (Calls{"A.OnEnable", "B.OnEnable"}));
     Frame();
-    EXPECT_EQ(Take(),
-              (Calls{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    EXPECT_EQ(Take(), (Calls{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate",
+                             "B.LateUpdate"}));
 
     probe->SetEnabled(false);
     probe->SetEnabled(true);
@@ -184,8 +184,7 @@ TEST_F(Lifecycle, BehaviourAddedDuringUpdateStartsNextFrame) {
     Frame();
     EXPECT_EQ(Take(), (Calls{"S.Update", "N.Awake", "N.OnEnable", "S.LateUpdate"}));
     Frame();
-    EXPECT_EQ(Take(),
-              (Calls{"N.Start", "S.Update", "N.Update", "S.LateUpdate", "N.LateUpdate"}));
+    EXPECT_EQ(Take(), (Calls{"N.Start", "S.Update", "N.Update", "S.LateUpdate", "N.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrameDestroyImmediateDoesNot) {
@@ -217,8 +216,10 @@ TEST_F(Lifecycle, OnDestroyRunsOnlyAfterAwake) {
         auto& go = world.CreateObject("Asleep");
         go.SetActive(false);
         dovo::Ref<LifeProbe> probe(go.AddComponent<LifeProbe>());
-        if (immediate) world.DestroyImmediate(go);
-        else world.Destroy(go);
+        if (immediate)
+            world.DestroyImmediate(go);
+        else
+            world.Destroy(go);
         Frame();
         EXPECT_TRUE(Take().empty()) << "immediate " << immediate;
         EXPECT_TRUE(probe.IsDestroyed()) << "immediate " << immediate;
@@ -314,9 +315,9 @@ TEST_F(Lifecycle, SceneLoadKeepsOnlyTheTreesMarkedToSurvive) {
     EXPECT_TRUE(world.sceneLoadPending());
     EXPECT_TRUE(dropRef) << "the load waits for the end of the frame";
     Frame();
-    EXPECT_EQ(Take(), (Calls{"KeepChild.Update", "Drop.Update", "KeepChild.LateUpdate",
-                             "Drop.LateUpdate", "Drop.OnDisable", "Drop.OnDestroy", "load",
-                             "Fresh.Awake", "Fresh.OnEnable"}));
+    EXPECT_EQ(Take(),
+              (Calls{"KeepChild.Update", "Drop.Update", "KeepChild.LateUpdate", "Drop.LateUpdate",
+                     "Drop.OnDisable", "Drop.OnDestroy", "load", "Fresh.Awake", "Fresh.OnEnable"}));
     EXPECT_FALSE(world.sceneLoadPending());
     EXPECT_TRUE(keepRef);
     EXPECT_FALSE(dropRef);
@@ -345,8 +346,8 @@ TEST_F(Lifecycle, AStartThatUnloadsTheSceneLeavesTheOtherSurvivorsToStart) {
     Take();
     Frame();
     EXPECT_EQ(Take(), (Calls{"Dropped.Start", "Unloader.Start", "Dropped.OnDisable",
-                             "Dropped.OnDestroy", "Later.Start", "Unloader.Update",
-                             "Later.Update", "Unloader.LateUpdate", "Later.LateUpdate"}));
+                             "Dropped.OnDestroy", "Later.Start", "Unloader.Update", "Later.Update",
+                             "Unloader.LateUpdate", "Later.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroysRequestedWhileDestroyingRunAtTheSameEndOfFrame) {
@@ -444,17 +445,18 @@ TEST_F(Lifecycle, OneFrameRunsItsStepsInTheWrittenOrder) {
     Take();
 
     world.Step(0.02);  // exactly one fixed step
-    EXPECT_EQ(Take(), (Calls{
-                          "queue", "Poll",                                    // 2
-                          "Old.FixedUpdate", "Doomed.FixedUpdate", "FixedStep",  // 3
-                          "New.Start",                                        // 4
-                          "Old.Update", "Doomed.Update", "New.Update",        // 5
-                          "Old.Ping", "Old.routine",                          // 6
-                          "Animate", "Old.LateUpdate", "Doomed.LateUpdate",   // 7
-                          "New.LateUpdate",                                   //
-                          "Doomed.OnDisable", "Doomed.OnDestroy", "load",     // 8
-                          "AfterDestroys",                                    //
-                      }));
+    const Calls steps[] = {
+        {"queue", "Poll"},                                                     // 2
+        {"Old.FixedUpdate", "Doomed.FixedUpdate", "FixedStep"},                // 3
+        {"New.Start"},                                                         // 4
+        {"Old.Update", "Doomed.Update", "New.Update"},                         // 5
+        {"Old.Ping", "Old.routine"},                                           // 6
+        {"Animate", "Old.LateUpdate", "Doomed.LateUpdate", "New.LateUpdate"},  // 7
+        {"Doomed.OnDisable", "Doomed.OnDestroy", "load", "AfterDestroys"},     // 8
+    };
+    Calls expected;
+    for (const Calls& step : steps) expected.insert(expected.end(), step.begin(), step.end());
+    EXPECT_EQ(Take(), expected);
 }
 
 // ----- clocks and fixed steps ------------------------------------------------------------------

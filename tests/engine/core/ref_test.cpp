@@ -83,8 +83,10 @@ TEST(Ref, AComponentReadsAbsentOnceItsObjectGoes) {
         dovo::Ref<dovo::Transform> transform(&holder.transform());
         world.Step(0.02);
 
-        if (c.immediate) world.DestroyImmediate(parent);
-        else world.Destroy(parent);
+        if (c.immediate)
+            world.DestroyImmediate(parent);
+        else
+            world.Destroy(parent);
         const Reads expectedNow = c.immediate ? Reads::Destroyed : Reads::Present;
         EXPECT_EQ(Read(target), expectedNow) << c.what;
         EXPECT_EQ(Read(asBase), expectedNow) << c.what;

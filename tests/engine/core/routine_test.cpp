@@ -284,12 +284,15 @@ TEST_F(Routines, EndWithTheObjectOfTheirHostOrOfTheComponentTheyBelongTo) {
         EXPECT_EQ(count, 1) << c.what;
         dovo::Ref<RoutineHost> survivor(c.destroyOwner ? &host : &owner);
         auto& victim = c.destroyOwner ? owner.gameObject() : host.gameObject();
-        if (c.immediate) world.DestroyImmediate(victim);
-        else world.Destroy(victim);
+        if (c.immediate)
+            world.DestroyImmediate(victim);
+        else
+            world.Destroy(victim);
         Frame();
         EXPECT_TRUE(freed) << c.what;
         EXPECT_FALSE(handle.IsRunning()) << c.what;
-        EXPECT_EQ(count, c.immediate ? 1 : 2) << c.what << ": Destroy waits for the end of the frame";
+        EXPECT_EQ(count, c.immediate ? 1 : 2)
+            << c.what << ": Destroy waits for the end of the frame";
         if (c.onOtherClass) {
             EXPECT_TRUE(survivor) << c.what;
         }

@@ -18,8 +18,8 @@ constexpr float kEps = 1e-4f;
     if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), Vec3(eps))))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ")";
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // The same rotation (q and -q are one rotation).
@@ -49,8 +49,8 @@ TEST_F(Transforms, LocalAndWorldRoundTripUnderARotatedScaledParent) {
     };
     const Case cases[] = {
         {{0, 0, 0}, {1, 2, 3}},
-        {{1, 0, 0}, {1, 2, 1}},   // x scaled by 2, then +x turns to -z
-        {{0, 0, 1}, {4, 2, 3}},   // z scaled by 3, then +z turns to +x
+        {{1, 0, 0}, {1, 2, 1}},  // x scaled by 2, then +x turns to -z
+        {{0, 0, 1}, {4, 2, 3}},  // z scaled by 3, then +z turns to +x
         {{0, 5, 0}, {1, 7, 3}},
     };
     for (const auto& c : cases) {
@@ -122,8 +122,8 @@ TEST(Euler, AnglesApplyZThenXThenY) {
 }
 
 TEST(Euler, RoundTripsToTheSameAnglesOrAtTheLockToTheSameRotation) {
-    const Vec3 exact[] = {{0, 0, 0},     {10, 20, 30},  {350, 200, 5},     {45, 0, 0},
-                          {0, 0, 270},   {80, 300, 100}, {280, 10, 359.5f}, {0, 359.99999f, 0}};
+    const Vec3 exact[] = {{0, 0, 0},   {10, 20, 30},   {350, 200, 5},     {45, 0, 0},
+                          {0, 0, 270}, {80, 300, 100}, {280, 10, 359.5f}, {0, 359.99999f, 0}};
     for (const Vec3& e : exact) {
         Vec3 expected = e;
         if (expected.y > 359.999f) expected.y = 0;  // read back as 0, not 359.99999
