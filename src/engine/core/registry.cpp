@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
+
 namespace dovo {
 
 bool ConvertArg(const MethodInfo& method, const MethodArg& in, MethodArg& out) {
@@ -14,7 +16,9 @@ bool ConvertArg(const MethodInfo& method, const MethodArg& in, MethodArg& out) {
                 out = *i;
                 return true;
             }
-            if (auto* f = std::get_if<float>(&in); f && std::floor(*f) == *f) {
+            // Whole and in range: converting a float that does not fit an int is undefined.
+            if (auto* f = std::get_if<float>(&in);
+                f && std::floor(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f) {
                 out = static_cast<int>(*f);
                 return true;
             }
@@ -87,8 +91,15 @@ TypeInfo& Registry::Add(std::string name) {
     if (!slot) {
         slot = std::make_unique<TypeInfo>();
         slot->name = std::move(name);
+        return *slot;
     }
-    return *slot;
+    // Two classes of one name (in different namespaces): merging them would let one class's
+    // fields and factory act on the other, so the second is kept apart, unreachable by name.
+    LogError("registry: two component types are named \"" + name +
+             "\"; only the first is found by name");
+    auto& apart = apart_.emplace_back(std::make_unique<TypeInfo>());
+    apart->name = std::move(name);
+    return *apart;
 }
 
 namespace detail {

@@ -109,12 +109,15 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     std::vector<const TypeInfo*> All() const;
 
+    /// Registers T under `name` (DOVO_REFLECT does this once per class). A name already taken
+    /// is reported in the log and the type is kept apart: Find never returns it.
     template <class T>
     const TypeInfo& Register(std::string name);
 
 private:
     TypeInfo& Add(std::string name);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+    std::vector<std::unique_ptr<TypeInfo>> apart_;  // second types of a taken name
 };
 
 namespace detail {

@@ -127,8 +127,12 @@ inline detail::TimedWait<WaitKind::RealSeconds> WaitForSecondsRealtime(double se
 /// Waits until the next frame's routine step.
 inline detail::TimedWait<WaitKind::Frame> NextFrame() { return {0}; }
 
+// The two waits below have constructors on purpose: GCC 12 destroys a braced aggregate used as
+// a co_await operand twice (a double release of the completion or condition it holds).
+
 /// Waits until `condition` holds; tested once a frame, first in the next frame.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> test) : condition(std::move(test)) {}
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
@@ -140,6 +144,7 @@ struct WaitUntil {
 
 /// Waits until a completion (a web request) reports done; tested once a frame.
 struct WaitFor {
+    explicit WaitFor(std::shared_ptr<const Completion> done) : completion(std::move(done)) {}
     std::shared_ptr<const Completion> completion;
     bool await_ready() const noexcept { return !completion || completion->IsDone(); }
     void await_suspend(Routine::Handle h) {

@@ -39,6 +39,18 @@ bool Scheduler::Dead(const RoutineState& s) {
     return !s.host || !s.host->target || (s.owner && !s.owner->target);
 }
 
+namespace {
+void ReportError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        LogError(std::string("routine: stopped by an error: ") + e.what());
+    } catch (...) {
+        LogError("routine: stopped by an unknown error");
+    }
+}
+}  // namespace
+
 void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     RoutineState& s = *state;
     if (s.ended) return;
@@ -52,13 +64,7 @@ void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     s.handle.resume();
     s.running = false;
     if (promise.error) {
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            LogError(std::string("routine: stopped by an error: ") + e.what());
-        } catch (...) {
-            LogError("routine: stopped by an unknown error");
-        }
+        ReportError(promise.error);
         End(s);
         return;
     }
@@ -67,6 +73,7 @@ void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {
         return;
     }
     s.wait = promise.wait;
+    s.since = frame_;
     switch (s.wait) {
         case WaitKind::GameSeconds: s.until = gameTime_ + promise.seconds; break;
         case WaitKind::RealSeconds: s.until = realTime_ + promise.seconds; break;
@@ -101,6 +108,7 @@ void Scheduler::StopAllOn(const Component& host) {
 }
 
 bool Scheduler::IsDue(const RoutineState& s) const {
+    if (s.since >= frame_) return false;
     switch (s.wait) {
         case WaitKind::GameSeconds: return gameTime_ >= s.until;
         case WaitKind::RealSeconds: return realTime_ >= s.until;
@@ -150,6 +158,7 @@ void Scheduler::RunDue() {
 
     // Routines started during this pass already ran to their first wait: they wait a frame.
     const std::size_t count = routines_.size();
+    inPass_ = true;
     for (std::size_t i = 0; i < count; ++i) {
         auto state = routines_[i];
         if (state->ended) continue;
@@ -157,16 +166,25 @@ void Scheduler::RunDue() {
             End(*state);
             continue;
         }
-        if (IsDue(*state)) Resume(state);
+        bool over = false;
+        try {  // a wait condition is the routine's own code: its error ends only the routine
+            over = IsDue(*state);
+        } catch (...) {
+            ReportError(std::current_exception());
+            End(*state);
+        }
+        if (over) Resume(state);
     }
+    inPass_ = false;
     std::erase_if(routines_, [](const auto& r) { return r->ended && !r->running; });
 }
 
 void Scheduler::Sweep() {
     for (auto& r : routines_)
         if (!r->ended && Dead(*r)) End(*r);
-    std::erase_if(routines_, [](const auto& r) { return r->ended && !r->running; });
     std::erase_if(calls_, [](const Call& c) { return !c.target->target; });
+    if (inPass_) return;  // a routine unloaded the scene; the pass erases the ended ones
+    std::erase_if(routines_, [](const auto& r) { return r->ended && !r->running; });
 }
 
 }  // namespace dovo

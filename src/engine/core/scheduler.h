@@ -19,6 +19,7 @@ struct RoutineState {
     std::shared_ptr<LifeBlock> host;   // the component the routine runs on
     std::shared_ptr<LifeBlock> owner;  // the component whose member it is (may be empty)
     WaitKind wait = WaitKind::None;
+    std::uint64_t since = 0;  // the frame the wait began in; it is over in a later frame
     double until = 0;
     std::function<bool()> condition;
     std::shared_ptr<const Completion> completion;
@@ -33,10 +34,12 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
 
-    /// Clocks the waits compare against; set by the world each frame.
+    /// Clocks the waits compare against; set by the world once at the start of every frame.
+    /// A wait begun in a frame is over at the earliest in the next one.
     void SetClocks(double gameTime, double realTime) {
         gameTime_ = gameTime;
         realTime_ = realTime;
+        ++frame_;
     }
 
     RoutineHandle Start(Component& host, Routine routine);
@@ -68,6 +71,8 @@ private:
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Call> calls_;
     std::uint64_t nextSeq_ = 0;
+    std::uint64_t frame_ = 0;
+    bool inPass_ = false;  // RunDue walks routines_: Sweep must not shrink it
     double gameTime_ = 0;
     double realTime_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 
@@ -122,9 +123,14 @@ std::string Transform::Path() const {
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent == parent_) return;
-    if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+    if (newParent && newParent->IsChildOf(*this)) {
+        LogError("transform: \"" + newParent->Path() + "\" cannot become the parent of \"" +
+                 Path() + "\": it is that object or one of its children");
+        return;
+    }
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
     GameObject& go = gameObject();
     World& w = go.world();
     if (parent_) {
@@ -143,6 +149,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
+        const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1);
+        for (int i = 0; i < 3; ++i)  // a flat parent axis leaves that axis as it was
+            if (parentScale[i] != 0) localScale_[i] = worldScale[i] / parentScale[i];
     }
     Touch();
     w.MarkOrderDirty();

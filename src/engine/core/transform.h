@@ -47,7 +47,8 @@ class Transform final : public Component {
 
     Transform* parent() const { return parent_; }
     /// Moves this object under `parent` (null: to the scene root), at the end of its children.
-    /// With keepWorld the object stays where it is in the world.
+    /// With keepWorld the object keeps its world position, rotation and size (lossy scale).
+    /// A parent that is this object or one of its children is refused with an error.
     void SetParent(Transform* parent, bool keepWorld = true);
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }

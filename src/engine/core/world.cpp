@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -18,7 +19,11 @@ World::~World() {
     const auto roots = roots_;
     for (GameObject* root : roots)
         if (root->IsAlive()) KillTree(*root);
-    for (auto& object : objects_)
+    // Trees the loader was still building. KillTree moves objects out of objects_, so the list
+    // is copied before it is walked.
+    std::vector<GameObject*> left;
+    for (auto& object : objects_) left.push_back(object.get());
+    for (GameObject* object : left)
         if (object->IsAlive()) KillTree(*object);
     graveyard_.clear();
     objects_.clear();
@@ -193,18 +198,21 @@ void World::Detach(GameObject& go) {
 
 void World::FlushDestroys() {
     // Destroys queued by OnDestroy handlers run in this same step.
-    for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i)
-        if (Component* c = componentDestroyQueue_[i].Get()) KillComponent(*c);
-    componentDestroyQueue_.clear();
-    for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
-        if (GameObject* go = destroyQueue_[i].Get()) KillTree(*go);
-    destroyQueue_.clear();
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        const auto components = std::exchange(componentDestroyQueue_, {});
+        for (const auto& ref : components)
+            if (Component* c = ref.Get()) KillComponent(*c);
+        const auto objects = std::exchange(destroyQueue_, {});
+        for (const auto& ref : objects)
+            if (GameObject* go = ref.Get()) KillTree(*go);
+    }
 }
 
 void World::FreeGraveyard() {
     graveyard_.clear();
     if (!deadComponents_) return;
     deadComponents_ = false;
+    MarkOrderDirty();  // the update order may still name the components freed here
     for (auto& object : objects_)
         std::erase_if(object->components_, [](const auto& c) { return !c->IsAlive(); });
 }
@@ -213,9 +221,8 @@ void World::UnloadScene() {
     const auto roots = roots_;
     for (GameObject* root : roots)
         if (root->IsAlive() && !root->survivesLoads_) KillTree(*root);
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                     [](const Ref<Behaviour>& b) { return !b; }),
-                      startQueue_.end());
+    // The start queue is left as it is: a Start may be unloading right now, and RunStarts skips
+    // the dead entries anyway. Trees the loader is building are its own to discard.
     scheduler_.Sweep();
 }
 
@@ -282,7 +289,7 @@ void World::RebuildOrder() {
     order_.clear();
     ForEachObject([&](GameObject& go) {
         for (const auto& c : go.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) order_.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) order_.push_back(b);
     });
 }
 

@@ -1,0 +1,150 @@
+// Weak handles: "present" means set and not destroyed, through every copy that survives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+
+namespace {
+
+class RefTarget : public dovo::Behaviour {
+    DOVO_COMPONENT(RefTarget)
+};
+
+}  // namespace
+
+DOVO_REFLECT(RefTarget, type) { type.Base<dovo::Behaviour>(); }
+
+namespace {
+
+enum class Reads { None, Present, Destroyed };
+
+template <class T>
+Reads Read(const dovo::Ref<T>& ref) {
+    if (ref.IsNone()) return Reads::None;
+    if (ref.IsDestroyed()) return Reads::Destroyed;
+    return ref ? Reads::Present : Reads::None;
+}
+
+TEST(Ref, ReadsNonePresentAndDestroyedThroughEveryCopy) {
+    dovo::World world;
+    dovo::Ref<dovo::GameObject> unset;
+    dovo::Ref<dovo::GameObject> fromNull(nullptr);
+    EXPECT_EQ(Read(unset), Reads::None);
+    EXPECT_EQ(Read(fromNull), Reads::None);
+    EXPECT_EQ(unset.Get(), nullptr);
+
+    auto& go = world.CreateObject("A");
+    dovo::Ref<dovo::GameObject> ref(&go);
+    dovo::Ref<dovo::GameObject> copy = ref;
+    dovo::Ref<dovo::GameObject> assigned;
+    assigned = copy;
+    for (const auto* r : {&ref, &copy, &assigned}) {
+        EXPECT_EQ(Read(*r), Reads::Present);
+        EXPECT_EQ(r->Get(), &go);
+        EXPECT_EQ(&(*r)->transform(), &go.transform());
+    }
+    EXPECT_TRUE(ref == copy);
+    EXPECT_TRUE(ref == &go);
+
+    world.DestroyImmediate(go);
+    for (const auto* r : {&ref, &copy, &assigned}) {
+        EXPECT_EQ(Read(*r), Reads::Destroyed);
+        EXPECT_EQ(r->Get(), nullptr);
+    }
+    EXPECT_TRUE(ref == unset) << "a destroyed target compares like no target";
+    assigned.Reset();
+    EXPECT_EQ(Read(assigned), Reads::None);
+    EXPECT_EQ(Read(ref), Reads::Destroyed);
+}
+
+struct DestroyCase {
+    const char* what;
+    bool immediate;
+    bool destroyParent;  // the component sits on a child of the destroyed object
+};
+
+TEST(Ref, AComponentReadsAbsentOnceItsObjectGoes) {
+    const DestroyCase cases[] = {
+        {"Destroy: at the end of the frame", false, false},
+        {"DestroyImmediate: on return", true, false},
+        {"Destroy of the parent", false, true},
+        {"DestroyImmediate of the parent", true, true},
+    };
+    for (const auto& c : cases) {
+        dovo::World world;
+        auto& parent = world.CreateObject("P");
+        auto& child = world.CreateObject("C", &parent.transform());
+        auto& holder = c.destroyParent ? child : parent;
+        dovo::Ref<RefTarget> target(holder.AddComponent<RefTarget>());
+        dovo::Ref<dovo::Behaviour> asBase = target;  // converts to a base handle
+        dovo::Ref<dovo::Transform> transform(&holder.transform());
+        world.Step(0.02);
+
+        if (c.immediate)
+            world.DestroyImmediate(parent);
+        else
+            world.Destroy(parent);
+        const Reads expectedNow = c.immediate ? Reads::Destroyed : Reads::Present;
+        EXPECT_EQ(Read(target), expectedNow) << c.what;
+        EXPECT_EQ(Read(asBase), expectedNow) << c.what;
+        EXPECT_EQ(Read(transform), expectedNow) << c.what;
+        world.Step(0.02);
+        EXPECT_EQ(Read(target), Reads::Destroyed) << c.what;
+        EXPECT_EQ(Read(asBase), Reads::Destroyed) << c.what;
+        EXPECT_EQ(Read(transform), Reads::Destroyed) << c.what;
+    }
+}
+
+TEST(Ref, ADestroyedComponentReadsAbsentWhileItsObjectLives) {
+    dovo::World world;
+    auto& go = world.CreateObject("A");
+    dovo::Ref<RefTarget> target(go.AddComponent<RefTarget>());
+    dovo::Ref<dovo::GameObject> object(&go);
+    world.Destroy(*target);
+    EXPECT_EQ(Read(target), Reads::Present);
+    world.Step(0.02);
+    EXPECT_EQ(Read(target), Reads::Destroyed);
+    EXPECT_EQ(Read(object), Reads::Present);
+}
+
+TEST(Ref, QueriesNeverReturnDestroyedObjectsAndSkipInactiveUnlessAsked) {
+    dovo::World world;
+    auto& root = world.CreateObject("Root");
+    auto& on = world.CreateObject("On", &root.transform());
+    auto& off = world.CreateObject("Off", &root.transform());
+    auto& gone = world.CreateObject("Gone", &root.transform());
+    for (auto* go : {&on, &off, &gone}) {
+        go->SetTag("Zone");
+        go->AddComponent<RefTarget>();
+    }
+    off.SetActive(false);
+    world.DestroyImmediate(gone);
+
+    EXPECT_EQ(world.FindGameObjectsWithTag("Zone"), (std::vector<dovo::GameObject*>{&on}));
+    EXPECT_EQ(world.FindObjectsOfType<RefTarget>().size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<RefTarget>(true).size(), 2u);
+    EXPECT_EQ(root.GetComponentsInChildren<RefTarget>().size(), 1u);
+    EXPECT_EQ(root.GetComponentsInChildren<RefTarget>(true).size(), 2u);
+    EXPECT_EQ(world.FindComponents(RefTarget::StaticType(), false).size(), 1u);
+    EXPECT_EQ(world.FindComponents(RefTarget::StaticType(), true).size(), 2u);
+    EXPECT_EQ(root.transform().Find("Gone"), nullptr);
+    EXPECT_EQ(off.GetComponentInParent<RefTarget>(), off.GetComponent<RefTarget>());
+}
+
+TEST(Ref, OutlivesItsWorld) {
+    dovo::Ref<dovo::GameObject> object;
+    dovo::Ref<RefTarget> component;
+    {
+        dovo::World world;
+        auto& go = world.CreateObject("A");
+        object = &go;
+        component = go.AddComponent<RefTarget>();
+    }
+    EXPECT_EQ(Read(object), Reads::Destroyed);
+    EXPECT_EQ(Read(component), Reads::Destroyed);
+}
+
+}  // namespace
