@@ -186,8 +186,9 @@ bool BindingCalls(const Binding& binding, std::string_view type, std::string_vie
 
 std::string DescribeBinding(const Binding& binding) {
     std::string out = binding.component + "." + binding.method;
-    if (!std::holds_alternative<std::monostate>(binding.arg))
-        out += "(" + ArgText(binding.arg) + ")";
+    if (std::holds_alternative<std::monostate>(binding.arg)) return out;
+    // Appended piece by piece: GCC 12 misreads "(" + text + ")" as an overlapping copy.
+    out.append(1, '(').append(ArgText(binding.arg)).append(1, ')');
     return out;
 }
 

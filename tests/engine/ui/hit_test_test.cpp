@@ -29,7 +29,8 @@ struct HitScene {
         b = MakeButton("B", canvas, {50, 0}, {200, 100});
         GameObject& label = world.CreateObject("Label", &b->transform());
         Place(label, {0, 0}, {50, 20});
-        label.AddComponent<dovo::Text>()->text = "B";
+        label.AddComponent<dovo::Text>()->text =
+            std::string("B");  // not from a literal: GCC 12 -Wrestrict
     }
 
     static dovo::RectTransform& Place(GameObject& go, Vec2 position, Vec2 size) {

@@ -18,14 +18,14 @@ using dovo::RectTransform;
 using dovo::Vec2;
 using dovo::Vec3;
 
-struct RectSpec {
+struct RectSetup {
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0}, sizeDelta{100, 100};
     Vec3 localPosition{0, 0, 0};
     Vec3 localScale{1, 1, 1};
 };
 
-RectTransform& AddRect(GameObject& go, const RectSpec& s) {
+RectTransform& AddRect(GameObject& go, const RectSetup& s) {
     auto* rt = go.AddComponent<RectTransform>();
     rt->anchorMin = s.anchorMin;
     rt->anchorMax = s.anchorMax;
@@ -55,11 +55,11 @@ void ExpectNear(Vec2 actual, Vec2 expected, const char* what) {
 }
 
 TEST_F(RectLayoutTest, AnchorsPivotsAndStretchInAScaledCanvas) {
-    const RectSpec centredPanel{.sizeDelta = {400, 300}};
+    const RectSetup centredPanel{.sizeDelta = {400, 300}};
     struct Case {
         const char* name;
-        std::optional<RectSpec> parent;  // a panel between the canvas and the element
-        RectSpec element;
+        std::optional<RectSetup> parent;  // a panel between the canvas and the element
+        RectSetup element;
         Vec2 bottomLeft, topRight;  // canvas units
     };
     const Case cases[] = {
@@ -111,7 +111,7 @@ TEST_F(RectLayoutTest, AnchorsPivotsAndStretchInAScaledCanvas) {
          {450, 450},
          {500, 500}},
         {"inside a panel scaled twice",
-         RectSpec{.sizeDelta = {400, 300}, .localScale = {2, 2, 1}},
+         RectSetup{.sizeDelta = {400, 300}, .localScale = {2, 2, 1}},
          {.anchorMin = {0, 1},
           .anchorMax = {0, 1},
           .pivot = {0, 1},
