@@ -1,0 +1,156 @@
+#include "engine/ui/sprite.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/ui/builtin_sprites.h"
+
+namespace dovo {
+namespace {
+
+// Texture ids for the renderer's upload cache; textures may be decoded off the main thread.
+std::atomic<std::uint64_t> g_nextTextureId{1};
+
+std::string CheckPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width < 1 || height < 1 || width > Texture::kMaxSize || height > Texture::kMaxSize)
+        return "size " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1.." +
+               std::to_string(Texture::kMaxSize);
+    const std::size_t expected =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (rgba.size() != expected)
+        return "expected " + std::to_string(expected) + " bytes of RGBA, got " +
+               std::to_string(rgba.size());
+    return {};
+}
+
+std::uint8_t Byte(float channel) {
+    const float c = std::isnan(channel) ? 0.0f : std::fmin(std::fmax(channel, 0.0f), 1.0f);
+    return static_cast<std::uint8_t>(std::lround(c * 255.0f));
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int height,
+                                             std::vector<std::uint8_t> rgba) {
+    if (std::string error = CheckPixels(width, height, rgba); !error.empty()) {
+        LogError("ui: [" + name + "] texture refused: " + error);
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(Private{});
+    texture->name_ = std::move(name);
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_ = std::move(rgba);
+    texture->id_ = g_nextTextureId.fetch_add(1);
+    return texture;
+}
+
+bool Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    if (std::string error = CheckPixels(width, height, rgba); !error.empty()) {
+        LogError("ui: [" + name_ + "] new pixels refused: " + error);
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+    return true;
+}
+
+std::uint32_t Texture::PixelAt(int x, int row) const {
+    if (x < 0 || row < 0 || x >= width_ || row >= height_) return 0;
+    const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(x)) *
+                          4;
+    return static_cast<std::uint32_t>(pixels_[i]) << 24 |
+           static_cast<std::uint32_t>(pixels_[i + 1]) << 16 |
+           static_cast<std::uint32_t>(pixels_[i + 2]) << 8 |
+           static_cast<std::uint32_t>(pixels_[i + 3]);
+}
+
+SpriteRef Sprite::Create(TextureRef texture, const PixelRect& rect, Vec2 pivot, std::string name) {
+    const std::string label = !name.empty() ? name : texture ? texture->name() : "sprite";
+    if (!texture) {
+        LogError("ui: [" + label + "] sprite needs a texture");
+        return nullptr;
+    }
+    const bool inside = rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
+                        rect.x + rect.width <= static_cast<float>(texture->width()) &&
+                        rect.y + rect.height <= static_cast<float>(texture->height());
+    if (!inside) {
+        LogError("ui: [" + label + "] sprite rectangle is empty or outside the " +
+                 std::to_string(texture->width()) + "x" + std::to_string(texture->height()) +
+                 " texture");
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>(Private{});
+    sprite->texture_ = std::move(texture);
+    sprite->rect_ = rect;
+    sprite->pivot_ = pivot;
+    sprite->name_ = label;
+    return sprite;
+}
+
+SpriteRef Sprite::FromTexture(TextureRef texture) {
+    if (!texture) return Create(nullptr, {}, {0.5f, 0.5f});
+    const PixelRect whole{0, 0, static_cast<float>(texture->width()),
+                          static_cast<float>(texture->height())};
+    return Create(std::move(texture), whole, {0.5f, 0.5f});
+}
+
+Vec2 Sprite::uvMin() const {
+    const float w = static_cast<float>(texture_->width()),
+                h = static_cast<float>(texture_->height());
+    return {rect_.x / w, (h - rect_.y - rect_.height) / h};
+}
+
+Vec2 Sprite::uvMax() const {
+    const float w = static_cast<float>(texture_->width()),
+                h = static_cast<float>(texture_->height());
+    return {(rect_.x + rect_.width) / w, (h - rect_.y) / h};
+}
+
+SpriteRef SolidColorSprite(const Color& color) {
+    constexpr int kSide = 4;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(kSide * kSide * 4);
+    for (int i = 0; i < kSide * kSide; ++i)
+        for (float c : {color.r, color.g, color.b, color.a}) rgba.push_back(Byte(c));
+    char name[32];
+    std::snprintf(name, sizeof name, "#%02X%02X%02X%02X", Byte(color.r), Byte(color.g),
+                  Byte(color.b), Byte(color.a));
+    return Sprite::FromTexture(Texture::FromPixels(name, kSide, kSide, std::move(rgba)));
+}
+
+void Codec<SpriteRef>::Load(SpriteRef& out, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    if (!j.is_string())
+        throw FieldError{"expected a sprite (\"builtin:NAME\", \"#RRGGBB\" or null), got " +
+                         JsonTypeName(j)};
+    const std::string text = j.get<std::string>();
+    if (text.rfind("builtin:", 0) == 0) {
+        out = BuiltinSprite(text.substr(8));
+        if (out) return;
+        std::string names;
+        for (const std::string& n : BuiltinSpriteNames()) names += (names.empty() ? "" : ", ") + n;
+        throw FieldError{"unknown builtin sprite \"" + text + "\" (one of: " + names + ")"};
+    }
+    if (!text.empty() && text[0] == '#') {
+        Color color;
+        Codec<Color>::Load(color, j, ctx);
+        out = SolidColorSprite(color);
+        return;
+    }
+    throw FieldError{"expected a sprite (\"builtin:NAME\", \"#RRGGBB\" or null), got \"" + text +
+                     "\""};
+}
+
+FieldValue Codec<SpriteRef>::Get(const SpriteRef& v) { return {v ? v->name() : std::string()}; }
+
+}  // namespace dovo

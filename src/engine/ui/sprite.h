@@ -1,0 +1,117 @@
+#pragma once
+// Textures (RGBA8 pixels in memory) and sprites (a rectangle of a texture with a pivot).
+// Both are shared, immutable once handed to a sprite, and live as long as someone holds them.
+//
+// Pixel rows are stored top row first, as images decode. A sprite's rectangle is in pixels
+// with its origin at the texture's bottom-left corner (x right, y up), as UI code expects;
+// uvMin/uvMax translate it to the stored row order for the renderer.
+//
+// In scene data a sprite field is null, a builtin ("builtin:white", "builtin:circle", ...,
+// engine/ui/builtin_sprites.h) or a solid colour ("#RRGGBB" / "#RRGGBBAA"), so scenes need no
+// image files; downloaded pictures become sprites in code (Sprite::Create).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/registry.h"
+
+namespace dovo {
+
+class Texture {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    /// Largest width or height accepted, in pixels.
+    static constexpr int kMaxSize = 8192;
+
+    /// A texture of `width` x `height` pixels from RGBA8 data (4 bytes a pixel, top row first).
+    /// Returns null and logs "ui: [name] reason" when a size is out of 1..kMaxSize or the data
+    /// is not exactly width * height * 4 bytes.
+    static std::shared_ptr<Texture> FromPixels(std::string name, int width, int height,
+                                               std::vector<std::uint8_t> rgba);
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// RGBA8, top row first; width * height * 4 bytes.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    /// RGBA of the pixel in column x of stored row `row` (0 = top); (0,0,0,0) outside.
+    std::uint32_t PixelAt(int x, int row) const;
+
+    /// Unique for the life of the process: lets the renderer upload each texture once.
+    std::uint64_t id() const { return id_; }
+    /// Bumped whenever the pixels change; the renderer uploads again when it differs.
+    std::uint64_t version() const { return version_; }
+    /// Replaces the pixels (same rules as FromPixels); false (and logged) when refused.
+    bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    explicit Texture(Private) {}
+
+private:
+    std::string name_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t id_ = 0;
+    std::uint64_t version_ = 1;
+};
+using TextureRef = std::shared_ptr<const Texture>;
+
+/// A rectangle in pixels: x, y of the bottom-left corner, then width and height.
+struct PixelRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+class Sprite {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    /// A sprite showing `rect` of `texture` (pixels, bottom-left origin), with `pivot` in
+    /// fractions of the rectangle (0.5, 0.5 = centre). Returns null and logs when the texture is
+    /// null or the rectangle is empty or reaches outside the texture.
+    static std::shared_ptr<const Sprite> Create(TextureRef texture, const PixelRect& rect,
+                                                Vec2 pivot, std::string name = {});
+    /// The whole texture, pivot at the centre (the usual sprite of a downloaded picture).
+    static std::shared_ptr<const Sprite> FromTexture(TextureRef texture);
+
+    const TextureRef& texture() const { return texture_; }
+    const PixelRect& rect() const { return rect_; }
+    Vec2 pivot() const { return pivot_; }
+    /// The sprite's name (the texture's when none was given); builtins are "builtin:NAME".
+    const std::string& name() const { return name_; }
+    /// Texture coordinates of the rectangle's top-left (min) and bottom-right (max) corners in
+    /// stored row order (v = 0 at the first stored row), ready for an upload of pixels() as is.
+    Vec2 uvMin() const;
+    Vec2 uvMax() const;
+
+    explicit Sprite(Private) {}
+
+private:
+    TextureRef texture_;
+    PixelRect rect_;
+    Vec2 pivot_{0.5f, 0.5f};
+    std::string name_;
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+/// A 4x4 sprite of one colour (what "#RRGGBB" in a sprite field gives).
+SpriteRef SolidColorSprite(const Color& color);
+
+/// Scene-data codec of sprite fields: null, "builtin:NAME" or "#RRGGBB[AA]". Queries read the
+/// sprite's name ("" for none).
+template <class T, class Enable>
+struct Codec;
+template <>
+struct Codec<SpriteRef, void> {
+    static void Load(SpriteRef& out, const Json& j, LoadContext& ctx);
+    static FieldValue Get(const SpriteRef& v);
+};
+
+}  // namespace dovo

@@ -1,0 +1,31 @@
+#include "engine/ui/ui_system.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/ui/number_text.h"
+
+namespace dovo {
+
+UiSystem& UiSystem::Of(World& world) {
+    if (UiSystem* found = world.GetSubsystem<UiSystem>()) return *found;
+    auto made = std::make_shared<UiSystem>();
+    UiSystem& ui = *made;
+    world.AddSubsystem(std::move(made));
+    return ui;
+}
+
+UiSystem* UiSystem::Find(const World& world) { return world.GetSubsystem<UiSystem>(); }
+
+bool UiSystem::SetScreenSize(Vec2 pixels) {
+    if (!(pixels.x >= 1 && pixels.y >= 1) || !std::isfinite(pixels.x) || !std::isfinite(pixels.y)) {
+        LogWarning("ui: [screen] size " + FormatNumber(pixels.x) + "x" + FormatNumber(pixels.y) +
+                   " ignored");
+        return false;
+    }
+    screenSize_ = pixels;
+    return true;
+}
+
+}  // namespace dovo
