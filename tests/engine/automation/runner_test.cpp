@@ -14,6 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -23,7 +25,10 @@ class RunnerProbe : public dovo::Behaviour {
     std::string label;
     float speed = 0;
     dovo::Ref<dovo::GameObject> target;
+    dovo::Ref<dovo::Text> caption;
+    dovo::Ref<dovo::Slider> volume;
     int updates = 0;
+    float volumeSet = -1;
     int bumps = 0;
     static inline int created = 0;
 
@@ -31,6 +36,7 @@ class RunnerProbe : public dovo::Behaviour {
     void Update() override { ++updates; }
     void Bump(int by) { bumps += by; }
     void Say(std::string text) { dovo::LogInfo("probe: " + text); }
+    void SetVolume(float v) { volumeSet = v; }
     void HideTarget() {
         if (target) target->SetActive(false);
     }
@@ -44,6 +50,10 @@ DOVO_REFLECT(RunnerProbe, type) {
         .Field("label", &RunnerProbe::label)
         .Field("speed", &RunnerProbe::speed)
         .Field("target", &RunnerProbe::target)
+        .Field("caption", &RunnerProbe::caption)
+        .Field("volume", &RunnerProbe::volume)
+        .State("volumeSet", &RunnerProbe::volumeSet)
+        .Method("SetVolume", &RunnerProbe::SetVolume)
         .State("updates", &RunnerProbe::updates)
         .State("bumps", &RunnerProbe::bumps)
         .Static("created", &RunnerProbe::created)
@@ -156,6 +166,23 @@ print quality
               "realtime = 0.55\n"
               "timescale = 1\n"
               "quality = 0\n");
+}
+
+TEST_F(RunnerTest, PressAndSlideActAsThePlayerWould) {
+    std::string out, err;
+    const int code = Run("print RunnerProbe.caption\nprint RunnerProbe.caption.text\npress RunnerProbe.Bump 3\n"
+                         "press RunnerProbe.Bump 2\nprint RunnerProbe.bumps\nslide RunnerProbe.volume 1\n"
+                         "print RunnerProbe.volume\nprint RunnerProbe.volumeSet\nslide RunnerProbe.volume 1\n"
+                         "print RunnerProbe.volumeSet\npress RunnerProbe.Bump\n",
+                         out, err);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(out,
+              "RunnerProbe.caption = \"Hello\"\nRunnerProbe.caption.text = \"Hello\"\nRunnerProbe.bumps = 5\n"
+              "RunnerProbe.volume = 1\nRunnerProbe.volumeSet = 1\nRunnerProbe.volumeSet = 1\n");
+    EXPECT_NE(err.find("test.script:11: press RunnerProbe.Bump: found 2 pressable buttons; Canvas/BumpTwo (pressable); "
+                       "Canvas/BumpThree (pressable)"),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(RunnerTest, LoadReplacesTheSceneAndStaticsSurvive) {
