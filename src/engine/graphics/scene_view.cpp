@@ -1,0 +1,108 @@
+#include "engine/graphics/scene_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/world.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/render_settings.h"
+
+namespace dovo {
+namespace {
+
+struct Frustum {
+    Mat4 view{1};
+    float tanX = 1, tanY = 1, nearPlane = 0.3f, farPlane = 1000;
+    bool valid = false;
+
+    // Conservative sphere test in view space (+z forward).
+    bool Sees(const Vec3& centre, float radius, float& depth) const {
+        const Vec3 c = Vec3(view * Vec4(centre, 1));
+        depth = c.z;
+        if (!valid) return true;
+        if (c.z + radius < nearPlane || c.z - radius > farPlane) return false;
+        const float kx = std::sqrt(1 + tanX * tanX), ky = std::sqrt(1 + tanY * tanY);
+        if ((std::abs(c.x) - c.z * tanX) / kx > radius) return false;
+        if ((std::abs(c.y) - c.z * tanY) / ky > radius) return false;
+        return true;
+    }
+};
+
+Mat4 LocalMatrix(const Transform& t) {
+    return glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(Mat4(1), t.localScale());
+}
+
+float MaxAxisScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+void Visit(const GameObject& object, const Mat4& parent, const Frustum& frustum, SceneView& out) {
+    if (!object.IsAlive() || !object.activeSelf()) return;
+    const Mat4 model = parent * LocalMatrix(object.transform());
+    for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) {
+        if (!renderer->enabled()) continue;
+        MeshDraw draw;
+        draw.mesh = renderer->mesh;
+        draw.model = model;
+        draw.material = &renderer->material();
+        draw.castShadows = renderer->castShadows;
+        draw.receiveShadows = renderer->receiveShadows;
+        const float radius = PrimitiveBoundingRadius(renderer->mesh) * MaxAxisScale(model);
+        draw.inView = frustum.Sees(Vec3(model[3]), radius, draw.viewDepth);
+        out.meshes.push_back(draw);
+    }
+    for (const Transform* child : object.transform().children())
+        Visit(child->gameObject(), model, frustum, out);
+}
+
+}  // namespace
+
+void GatherScene(const World& world, float aspect, SceneView& out) {
+    out.meshes.clear();
+    out.particles.clear();
+    out.hasCamera = false;
+    Frustum frustum;
+    if (const Camera* camera = Camera::Active(world)) {
+        out.hasCamera = true;
+        out.view = camera->ViewMatrix();
+        out.projection = camera->ProjectionMatrix(aspect);
+        out.eye = camera->transform().position();
+        out.forward = camera->transform().forward();
+        out.nearPlane = camera->nearClipPlane;
+        out.farPlane = camera->farClipPlane;
+        out.clearColor = camera->backgroundColor;
+        frustum.view = out.view;
+        frustum.tanY = 1 / out.projection[1][1];
+        frustum.tanX = 1 / out.projection[0][0];
+        frustum.nearPlane = camera->nearClipPlane;
+        frustum.farPlane = camera->farClipPlane;
+        frustum.valid = true;
+    } else {
+        out.clearColor = Color{0, 0, 0, 1};
+    }
+
+    const Light* light = Light::Main(world);
+    out.hasLight = light != nullptr;
+    if (light) {
+        out.lightDirection = glm::normalize(light->direction());
+        out.lightColor = light->color;
+        out.lightIntensity = light->intensity;
+        out.lightShadows = light->shadows;
+    }
+
+    const RenderSettings defaults;
+    const RenderSettings* settings = RenderSettings::Find(world);
+    if (!settings) settings = &defaults;
+    out.ambient = settings->ambientLight;
+    out.fog = settings->fog;
+    out.fogColor = settings->fogColor;
+    out.fogDensity = std::max(settings->fogDensity, 0.0f);
+
+    for (const GameObject* root : world.roots()) Visit(*root, Mat4(1), frustum, out);
+}
+
+}  // namespace dovo

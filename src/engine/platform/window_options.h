@@ -1,0 +1,35 @@
+#pragma once
+// How the windowed run is set up, and the command-line options that set it:
+//   --screenshot FILE   after the frames below, write the window's picture to FILE (PNG), quit
+//   --frames N          frames before the screenshot (default 10); each covers 1/60 s, so a
+//                       picture shows the same moment of the game on any machine
+//   --fullscreen        start in fullscreen (F11 toggles at any time)
+//   --window WxH        window size in pixels (default 1280x720)
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dovo {
+
+struct WindowOptions {
+    std::string title = "DovovOzuzu";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    /// Non-empty: write a PNG there after screenshotFrames frames, then end the run.
+    std::string screenshotPath;
+    int screenshotFrames = 10;
+    /// The quality level (0..3) to draw at, asked every frame; unset: `quality`.
+    std::function<int()> qualityLevel;
+    int quality = 2;
+    /// The game's global audio pause, asked every frame; unset: never paused.
+    std::function<bool()> audioPaused;
+};
+
+/// Removes the options above from `args` (program arguments without the program name) and
+/// applies them to `options`; other arguments stay in order. Returns an error message for a
+/// missing or bad value (then `options` is unspecified), else an empty string.
+std::string TakeWindowArgs(std::vector<std::string>& args, WindowOptions& options);
+
+}  // namespace dovo

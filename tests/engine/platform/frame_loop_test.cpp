@@ -1,0 +1,87 @@
+#include "engine/platform/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/platform/backend.h"
+#include "engine/platform/headless_backend.h"
+
+namespace dovo {
+namespace {
+
+TEST(FrameLoop, HeadlessFramesRunOnAFixedVirtualClock) {
+    HeadlessBackend backend(50);
+    World world;
+    int quits = 0;
+    FrameApp app;
+    app.step = [&](double dt) {
+        world.Step(dt);
+        if (world.time().frameCount == 100) backend.RequestQuit();
+    };
+    app.onQuit = [&] { ++quits; };
+    EXPECT_EQ(RunFrameLoop(backend, app), 0);
+    EXPECT_EQ(world.time().frameCount, 100u);
+    EXPECT_EQ(backend.frames(), 100u);
+    EXPECT_NEAR(world.time().realtimeSinceStartup, 2.0, 1e-9);
+    EXPECT_NEAR(backend.now(), 2.0, 1e-9);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(FrameLoop, TheGameAskingToQuitEndsTheLoopBeforePresenting) {
+    HeadlessBackend backend;
+    int steps = 0;
+    FrameApp app;
+    app.step = [&](double) { ++steps; };
+    app.quitRequested = [&] { return steps == 3; };
+    RunFrameLoop(backend, app);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(backend.frames(), 2u);
+}
+
+// Records the loop's calls, to pin the order and the end of a run.
+class ScriptedBackend final : public Backend {
+public:
+    explicit ScriptedBackend(std::vector<std::string>& calls) : calls_(calls) {}
+    bool PollEvents() override {
+        calls_.push_back("poll");
+        return false;
+    }
+    double NextDelta() override {
+        calls_.push_back("delta");
+        return 0.25;
+    }
+    bool Present() override {
+        calls_.push_back("present");
+        return ++presents_ < 2;  // finished after the second frame (a screenshot run)
+    }
+    int exitCode() const override { return 7; }
+
+private:
+    std::vector<std::string>& calls_;
+    int presents_ = 0;
+};
+
+TEST(FrameLoop, OrderIsEventsStepPresentAndTheBackendEndsTheRun) {
+    std::vector<std::string> calls;
+    ScriptedBackend backend(calls);
+    FrameApp app;
+    app.step = [&](double dt) { calls.push_back("step " + std::to_string(dt)); };
+    app.onQuit = [&] { calls.push_back("quit"); };
+    EXPECT_EQ(RunFrameLoop(backend, app), 7);
+    const std::vector<std::string> expected = {"poll", "delta", "step 0.250000", "present",
+                                               "poll", "delta", "step 0.250000", "present",
+                                               "quit"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST(FrameLoop, NoStepFunctionIsAnErrorNotACrash) {
+    HeadlessBackend backend;
+    EXPECT_NE(RunFrameLoop(backend, FrameApp{}), 0);
+    EXPECT_EQ(backend.frames(), 0u);
+}
+
+}  // namespace
+}  // namespace dovo
