@@ -63,6 +63,10 @@ void RegisterRefDescriber(RefDescriber describer);
 using PropReader = std::function<std::optional<std::string>(Object& target)>;
 void RegisterPropReader(const std::string& prop, PropReader reader);
 
+/// The object or component that `Type.field` (or `Type[I].field`) refers to, as the queries
+/// resolve it; throws ScriptFailure when the type, the field or a live target is missing.
+Object& ResolveFieldTarget(ScriptContext& ctx, const std::string& typeDotField);
+
 /// Registers at static-initialisation time: DOVO_SCRIPT_COMMAND("drive", handler);
 struct ScriptRegistration {
     explicit ScriptRegistration(const std::function<void()>& fn) { fn(); }

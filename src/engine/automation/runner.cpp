@@ -216,6 +216,25 @@ std::string FieldQuery(World& world, const std::string& query) {
 
 }  // namespace
 
+Object& ResolveFieldTarget(ScriptContext& ctx, const std::string& query) {
+    const auto dot = query.find('.');
+    if (dot == std::string::npos) Fail("\"" + query + "\" is not Type.field");
+    const TypeSelector sel = ParseType(query.substr(0, dot));
+    const std::string fieldName = query.substr(dot + 1);
+    FieldValue value;
+    if (const FieldInfo* field = sel.type->FindField(fieldName)) {
+        value = field->get(&SelectComponent(ctx.world(), sel));
+    } else if (const FieldInfo* stat = sel.type->FindStatic(fieldName)) {
+        value = stat->get(nullptr);
+    } else {
+        Fail(sel.name + " has no field \"" + fieldName + "\"");
+    }
+    const auto* ref = std::get_if<RefValue>(&value.value);
+    if (!ref) Fail(query + " is not a reference");
+    if (ref->state != RefValue::State::Live) Fail(query + " is " + DescribeRef(*ref));
+    return *ref->target;
+}
+
 std::vector<ScriptWord> SplitScriptLine(const std::string& line) {
     std::vector<ScriptWord> words;
     std::size_t i = 0;

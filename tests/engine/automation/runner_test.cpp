@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
@@ -37,6 +38,9 @@ class RunnerProbe : public dovo::Behaviour {
     void Bump(int by) { bumps += by; }
     void Say(std::string text) { dovo::LogInfo("probe: " + text); }
     void SetVolume(float v) { volumeSet = v; }
+    void Shake() {
+        if (target) dovo::ShakeScale(target->transform(), 0.5f).SetLoops(-1).SetUpdate(true);
+    }
     void HideTarget() {
         if (target) target->SetActive(false);
     }
@@ -54,6 +58,7 @@ DOVO_REFLECT(RunnerProbe, type) {
         .Field("volume", &RunnerProbe::volume)
         .State("volumeSet", &RunnerProbe::volumeSet)
         .Method("SetVolume", &RunnerProbe::SetVolume)
+        .Method("Shake", &RunnerProbe::Shake)
         .State("updates", &RunnerProbe::updates)
         .State("bumps", &RunnerProbe::bumps)
         .Static("created", &RunnerProbe::created)
@@ -137,6 +142,10 @@ wait 0.5
 print realtime
 print timescale
 print quality
+print audio-paused
+print tween RunnerProbe.caption
+call RunnerProbe.Shake
+print tween RunnerProbe.target
 )",
                          out, err);
     EXPECT_EQ(code, 0) << err;
@@ -165,7 +174,10 @@ print quality
               "  https://example.com/first\n"
               "realtime = 0.55\n"
               "timescale = 1\n"
-              "quality = 0\n");
+              "quality = 0\n"
+              "audio-paused = false\n"
+              "tween RunnerProbe.caption = none\n"
+              "tween RunnerProbe.target = shake-scale 0.5s loops=-1 real\n");
 }
 
 TEST_F(RunnerTest, PressAndSlideActAsThePlayerWould) {
