@@ -84,9 +84,11 @@ std::string PrintVehicle(World& world) {
     if (!v) return "none";
     const Vec3 p = v->transform().position();
     const Rigidbody* rb = v->gameObject().GetComponent<Rigidbody>();
-    return "(" + FormatNumber(p.x) + "," + FormatNumber(p.y) + "," + FormatNumber(p.z) +
-           ") heading=" + FormatNumber(v->heading()) +
-           " kinematic=" + (rb && rb->isKinematic ? "true" : "false");
+    std::string line = "(";
+    line.append(FormatNumber(p.x)).append(",").append(FormatNumber(p.y)).append(",");
+    line.append(FormatNumber(p.z)).append(") heading=").append(FormatNumber(v->heading()));
+    line.append(" kinematic=").append(rb && rb->isKinematic ? "true" : "false");
+    return line;
 }
 
 int ControlSchemeValue() { return VehicleInput::Get().controlScheme(); }
