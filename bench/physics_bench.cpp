@@ -50,7 +50,8 @@ struct City {
             z.SetTag("TrashPickupPoint");
             const float a = static_cast<float>(k) * 0.6283f;
             const Vec3 at = k < 10 ? Vec3{20 + 7 * std::cos(a), 1, 20 + 7 * std::sin(a)}
-                                   : Vec3{20.0f + 40 * static_cast<float>(k % 19), 1, 60.0f + 40 * static_cast<float>(k % 13)};
+                                   : Vec3{20.0f + 40 * static_cast<float>(k % 19), 1,
+                                          60.0f + 40 * static_cast<float>(k % 13)};
             z.transform().SetPosition(at);
             auto* box = z.AddComponent<dovo::BoxCollider>();
             box->isTrigger = true;

@@ -14,12 +14,12 @@ void Collider::OnDisable() {
     if (PhysicsWorld* physics = PhysicsWorld::Find(world())) physics->RemoveCollider(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    return PhysicsWorld::AttachedBody(*this);
-}
+Rigidbody* Collider::attachedRigidbody() const { return PhysicsWorld::AttachedBody(*this); }
 
 DOVO_REFLECT(Collider, type) {
-    type.Base<Behaviour>().Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    type.Base<Behaviour>()
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &Collider::center);
 }
 
 }  // namespace dovo

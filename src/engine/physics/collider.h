@@ -26,7 +26,7 @@ struct ColliderRecord;
 struct ShapeDesc {
     enum class Kind { Box, Sphere };
     Kind kind = Kind::Box;
-    Vec3 size{1, 1, 1};  // box: full edge lengths
+    Vec3 size{1, 1, 1};   // box: full edge lengths
     float radius = 0.5f;  // sphere
     friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };

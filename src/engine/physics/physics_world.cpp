@@ -48,8 +48,8 @@ struct ColliderRecord {
     Vec3 center{0, 0, 0};
     Vec3 scale{1, 1, 1};
     std::unique_ptr<btCollisionShape> btShape;
-    BodyRecord* body = nullptr;     // a solid part of this body
-    BodyRecord* carrier = nullptr;  // a trigger riding on this body
+    BodyRecord* body = nullptr;                 // a solid part of this body
+    BodyRecord* carrier = nullptr;              // a trigger riding on this body
     std::unique_ptr<btCollisionObject> object;  // a static collider or a trigger
     std::uint64_t version = 0;
 };
@@ -124,19 +124,23 @@ struct RayQuery final : btBroadphaseRayCallback {
         return true;
     }
 
-    void Test(const btCollisionShape& shape, const btTransform& pose, const btCollisionObject* object, int child) {
+    void Test(const btCollisionShape& shape, const btTransform& pose,
+              const btCollisionObject* object, int child) {
         switch (shape.getShapeType()) {
             case COMPOUND_SHAPE_PROXYTYPE: {
                 const auto& compound = static_cast<const btCompoundShape&>(shape);
                 for (int i = 0; i < compound.getNumChildShapes(); ++i)
-                    Test(*compound.getChildShape(i), pose * compound.getChildTransform(i), object, i);
+                    Test(*compound.getChildShape(i), pose * compound.getChildTransform(i), object,
+                         i);
                 break;
             }
             case BOX_SHAPE_PROXYTYPE:
-                TestBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), pose, object, child);
+                TestBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), pose,
+                        object, child);
                 break;
             case SPHERE_SHAPE_PROXYTYPE:
-                TestSphere(static_cast<const btSphereShape&>(shape).getRadius(), pose.getOrigin(), object, child);
+                TestSphere(static_cast<const btSphereShape&>(shape).getRadius(), pose.getOrigin(),
+                           object, child);
                 break;
             default:
                 break;
@@ -144,7 +148,8 @@ struct RayQuery final : btBroadphaseRayCallback {
     }
 
     // Slab test in the box's own frame; a ray that starts inside hits at once.
-    void TestBox(const btVector3& half, const btTransform& pose, const btCollisionObject* object, int child) {
+    void TestBox(const btVector3& half, const btTransform& pose, const btCollisionObject* object,
+                 int child) {
         const btMatrix3x3& basis = pose.getBasis();
         const btVector3 o = (origin - pose.getOrigin()) * basis;  // basis transposed times v
         const btVector3 d = dir * basis;
@@ -175,7 +180,8 @@ struct RayQuery final : btBroadphaseRayCallback {
         Hit(enter, basis * n, object, child);
     }
 
-    void TestSphere(btScalar radius, const btVector3& center, const btCollisionObject* object, int child) {
+    void TestSphere(btScalar radius, const btVector3& center, const btCollisionObject* object,
+                    int child) {
         const btVector3 oc = origin - center;
         const btScalar b = oc.dot(dir);
         const btScalar c = oc.length2() - radius * radius;
@@ -234,17 +240,16 @@ struct PhysicsWorld::Impl {
         dynamics.setForceUpdateAllAabbs(false);
     }
 
+    // Components unregister themselves before the world frees them, so nothing should be
+    // left here; whatever is must leave Bullet before Bullet goes. Component pointers are not
+    // touched: at world teardown their memory is gone.
     ~Impl() {
         for (auto& b : bodies) {
             SetActionsAdded(*b, false);
             if (b->inWorld) dynamics.removeRigidBody(b->body.get());
-            b->inWorld = false;
-            if (b->rigidbody) b->rigidbody->record_ = nullptr;
         }
-        for (auto& c : colliders) {
+        for (auto& c : colliders)
             if (c->object) dynamics.removeCollisionObject(c->object.get());
-            if (c->collider) c->collider->record_ = nullptr;
-        }
     }
 
     // ----- records ---------------------------------------------------------------------------
@@ -350,7 +355,8 @@ struct PhysicsWorld::Impl {
         rec.scale = Abs(rec.transform->lossyScale());
         if (rec.shape.kind == ShapeDesc::Kind::Sphere) {
             const float s = std::max({rec.scale.x, rec.scale.y, rec.scale.z});
-            rec.btShape = std::make_unique<btSphereShape>(std::max(kMinHalfExtent, rec.shape.radius * s));
+            rec.btShape =
+                std::make_unique<btSphereShape>(std::max(kMinHalfExtent, rec.shape.radius * s));
             return;
         }
         const Vec3 half = glm::max(Abs(rec.shape.size) * rec.scale * 0.5f, Vec3(kMinHalfExtent));
@@ -417,9 +423,12 @@ struct PhysicsWorld::Impl {
         if (wasIn) RemoveFromWorld(b);
         b.com = b.rigidbody->centerOfMass;
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
-        for (ColliderRecord* part : b.parts) compound->addChildShape(ChildPose(b, *part), part->btShape.get());
-        if (b.parts.empty()) b.body->setCollisionShape(b.placeholder.get());
-        else b.body->setCollisionShape(compound.get());
+        for (ColliderRecord* part : b.parts)
+            compound->addChildShape(ChildPose(b, *part), part->btShape.get());
+        if (b.parts.empty())
+            b.body->setCollisionShape(b.placeholder.get());
+        else
+            b.body->setCollisionShape(compound.get());
         b.compound = std::move(compound);
         b.partVersions.clear();
         for (ColliderRecord* part : b.parts) b.partVersions.push_back(part->transform->version());
@@ -444,12 +453,14 @@ struct PhysicsWorld::Impl {
         }
         if (b.kinematic) {
             body.setMassProps(0, btVector3(0, 0, 0));
-            body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                   btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setCollisionFlags(
+                (body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_KINEMATIC_OBJECT);
         } else {
             btVector3 inertia(0, 0, 0);
             body.getCollisionShape()->calculateLocalInertia(mass, inertia);
-            body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setCollisionFlags(body.getCollisionFlags() &
+                                   ~btCollisionObject::CF_KINEMATIC_OBJECT);
             body.setMassProps(mass, inertia);
         }
         body.updateInertiaTensor();
@@ -480,7 +491,8 @@ struct PhysicsWorld::Impl {
     }
 
     void ApplyActivation(BodyRecord& b) {
-        if (b.kinematic || !b.actions.empty()) b.body->forceActivationState(DISABLE_DEACTIVATION);
+        if (b.kinematic || !b.actions.empty())
+            b.body->forceActivationState(DISABLE_DEACTIVATION);
         else {
             b.body->forceActivationState(ACTIVE_TAG);
             b.body->setDeactivationTime(0);
@@ -490,8 +502,10 @@ struct PhysicsWorld::Impl {
     void SetActionsAdded(BodyRecord& b, bool on) {
         if (b.actionsAdded == on) return;
         for (btActionInterface* a : b.actions) {
-            if (on) dynamics.addAction(a);
-            else dynamics.removeAction(a);
+            if (on)
+                dynamics.addAction(a);
+            else
+                dynamics.removeAction(a);
         }
         b.actionsAdded = on;
     }
@@ -522,8 +536,10 @@ struct PhysicsWorld::Impl {
         btRigidBody& body = *b.body;
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
-        if (b.kinematic) Stop(body);
-        else if (b.inWorld) body.activate(true);
+        if (b.kinematic)
+            Stop(body);
+        else if (b.inWorld)
+            body.activate(true);
         UpdateChildPoses(b);
         if (b.inWorld) dynamics.updateSingleAabb(&body);
         b.version = b.transform->version();
@@ -541,7 +557,8 @@ struct PhysicsWorld::Impl {
 
     void SyncBody(BodyRecord& b) {
         Rigidbody& rb = *b.rigidbody;
-        if (b.shapeDirty || rb.centerOfMass != b.com) RebuildBody(b);
+        if (b.shapeDirty || rb.centerOfMass != b.com)
+            RebuildBody(b);
         else if (rb.mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
                  rb.useGravity != b.gravity)
             ApplyMass(b);
@@ -558,8 +575,10 @@ struct PhysicsWorld::Impl {
             }
         }
         const bool want = rb.gameObject().activeInHierarchy();
-        if (want && !b.inWorld) AddToWorld(b);
-        else if (!want && b.inWorld) RemoveFromWorld(b);
+        if (want && !b.inWorld)
+            AddToWorld(b);
+        else if (!want && b.inWorld)
+            RemoveFromWorld(b);
     }
 
     // ----- per-step upkeep -------------------------------------------------------------------
@@ -647,16 +666,20 @@ struct PhysicsWorld::Impl {
             const auto ra = static_cast<Role>(a->getUserIndex());
             const auto rb = static_cast<Role>(b->getUserIndex());
             bool bodyFirst;
-            if (ra == Role::Trigger && rb == Role::Body) bodyFirst = false;
-            else if (ra == Role::Body && rb == Role::Trigger) bodyFirst = true;
-            else continue;
+            if (ra == Role::Trigger && rb == Role::Body)
+                bodyFirst = false;
+            else if (ra == Role::Body && rb == Role::Trigger)
+                bodyFirst = true;
+            else
+                continue;
             auto* trig = static_cast<ColliderRecord*>((bodyFirst ? b : a)->getUserPointer());
             auto* body = static_cast<BodyRecord*>((bodyFirst ? a : b)->getUserPointer());
             if (trig->carrier == body || body->parts.empty()) continue;
             int part = std::numeric_limits<int>::max();
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
-                if (pt.getDistance() < 0) part = std::min(part, bodyFirst ? pt.m_index0 : pt.m_index1);
+                if (pt.getDistance() < 0)
+                    part = std::min(part, bodyFirst ? pt.m_index0 : pt.m_index1);
             }
             if (part == std::numeric_limits<int>::max()) continue;
             if (part < 0 || part >= static_cast<int>(body->parts.size())) part = 0;
@@ -666,9 +689,10 @@ struct PhysicsWorld::Impl {
         std::sort(scratch.begin(), scratch.end(), [](const Overlap& x, const Overlap& y) {
             return x.key != y.key ? x.key < y.key : x.part < y.part;
         });
-        scratch.erase(std::unique(scratch.begin(), scratch.end(),
-                                  [](const Overlap& x, const Overlap& y) { return x.key == y.key; }),
-                      scratch.end());
+        scratch.erase(
+            std::unique(scratch.begin(), scratch.end(),
+                        [](const Overlap& x, const Overlap& y) { return x.key == y.key; }),
+            scratch.end());
     }
 
     static Event MakeEvent(bool enter, const Overlap& o) {
@@ -726,8 +750,10 @@ struct PhysicsWorld::Impl {
             if (!other) return;
             Behaviour* b = r.Get();
             if (!b || !b->isActiveAndEnabled()) continue;
-            if (enter) b->OnTriggerEnter(*other);
-            else b->OnTriggerExit(*other);
+            if (enter)
+                b->OnTriggerEnter(*other);
+            else
+                b->OnTriggerExit(*other);
         }
     }
 
@@ -744,7 +770,8 @@ struct PhysicsWorld::Impl {
             triggerSide.clear();
             bodySide.clear();
             AddRecipients(t.gameObject(), triggerSide);
-            if (ColliderRecord* rec = t.record_; rec->carrier && &rec->carrier->rigidbody->gameObject() != &t.gameObject())
+            if (ColliderRecord* rec = t.record_;
+                rec->carrier && &rec->carrier->rigidbody->gameObject() != &t.gameObject())
                 AddRecipients(rec->carrier->rigidbody->gameObject(), triggerSide);
             AddRecipients(o.gameObject(), bodySide);
             if (&bodyObject != &o.gameObject()) AddRecipients(bodyObject, bodySide);
@@ -796,7 +823,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     const Vec3 dir = direction / length;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * maxDistance);
-    const btCollisionObject* skip = ignore && ignore->record_ ? ignore->record_->body.get() : nullptr;
+    const btCollisionObject* skip =
+        ignore && ignore->record_ ? ignore->record_->body.get() : nullptr;
     RayQuery result(from, to, skip);
     if (!impl_->CastRay(from, to, result)) return false;
     hit = RaycastHit{};
@@ -874,8 +902,10 @@ Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb, bool angular) {
 bool PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const Vec3& v, bool angular) {
     BodyRecord* rec = rb.record_;
     if (!rec) return false;
-    if (angular) rec->body->setAngularVelocity(ToBt(v));
-    else rec->body->setLinearVelocity(ToBt(v));
+    if (angular)
+        rec->body->setAngularVelocity(ToBt(v));
+    else
+        rec->body->setLinearVelocity(ToBt(v));
     if (rec->inWorld) rec->body->activate(true);
     return true;
 }
@@ -884,8 +914,10 @@ void PhysicsWorld::AddBodyForce(Rigidbody& rb, const Vec3& force, const Vec3* wo
     BodyRecord* rec = rb.record_;
     if (!rec || rec->kinematic) return;
     btRigidBody& body = *rec->body;
-    if (worldPoint) body.applyForce(ToBt(force), ToBt(*worldPoint) - body.getCenterOfMassPosition());
-    else body.applyCentralForce(ToBt(force));
+    if (worldPoint)
+        body.applyForce(ToBt(force), ToBt(*worldPoint) - body.getCenterOfMassPosition());
+    else
+        body.applyCentralForce(ToBt(force));
     if (rec->inWorld) body.activate(true);
 }
 
@@ -893,7 +925,9 @@ void PhysicsWorld::AddBodyForce(Rigidbody& rb, const Vec3& force, const Vec3* wo
 
 namespace physics_detail {
 
-btRigidBody* Bridge::Body(const Rigidbody& rb) { return rb.record_ ? rb.record_->body.get() : nullptr; }
+btRigidBody* Bridge::Body(const Rigidbody& rb) {
+    return rb.record_ ? rb.record_->body.get() : nullptr;
+}
 
 bool Bridge::Simulated(const Rigidbody& rb) {
     return rb.record_ && rb.record_->inWorld && !rb.record_->kinematic;

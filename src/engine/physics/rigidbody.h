@@ -21,16 +21,16 @@ namespace dovo {
 namespace physics_detail {
 struct BodyRecord;
 struct Bridge;
-}
+}  // namespace physics_detail
 
 class Rigidbody final : public Component {
     DOVO_COMPONENT(Rigidbody)
-    float mass = 1;             // kg; values below 0.001 are raised to it with a warning
-    bool isKinematic = false;   // see above; SetKinematic applies it at once
+    float mass = 1;            // kg; values below 0.001 are raised to it with a warning
+    bool isKinematic = false;  // see above; SetKinematic applies it at once
     bool useGravity = true;
-    float drag = 0;             // fraction of linear velocity lost per second, 0..1
-    float angularDrag = 0.05f;  // fraction of angular velocity lost per second, 0..1
-    Vec3 centerOfMass{0, 0, 0}; // in the object's local space
+    float drag = 0;              // fraction of linear velocity lost per second, 0..1
+    float angularDrag = 0.05f;   // fraction of angular velocity lost per second, 0..1
+    Vec3 centerOfMass{0, 0, 0};  // in the object's local space
 
     /// Kinematic on: the body stops where it stands (velocities zero) and stays there until
     /// turned off; off: it is dynamic again, starting from rest. Applies at once.
@@ -55,7 +55,7 @@ private:
     friend class PhysicsWorld;
     friend struct physics_detail::Bridge;
     physics_detail::BodyRecord* record_ = nullptr;  // owned by the PhysicsWorld
-    Vec3 pendingVelocity_{0, 0, 0};  // held until the body exists
+    Vec3 pendingVelocity_{0, 0, 0};                 // held until the body exists
     Vec3 pendingAngular_{0, 0, 0};
 };
 

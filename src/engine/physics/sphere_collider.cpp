@@ -11,6 +11,8 @@ ShapeDesc SphereCollider::shape() const {
     return d;
 }
 
-DOVO_REFLECT(SphereCollider, type) { type.Base<Collider>().Field("radius", &SphereCollider::radius); }
+DOVO_REFLECT(SphereCollider, type) {
+    type.Base<Collider>().Field("radius", &SphereCollider::radius);
+}
 
 }  // namespace dovo

@@ -28,7 +28,8 @@ float Closing(float dt, float timeConstant) {
 void ChaseCamera::Orbit(float dx, float dy) {
     if (!std::isfinite(dx) || !std::isfinite(dy)) return;
     wantX_ = Wrap180(wantX_ + dx);
-    wantY_ = std::clamp(wantY_ + dy, std::min(minOrbitY, maxOrbitY), std::max(minOrbitY, maxOrbitY));
+    wantY_ =
+        std::clamp(wantY_ + dy, std::min(minOrbitY, maxOrbitY), std::max(minOrbitY, maxOrbitY));
     sinceDrag_ = 0;
 }
 
@@ -63,7 +64,8 @@ void ChaseCamera::LateUpdate() {
         const float orbit = Closing(dt, 0.1f * orbitSmoothing);
         orbitX_ = Wrap180(orbitX_ + Wrap180(wantX_ - orbitX_) * orbit);
         orbitY_ += (wantY_ - orbitY_) * orbit;
-        yaw_ = Wrap180(yaw_ + Wrap180(t->heading() - yaw_) * Closing(dt, 1 / std::max(followSpeed, 0.01f)));
+        yaw_ = Wrap180(yaw_ + Wrap180(t->heading() - yaw_) *
+                                  Closing(dt, 1 / std::max(followSpeed, 0.01f)));
     }
 
     const float az = glm::radians(yaw_ + orbitX_);
@@ -71,8 +73,8 @@ void ChaseCamera::LateUpdate() {
     const float d = std::max(distance, 0.0f);
     const Vec3 pivot = t->position() + Vec3(0, height, 0);
     const Vec3 back{-std::sin(az) * std::cos(el), std::sin(el), -std::cos(az) * std::cos(el)};
-    transform().SetPositionAndRotation(pivot + back * d,
-                                       QuatFromEuler({pitch + glm::degrees(el), glm::degrees(az), 0}));
+    transform().SetPositionAndRotation(
+        pivot + back * d, QuatFromEuler({pitch + glm::degrees(el), glm::degrees(az), 0}));
 }
 
 DOVO_REFLECT(ChaseCamera, type) {

@@ -16,15 +16,16 @@ namespace dovo {
 
 class ChaseCamera final : public Behaviour {
     DOVO_COMPONENT(ChaseCamera)
-    Ref<Transform> target;          // none: the player's vehicle (VehicleController::Player)
-    float distance = 8;             // m behind the target
-    float height = 2.5f;            // m above the target's origin
-    float pitch = 10;               // degrees the camera looks down
-    float orbitSmoothing = 1;       // the orbit closes 63% of its gap every 0.1 x this s; 0 = at once
-    float minOrbitY = -5;           // degrees: the lowest vertical orbit angle (0 = resting view)
-    float maxOrbitY = 50;           // degrees: the highest
-    float followSpeed = 4;          // 1/s: how quickly it swings round behind the target
-    float orbitReturnDelay = 1.5f;  // s after the last drag until the sideways orbit eases back; 0 = never
+    Ref<Transform> target;     // none: the player's vehicle (VehicleController::Player)
+    float distance = 8;        // m behind the target
+    float height = 2.5f;       // m above the target's origin
+    float pitch = 10;          // degrees the camera looks down
+    float orbitSmoothing = 1;  // the orbit closes 63% of its gap every 0.1 x this s; 0 = at once
+    float minOrbitY = -5;      // degrees: the lowest vertical orbit angle (0 = resting view)
+    float maxOrbitY = 50;      // degrees: the highest
+    float followSpeed = 4;     // 1/s: how quickly it swings round behind the target
+    float orbitReturnDelay =
+        1.5f;  // s after the last drag until the sideways orbit eases back; 0 = never
 
     /// Orbits by `dx` degrees around the target (+ = clockwise seen from above) and `dy`
     /// degrees up (+ = higher, looking down more), within the vertical limits.

@@ -133,7 +133,9 @@ void OnScreenControls::ReleaseAll() {
         if (w.touchId != -1) TouchUp(w.touchId);
 }
 
-void OnScreenControls::SetTilt(float x) { tilt_ = std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0; }
+void OnScreenControls::SetTilt(float x) {
+    tilt_ = std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0;
+}
 
 float OnScreenControls::steer() const {
     float steer = 0;

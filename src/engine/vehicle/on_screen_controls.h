@@ -23,7 +23,9 @@ enum class ControlWidgetKind { SteerLeft, SteerRight, Accelerate, Brake, Steerin
 
 struct ScreenRect {
     float x = 0, y = 0, w = 0, h = 0;  // top-left corner and size, reference pixels
-    bool Contains(const Vec2& p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    bool Contains(const Vec2& p) const {
+        return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+    }
     Vec2 center() const { return {x + w / 2, y + h / 2}; }
 };
 

@@ -23,8 +23,10 @@ VehicleController* Vehicle(World& world, const char* command, std::string& error
 // A scripted move starts the vehicle from rest where it lands.
 void MoveTo(VehicleController& v, const Vec3& position, const Quat* rotation) {
     Transform& t = v.transform();
-    if (rotation) t.SetPositionAndRotation(position, *rotation);
-    else t.SetPosition(position);
+    if (rotation)
+        t.SetPositionAndRotation(position, *rotation);
+    else
+        t.SetPosition(position);
     if (auto* rb = v.gameObject().GetComponent<Rigidbody>()) {
         rb->SetVelocity({0, 0, 0});
         rb->SetAngularVelocity({0, 0, 0});
@@ -59,7 +61,8 @@ bool Goto(World& world, const std::string& tag, int n, std::string& error) {
     return false;
 }
 
-bool Place(World& world, const Vec3& position, std::optional<float> yawDegrees, std::string& error) {
+bool Place(World& world, const Vec3& position, std::optional<float> yawDegrees,
+           std::string& error) {
     VehicleController* v = Vehicle(world, "place", error);
     if (!v) return false;
     if (yawDegrees) {

@@ -31,7 +31,8 @@ float Clamp(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(
 // The wheels ignore triggers and the vehicle's own body.
 struct WheelRaycaster final : btVehicleRaycaster {
     WheelRaycaster(PhysicsWorld& p, const btCollisionObject* c) : physics(p), chassis(c) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
         btVector3 point, normal;
         btScalar fraction = 0;
         if (!Bridge::CastRay(physics, from, to, chassis, point, normal, fraction)) return nullptr;
@@ -209,11 +210,15 @@ void VehicleController::Drive(const VehicleInputs& in, Rigidbody& rb, float dt) 
     float drive = 0;  // -1..1 of engineForce
     float braking = in.brake;
     if (braking <= 0) {
-        if (in.throttle > 0 && forward < -kDirectionThreshold) braking = in.throttle;
-        else if (in.throttle < 0 && forward > kDirectionThreshold) braking = -in.throttle;
-        else if (in.throttle > 0) drive = in.throttle * Clamp((top - kmh) / kTopSpeedTaper, 0, 1);
+        if (in.throttle > 0 && forward < -kDirectionThreshold)
+            braking = in.throttle;
+        else if (in.throttle < 0 && forward > kDirectionThreshold)
+            braking = -in.throttle;
+        else if (in.throttle > 0)
+            drive = in.throttle * Clamp((top - kmh) / kTopSpeedTaper, 0, 1);
         else if (in.throttle < 0)
-            drive = in.throttle * Clamp((std::max(reverseTopSpeed, 1.0f) + kmh) / kTopSpeedTaper, 0, 1);
+            drive =
+                in.throttle * Clamp((std::max(reverseTopSpeed, 1.0f) + kmh) / kTopSpeedTaper, 0, 1);
     }
 
     int driven = 0;
@@ -222,8 +227,8 @@ void VehicleController::Drive(const VehicleInputs& in, Rigidbody& rb, float dt) 
     const float mass = std::max(rb.mass, 0.001f);
     // Bullet takes brakes as an impulse limit per wheel and step; rolling resistance always acts
     // when the engine does not.
-    const float brakeImpulse = (braking * std::max(brakeForce, 0.0f) +
-                                std::max(coastDeceleration, 0.0f) * mass) / n * dt;
+    const float brakeImpulse =
+        (braking * std::max(brakeForce, 0.0f) + std::max(coastDeceleration, 0.0f) * mass) / n * dt;
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         const int wi = static_cast<int>(i);
         const bool engine = drive != 0 && wheels[i].drive && driven > 0;
@@ -240,14 +245,17 @@ void VehicleController::ApplyAntiRoll(Rigidbody& rb) {
     const float rate = std::max(antiRoll, 0.0f) * std::max(rb.mass, 0.001f);
     auto compression = [&v](int i) {
         const btWheelInfo& w = v.getWheelInfo(i);
-        return w.m_raycastInfo.m_isInContact ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength : 0;
+        return w.m_raycastInfo.m_isInContact
+                   ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength
+                   : 0;
     };
     for (const auto& [left, right] : chassis_->axles) {
         const float force = (compression(left) - compression(right)) * rate;
         for (const auto& [wheel, sign] : {std::pair{left, 1.0f}, std::pair{right, -1.0f}}) {
             const btWheelInfo& w = v.getWheelInfo(wheel);
             if (!w.m_raycastInfo.m_isInContact) continue;
-            body.applyForce(up * (sign * force), w.m_raycastInfo.m_hardPointWS - body.getCenterOfMassPosition());
+            body.applyForce(up * (sign * force),
+                            w.m_raycastInfo.m_hardPointWS - body.getCenterOfMassPosition());
         }
     }
 }
@@ -259,15 +267,16 @@ void VehicleController::Spin(Rigidbody& rb, float dt) {
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         const btWheelInfo& w = v.getWheelInfo(static_cast<int>(i));
         if (!w.m_raycastInfo.m_isInContact) continue;  // keeps its last spin
-        chassis_->spin[i] = std::fmod(chassis_->spin[i] + glm::dot(vel, fwd) * dt / w.m_wheelsRadius,
-                                      glm::two_pi<float>());
+        chassis_->spin[i] = std::fmod(
+            chassis_->spin[i] + glm::dot(vel, fwd) * dt / w.m_wheelsRadius, glm::two_pi<float>());
     }
 }
 
 void VehicleController::FixedUpdate() {
     Rigidbody* rb = Body();
     if (!rb) {
-        if (!warned_) LogWarning("vehicle: [" + transform().Path() + "] has no Rigidbody; it cannot drive");
+        if (!warned_)
+            LogWarning("vehicle: [" + transform().Path() + "] has no Rigidbody; it cannot drive");
         warned_ = true;
         return;
     }
@@ -295,7 +304,8 @@ void VehicleController::LateUpdate() {
         const Vec3 local = chassis_->visualPos[i] + Vec3(0, lift, 0);
         const Quat turn = glm::angleAxis(wheels[i].steer ? glm::radians(steerAngle_) : 0.0f, kUp) *
                           glm::angleAxis(chassis_->spin[i], kRight);
-        visual->SetPositionAndRotation(transform().TransformPoint(local), rot * turn * chassis_->visualRot[i]);
+        visual->SetPositionAndRotation(transform().TransformPoint(local),
+                                       rot * turn * chassis_->visualRot[i]);
     }
 }
 

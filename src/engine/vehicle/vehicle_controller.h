@@ -52,23 +52,23 @@ class VehicleController final : public Behaviour {
     // Layout: by default a car with four driven wheels, the front two steering, 2.7 m apart,
     // on a 1.7 m track; the object's origin on the ground under the middle.
     std::vector<VehicleWheel> wheels;
-    float engineForce = 7000;         // N, all driven wheels together
-    float brakeForce = 16000;         // N, all wheels together
-    float maxSteerAngle = 35;         // degrees, at a standstill
-    float highSpeedSteerAngle = 10;   // degrees, at top speed
-    float steerSpeed = 200;           // degrees per second the wheels turn
-    float topSpeed = 90;              // km/h forward
-    float reverseTopSpeed = 25;       // km/h
-    float coastDeceleration = 1.5f;   // m/s^2 of rolling resistance with no throttle
-    float centerOfMassHeight = 0.35f; // m above the ground under the wheels
+    float engineForce = 7000;           // N, all driven wheels together
+    float brakeForce = 16000;           // N, all wheels together
+    float maxSteerAngle = 35;           // degrees, at a standstill
+    float highSpeedSteerAngle = 10;     // degrees, at top speed
+    float steerSpeed = 200;             // degrees per second the wheels turn
+    float topSpeed = 90;                // km/h forward
+    float reverseTopSpeed = 25;         // km/h
+    float coastDeceleration = 1.5f;     // m/s^2 of rolling resistance with no throttle
+    float centerOfMassHeight = 0.35f;   // m above the ground under the wheels
     float suspensionRestLength = 0.3f;  // m
-    float suspensionTravel = 0.2f;    // m either way from rest
-    float suspensionStiffness = 40;   // N/m per kg of body
-    float suspensionDamping = 4.5f;   // rebound, per kg of body
-    float suspensionCompression = 3;  // bump, per kg of body
-    float tireGrip = 1.6f;            // friction coefficient of the tyres
-    float rollInfluence = 0.1f;       // 0..1: how much of the tyres' sideways push rolls the body
-    float antiRoll = 30;              // anti-roll bar rate, N/m per kg of body
+    float suspensionTravel = 0.2f;      // m either way from rest
+    float suspensionStiffness = 40;     // N/m per kg of body
+    float suspensionDamping = 4.5f;     // rebound, per kg of body
+    float suspensionCompression = 3;    // bump, per kg of body
+    float tireGrip = 1.6f;              // friction coefficient of the tyres
+    float rollInfluence = 0.1f;         // 0..1: how much of the tyres' sideways push rolls the body
+    float antiRoll = 30;                // anti-roll bar rate, N/m per kg of body
     bool playerControlled = true;
 
     /// Inputs for a vehicle that is not player controlled; clamped; held until replaced.

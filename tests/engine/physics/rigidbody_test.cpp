@@ -1,3 +1,5 @@
+#include "engine/physics/rigidbody.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -5,7 +7,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 
 namespace {
@@ -167,7 +168,22 @@ TEST_F(Bodies, CollidersOnChildrenFormOneStaticCompoundOrOneBody) {
     EXPECT_EQ(physics().bodyCount(), 1);
     dovo::RaycastHit hit;
     ASSERT_TRUE(physics().Raycast({20, 10, 0}, {0, -1, 0}, 100, hit));
-    EXPECT_EQ(hit.collider, block.transform().GetChild(2)->gameObject().GetComponent<dovo::BoxCollider>());
+    EXPECT_EQ(hit.collider,
+              block.transform().GetChild(2)->gameObject().GetComponent<dovo::BoxCollider>());
+}
+
+TEST_F(Bodies, ObjectsThatSurviveSceneLoadsKeepTheirBodies) {
+    auto& kept = Crate({0, 50, 0});
+    world.DontDestroyOnLoad(kept.gameObject());
+    Crate({10, 50, 0});
+    Seconds(0.2);
+    EXPECT_EQ(physics().bodyCount(), 2);
+    world.UnloadScene();
+    Seconds(0.2);
+    EXPECT_EQ(physics().bodyCount(), 1);
+    const float y = kept.transform().position().y;
+    Seconds(0.2);
+    EXPECT_LT(kept.transform().position().y, y);  // still simulated
 }
 
 TEST_F(Bodies, NonPositiveMassIsRaisedWithAWarning) {

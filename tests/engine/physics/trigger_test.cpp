@@ -19,9 +19,14 @@ std::vector<std::string>* g_events = nullptr;
 class TriggerRecorder : public dovo::Behaviour {
     DOVO_COMPONENT(TriggerRecorder)
     dovo::Collider* disableOnEnter = nullptr;
+    bool freezeOnEnter = false;  // as the vehicle handlers do at a pickup point
     void OnTriggerEnter(dovo::Collider& other) override {
         g_events->push_back(gameObject().name() + " enter " + other.gameObject().name());
         if (disableOnEnter) disableOnEnter->SetEnabled(false);
+        if (freezeOnEnter) {
+            gameObject().GetComponent<dovo::Rigidbody>()->SetKinematic(true);
+            transform().SetPosition(other.transform().position());  // placed on the point
+        }
     }
     void OnTriggerExit(dovo::Collider& other) override {
         g_events->push_back(gameObject().name() + " exit " + other.gameObject().name());
@@ -57,7 +62,8 @@ struct Scene {
         return go;
     }
     // A gravity-free body so it stays where tests put it.
-    dovo::GameObject& Car(const std::string& name, Vec3 at, bool kinematic = false, bool trigger = false) {
+    dovo::GameObject& Car(const std::string& name, Vec3 at, bool kinematic = false,
+                          bool trigger = false) {
         auto& go = world.CreateObject(name);
         go.transform().SetPosition(at);
         auto* rb = go.AddComponent<dovo::Rigidbody>();
@@ -192,7 +198,8 @@ const std::vector<TriggerCase>& Cases() {
         {"a handler that disables the zone stops the step's later events",
          [](Scene& s) {
              auto& zone = s.Zone("Zone", kInside);
-             zone.GetComponent<TriggerRecorder>()->disableOnEnter = zone.GetComponent<dovo::BoxCollider>();
+             zone.GetComponent<TriggerRecorder>()->disableOnEnter =
+                 zone.GetComponent<dovo::BoxCollider>();
              auto& a = s.Car("CarA", kOutside);
              auto& b = s.Car("CarB", {10, 0, -30});
              s.Steps(2);
@@ -201,6 +208,29 @@ const std::vector<TriggerCase>& Cases() {
              s.Steps(3);
          },
          {"Zone enter CarA", "CarA enter Zone"}},
+        {"freezing and placing a body inside a zone raises nothing until it leaves",
+         [](Scene& s) {
+             s.Zone("Zone", kInside);
+             auto& car = s.Car("Car", {0, 0, -6});
+             car.GetComponent<TriggerRecorder>()->freezeOnEnter = true;
+             car.GetComponent<dovo::Rigidbody>()->SetVelocity({0, 0, 10});
+             s.Steps(30);
+             car.GetComponent<TriggerRecorder>()->freezeOnEnter = false;
+             car.GetComponent<dovo::Rigidbody>()->SetKinematic(false);  // released
+             s.Steps(5);
+             Scene::MoveTo(car, kOutside);
+             s.Steps(2);
+         },
+         {"Zone enter Car", "Car enter Zone", "Zone exit Car", "Car exit Zone"}},
+        {"a zone grown by code to reach a body enters it",
+         [](Scene& s) {
+             auto& zone = s.Zone("Zone", {0, 0, 8});
+             s.Car("Car", kInside);
+             s.Steps(2);
+             zone.GetComponent<dovo::BoxCollider>()->size = {4, 4, 14};
+             s.Steps(2);
+         },
+         {"Zone enter Car", "Car enter Zone"}},
         {"dynamic body falling through a zone enters and leaves it",
          [](Scene& s) {
              s.Zone("Zone", {0, -5, 0});

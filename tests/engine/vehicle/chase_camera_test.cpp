@@ -1,9 +1,10 @@
+#include "engine/vehicle/chase_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "engine/vehicle/vehicle_automation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/vehicle/vehicle_automation.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
 
@@ -67,7 +68,9 @@ TEST_F(Scripted, GotoPicksTheNthActiveTaggedZoneWithAnEnabledTrigger) {
     auto& car = Vehicle("Car", {0, 1.5f, 0});
     Zone("P0", "TrashPickupPoint", {10, 0, 10});
     Zone("Hidden", "TrashPickupPoint", {20, 0, 20}).SetActive(false);
-    Zone("Used", "TrashPickupPoint", {30, 0, 30}).GetComponent<dovo::BoxCollider>()->SetEnabled(false);
+    Zone("Used", "TrashPickupPoint", {30, 0, 30})
+        .GetComponent<dovo::BoxCollider>()
+        ->SetEnabled(false);
     Zone("Gate", "Gate", {40, 0, 40});
     auto& solid = world.CreateObject("Solid");
     solid.SetTag("TrashPickupPoint");
@@ -166,8 +169,9 @@ TEST(NumberFormat, UpToFourDecimalsWithoutTrailingZeros) {
     const struct {
         double in;
         const char* out;
-    } cases[] = {{0, "0"}, {-0.00001, "0"}, {1.5, "1.5"}, {2.00004, "2"}, {-3.14159, "-3.1416"},
-                 {359.99, "359.99"}, {100, "100"}, {0.12345, "0.1235"}};
+    } cases[] = {{0, "0"},       {-0.00001, "0"},       {1.5, "1.5"},
+                 {2.00004, "2"}, {-3.14159, "-3.1416"}, {359.99, "359.99"},
+                 {100, "100"},   {0.12345, "0.1235"}};
     for (const auto& c : cases) EXPECT_EQ(va::FormatNumber(c.in), c.out) << c.in;
 }
 

@@ -1,3 +1,5 @@
+#include "engine/vehicle/vehicle_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST_F(Driving, FullLockAtFortyStaysOnItsWheels) {
             last = vehicle->heading();
         });
         EXPECT_GT(worst, std::cos(glm::radians(10.0f)));  // never leans more than 10 degrees
-        EXPECT_GT(turned, 360);                          // and really goes round
+        EXPECT_GT(turned, 360);                           // and really goes round
         EXPECT_GT(vehicle->speedKmh(), 15);
         world.DestroyImmediate(vehicle->gameObject());
     }
@@ -249,6 +250,33 @@ TEST_F(Driving, PlayerControlledVehicleFollowsThePlayersControls) {
     EXPECT_EQ(vehicle->inputs().throttle, 1);
 }
 
+// The same drive in two fresh worlds ends in exactly the same place: scripted play relies on it.
+TEST(DrivingDeterminism, TheSameDriveEndsExactlyTheSame) {
+    dovo::Log::Get().SetEcho(false);
+    auto drive = [] {
+        dovo::World world;
+        auto& ground = world.CreateObject("Ground");
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<dovo::BoxCollider>()->size = {500, 1, 500};
+        auto& car = world.CreateObject("Car");
+        car.AddComponent<dovo::Rigidbody>()->mass = 1500;
+        car.AddComponent<dovo::BoxCollider>()->center = {0, 0.9f, 0};
+        auto* v = car.AddComponent<VehicleController>();
+        v->playerControlled = false;
+        const float plan[][3] = {{1, 0, 0}, {0.5f, 1, 0}, {1, -0.4f, 0}, {-1, 0, 0}, {0, 0, 1}};
+        for (const auto& p : plan) {
+            v->SetInputs(p[0], p[1], p[2]);
+            for (int i = 0; i < 100; ++i) world.Step(1.0 / 60);
+        }
+        return std::pair{car.transform().position(), car.transform().rotation()};
+    };
+    const auto a = drive();
+    const auto b = drive();
+    EXPECT_EQ(a.first, b.first);
+    EXPECT_EQ(a.second, b.second);
+    EXPECT_GT(glm::length(a.first), 10);
+}
+
 TEST(VehicleRegistry, VehicleIsConfigurableFromData) {
     const dovo::TypeInfo* type = dovo::Registry::Get().Find("VehicleController");
     ASSERT_NE(type, nullptr);
@@ -257,7 +285,8 @@ TEST(VehicleRegistry, VehicleIsConfigurableFromData) {
                           "antiRoll", "centerOfMassHeight", "playerControlled"})
         EXPECT_NE(type->FindField(f), nullptr) << f;
     VehicleController defaults;
-    const dovo::FieldValue wheels = type->FindField("wheels")->get(static_cast<const dovo::Component*>(&defaults));
+    const dovo::FieldValue wheels =
+        type->FindField("wheels")->get(static_cast<const dovo::Component*>(&defaults));
     const auto& list = std::get<dovo::FieldList>(wheels.value);
     ASSERT_EQ(list.size(), 4u);
     const auto& first = std::get<dovo::FieldStruct>(list[0].value);

@@ -1,8 +1,8 @@
+#include "engine/vehicle/vehicle_input.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/vehicle/vehicle_input.h"
 
 namespace {
 
@@ -27,10 +27,13 @@ TEST_F(Controls, EachSchemeShowsItsSteeringAndTheTwoPedals) {
         int scheme;
         std::vector<ControlWidgetKind> widgets;
     } cases[] = {
-        {0, {ControlWidgetKind::SteerLeft, ControlWidgetKind::SteerRight, ControlWidgetKind::Brake,
-             ControlWidgetKind::Accelerate}},
+        {0,
+         {ControlWidgetKind::SteerLeft, ControlWidgetKind::SteerRight, ControlWidgetKind::Brake,
+          ControlWidgetKind::Accelerate}},
         {1, {ControlWidgetKind::Brake, ControlWidgetKind::Accelerate}},
-        {2, {ControlWidgetKind::SteeringWheel, ControlWidgetKind::Brake, ControlWidgetKind::Accelerate}},
+        {2,
+         {ControlWidgetKind::SteeringWheel, ControlWidgetKind::Brake,
+          ControlWidgetKind::Accelerate}},
         {3, {ControlWidgetKind::Joystick, ControlWidgetKind::Brake, ControlWidgetKind::Accelerate}},
     };
     for (const auto& c : cases) {
@@ -41,8 +44,10 @@ TEST_F(Controls, EachSchemeShowsItsSteeringAndTheTwoPedals) {
         for (const auto& w : input().onScreen().widgets()) {
             shown.push_back(w.kind);
             // Steering on the left half of the reference screen, pedals on the right.
-            const bool pedal = w.kind == ControlWidgetKind::Brake || w.kind == ControlWidgetKind::Accelerate;
-            EXPECT_EQ(w.rect.center().x > dovo::OnScreenControls::kReferenceResolution.x / 2, pedal);
+            const bool pedal =
+                w.kind == ControlWidgetKind::Brake || w.kind == ControlWidgetKind::Accelerate;
+            EXPECT_EQ(w.rect.center().x > dovo::OnScreenControls::kReferenceResolution.x / 2,
+                      pedal);
         }
         EXPECT_EQ(shown, c.widgets);
     }
@@ -129,7 +134,8 @@ TEST_F(Controls, TiltSteersOnlyInTheTiltScheme) {
         float tilt;
         float steer;
     } cases[] = {
-        {1, 0.02f, 0}, {1, 0.5f, 1}, {1, 0.9f, 1}, {1, -0.5f, -1}, {1, 0.275f, 0.5f}, {0, 0.5f, 0}, {2, 0.5f, 0},
+        {1, 0.02f, 0},     {1, 0.5f, 1}, {1, 0.9f, 1}, {1, -0.5f, -1},
+        {1, 0.275f, 0.5f}, {0, 0.5f, 0}, {2, 0.5f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scheme << " " << c.tilt);
