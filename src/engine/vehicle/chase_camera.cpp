@@ -40,7 +40,13 @@ void ChaseCamera::Snap() {
 
 Transform* ChaseCamera::Target() {
     if (Transform* t = target.Get()) return t;
-    VehicleController* player = VehicleController::Player(world());
+    VehicleController* player = VehicleController::Marked(world());
+    if (!player) {
+        player = found_.Get();
+        if (!player || !player->gameObject().activeInHierarchy())
+            player = VehicleController::Player(world());
+    }
+    found_ = player;
     return player ? &player->transform() : nullptr;
 }
 

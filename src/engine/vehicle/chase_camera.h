@@ -14,6 +14,8 @@
 
 namespace dovo {
 
+class VehicleController;
+
 class ChaseCamera final : public Behaviour {
     DOVO_COMPONENT(ChaseCamera)
     Ref<Transform> target;     // none: the player's vehicle (VehicleController::Player)
@@ -48,6 +50,7 @@ private:
     float sinceDrag_ = 0;
     bool placed_ = false;
     const Transform* following_ = nullptr;
+    Ref<VehicleController> found_;  // the player's vehicle, found once rather than every frame
 };
 
 }  // namespace dovo

@@ -100,9 +100,13 @@ bool VehicleController::grounded(int i) const {
 
 void VehicleController::SetPlayer(VehicleController* vehicle) { PlayerHandle() = vehicle; }
 
-VehicleController* VehicleController::Player(World& world) {
+VehicleController* VehicleController::Marked(World& world) {
     VehicleController* set = PlayerHandle().Get();
-    if (set && &set->world() == &world && set->gameObject().activeInHierarchy()) return set;
+    return set && &set->world() == &world && set->gameObject().activeInHierarchy() ? set : nullptr;
+}
+
+VehicleController* VehicleController::Player(World& world) {
+    if (VehicleController* set = Marked(world)) return set;
     return world.FindObjectOfType<VehicleController>();
 }
 

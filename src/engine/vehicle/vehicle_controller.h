@@ -14,6 +14,9 @@
 // otherwise it holds what SetInputs gave it.
 //
 // A frozen (kinematic) body is left alone: the wheels neither push nor steer it.
+//
+// The controller owns its Rigidbody's centerOfMass: it puts it between the wheels,
+// centerOfMassHeight above the ground.
 #include <memory>
 #include <vector>
 
@@ -91,6 +94,8 @@ class VehicleController final : public Behaviour {
     /// active VehicleController in the hierarchy, else null. The handle is weak.
     static void SetPlayer(VehicleController* vehicle);
     static VehicleController* Player(World& world);
+    /// Only the vehicle set with SetPlayer, while it lives and is active in `world`; no search.
+    static VehicleController* Marked(World& world);
 
 protected:
     void OnEnable() override;

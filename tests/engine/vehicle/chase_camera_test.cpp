@@ -115,6 +115,17 @@ TEST_F(Camera, FollowsThePlayersVehicleWhenGivenNoTarget) {
     truck.AddComponent<dovo::VehicleController>();
     Frames(1);
     ExpectNear(cam->transform().position(), {0, cam->height, 100 - cam->distance});
+    // The marked vehicle wins; when the one followed goes, the camera finds the next.
+    auto& rickshaw = world.CreateObject("Rickshaw");
+    rickshaw.transform().SetPosition({0, 0, 200});
+    auto* marked = rickshaw.AddComponent<dovo::VehicleController>();
+    dovo::VehicleController::SetPlayer(marked);
+    Frames(1);
+    ExpectNear(cam->transform().position(), {0, cam->height, 200 - cam->distance});
+    dovo::VehicleController::SetPlayer(nullptr);
+    rickshaw.SetActive(false);
+    Frames(1);
+    ExpectNear(cam->transform().position(), {0, cam->height, 100 - cam->distance});
 }
 
 }  // namespace
