@@ -1,0 +1,132 @@
+// SaveGameStatus on its own: which level keys a completion writes, what it logs, Next after the
+// last level, and the flush.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "gameplay/dovov_ozuzu_game_manager.h"
+#include "gameplay/trash_vehicle_level_handler.h"
+
+namespace {
+
+using Keys = std::map<std::string, int>;
+
+class SaveGameStatus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dovo::Log::Get().SetEcho(false);
+        dir_ = std::filesystem::temp_directory_path() / ("dovo-save-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+    }
+    void TearDown() override {
+        dovo::Store::SetCurrent(nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SaveGameStatus, WritesTheKeysOfTheCompletionThatUnlocksAndAlwaysFlushes) {
+    // Level names form the keys; three levels "Downtown", "Harbour", "Airport".
+    const struct {
+        const char* name;
+        int selected;
+        Keys before;
+        Keys after;          // the whole store afterwards, SelectedLevel aside
+        const char* logged;  // the line written, or "" for none
+        bool nextShown;
+    } cases[] = {
+        {"first completion",
+         1,
+         {},
+         {{"HarbourIsLock", 1}, {"DowntownIsCompleted", 1}},
+         "DowntownIsCompleted",
+         true},
+        {"replay of a completed level",
+         1,
+         {{"HarbourIsLock", 1}, {"DowntownIsCompleted", 1}},
+         {{"HarbourIsLock", 1}, {"DowntownIsCompleted", 1}},
+         "",
+         true},
+        {"next level already unlocked",
+         1,
+         {{"HarbourIsLock", 1}},
+         {{"HarbourIsLock", 1}},
+         "",
+         true},
+        {"unlock of a level marked before",
+         2,
+         {{"HarbourIsCompleted", 1}},
+         {{"HarbourIsCompleted", 1}, {"AirportIsLock", 1}},
+         "",
+         true},
+        {"last level", 3, {}, {{"AirportIsCompleted", 1}}, "AirportIsCompleted", false},
+        {"last level again",
+         3,
+         {{"AirportIsCompleted", 1}},
+         {{"AirportIsCompleted", 1}},
+         "",
+         false},
+        {"no such level", 4, {}, {}, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::string error;
+        auto store = dovo::Store::Open(dir_, error);
+        ASSERT_TRUE(store) << error;
+        dovo::Store::SetCurrent(store.get());
+        for (const auto& [key, value] : c.before) store->SetInt(key, value);
+        store->SetInt("SelectedLevel", c.selected);
+
+        dovo::World world;
+        auto& next = world.CreateObject("NextButton");
+        auto* manager = world.CreateObject("GameManager").AddComponent<DovovOzuzuGameManager>();
+        for (const char* name : {"Downtown", "Harbour", "Airport"})
+            manager->levels.push_back(&world.CreateObject(name));
+        manager->nextButton = &next;
+        dovo::Log::Get().TakeCaptured();
+
+        manager->SaveGameStatus();
+
+        Keys after;
+        for (const std::string& key : store->Keys())
+            if (key != "SelectedLevel") after[key] = store->GetInt(key);
+        EXPECT_EQ(after, c.after);
+        const auto lines = dovo::Log::Get().TakeCaptured();
+        if (*c.logged) {
+            EXPECT_EQ(lines, std::vector<std::string>{c.logged}) << "the key, as it is";
+        } else if (c.selected <= 3) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        }
+        EXPECT_EQ(next.activeSelf(), c.nextShown);
+        const dovo::FieldInfo* index =
+            DovovOzuzuGameManager::StaticType().FindField("NextLevelIndex");
+        ASSERT_NE(index, nullptr);
+        EXPECT_EQ(std::get<long long>(index->get(manager).value), c.selected);
+        EXPECT_EQ(store->PendingCount(), 0u) << "flushed";
+        dovo::Store::SetCurrent(nullptr);
+    }
+}
+
+TEST(CountdownText, MinutesAndSecondsOfTheTimeLeftTruncated) {
+    const struct {
+        float seconds;
+        const char* shown;
+    } cases[] = {
+        {754.6f, "12:34"},      {5.9f, "00:05"}, {7500, "125:00"}, {60, "01:00"},
+        {59.99f, "00:59"},      {0, "00:00"},    {-0.4f, "00:00"}, {89.98f, "01:29"},
+        {1e12f, "35791394:07"},  // beyond the 32-bit range: held at its end, never undefined
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrashVehicleLevelHandler::CountdownText(c.seconds), c.shown) << c.seconds;
+}
+
+}  // namespace
