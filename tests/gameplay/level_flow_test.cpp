@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/chase_camera.h"
@@ -201,6 +202,83 @@ TEST_F(LevelFlow, TheLastRequiredPickupStopsTheCountdownAndEndsTheLevel) {
     EXPECT_EQ(run.Q("timescale"), "0") << "the garbage-collection routine has begun";
     run.Do("wait 2.02");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.garbageCollectionPanel"), "active");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFlow, TheOpenWorldShowsAtOnceAndAnyOtherModeSetsNothingUp) {
+    const struct {
+        int mode;
+        const char* shown;  // openWorldMode, playPanel, miniMap, weightBar, the vehicle
+    } cases[] = {{2, "active"}, {0, "inactive"}, {3, "inactive"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GameplayRun run(dir_);
+        run.Do("pref CurrentMode " + std::to_string(c.mode) +
+               "\npref SelectedVehicle 2\nload DovovOzuzuGameplay");
+        for (const char* field : {"openWorldMode", "playPanel", "miniMap", "weightBar"})
+            EXPECT_EQ(run.Q(std::string("DovovOzuzuGameManager.") + field), c.shown) << field;
+        EXPECT_EQ(run.Q("DovovOzuzuGameManager.trashVehicles"),
+                  std::string("[inactive,inactive,") + c.shown + ",inactive,inactive]");
+        EXPECT_EQ(run.Q("ChaseCamera.pitch"), c.mode == 2 ? "16.1" : "9");
+        EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelDescriptionPanel"), "inactive");
+        EXPECT_EQ(run.Q("DovovOzuzuGameManager.timeBar"), "inactive");
+        EXPECT_NE(run.Q("TrashVehicleLevelHandler.Instance"), "active");
+        EXPECT_EQ(run.Q("DovovOzuzuGameManager.StringLength"), "0");
+        run.Do("call DovovOzuzuGameManager.OK");
+        EXPECT_EQ(run.Q("DovovOzuzuGameManager.playPanel"), "active") << "OK only shows it";
+        EXPECT_EQ(run.Q("DovovOzuzuGameManager.trashVehicles"),
+                  std::string("[inactive,inactive,") + c.shown + ",inactive,inactive]");
+    }
+}
+
+// The pick-up and drop buttons open the truck's door or start its tank, open the rickshaw's
+// back door, and with neither handler alive only hide themselves.
+TEST_F(LevelFlow, PickupAndDropButtonsStartTheSelectedVehiclesParts) {
+    const struct {
+        int vehicle;
+        const char* pickupPart;  // child whose animator the pick-up button starts, or ""
+        const char* pickupParam;
+        const char* dropPart;
+        const char* dropParam;
+    } cases[] = {
+        {0, "Door", "CloseDoor", "Tank", "ResetTank"},
+        {1, "", "", "BackDoor", "CloseDoor"},
+        {4, "", "", "", ""},  // a rickshaw without a back door
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vehicle);
+        GameplayRun run(dir_);
+        run.StartLevel(1, c.vehicle);
+        run.Do("call DovovOzuzuGameManager.OK\nframes 1");  // the vehicle's handler starts
+        dovo::Transform& vehicle = run.manager().SelectedVehicleObject()->transform();
+        const auto animatorOf = [&](const char* part) {
+            return vehicle.Find(part)->gameObject().GetComponent<dovo::Animator>();
+        };
+        run.manager().pickupTrashButton->SetActive(true);
+        run.Do("press DovovOzuzuGameManager.PickupTrash");
+        EXPECT_EQ(run.Q("DovovOzuzuGameManager.pickupTrashButton"), "inactive");
+        if (*c.pickupPart) {
+            EXPECT_TRUE(animatorOf(c.pickupPart)->enabled());
+            EXPECT_FALSE(animatorOf(c.pickupPart)->GetBool(c.pickupParam));
+        }
+        run.manager().dropTrashButton->SetActive(true);
+        run.Do("press DovovOzuzuGameManager.DropTrash");
+        EXPECT_EQ(run.Q("DovovOzuzuGameManager.dropTrashButton"), "inactive");
+        if (*c.dropPart) {
+            EXPECT_TRUE(animatorOf(c.dropPart)->enabled());
+            EXPECT_FALSE(animatorOf(c.dropPart)->GetBool(c.dropParam));
+        }
+    }
+    GameplayRun run(dir_);
+    run.Do("pref CurrentMode 0\nload DovovOzuzuGameplay");
+    run.manager().pickupTrashButton->SetActive(true);
+    run.manager().dropTrashButton->SetActive(true);
+    run.Do("call DovovOzuzuGameManager.PickupTrash\ncall DovovOzuzuGameManager.DropTrash");
+    EXPECT_EQ(run.Q("DovovOzuzuGameManager.pickupTrashButton"), "inactive");
+    EXPECT_EQ(run.Q("DovovOzuzuGameManager.dropTrashButton"), "inactive");
 }
 
 }  // namespace
