@@ -1,8 +1,11 @@
-// SaveGameStatus on its own: which level keys a completion writes, what it logs, Next after the
-// last level, and the flush.
+// The gameplay manager on its own: which level keys SaveGameStatus writes, what it logs, Next
+// after the last level and the flush; and the order its scene must give it.
+#include "gameplay/dovov_ozuzu_game_manager.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,9 +14,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
-#include "gameplay/dovov_ozuzu_game_manager.h"
-#include "gameplay/trash_vehicle_level_handler.h"
 
 namespace {
 
@@ -116,17 +118,27 @@ TEST_F(SaveGameStatus, WritesTheKeysOfTheCompletionThatUnlocksAndAlwaysFlushes) 
     }
 }
 
-TEST(CountdownText, MinutesAndSecondsOfTheTimeLeftTruncated) {
-    const struct {
-        float seconds;
-        const char* shown;
-    } cases[] = {
-        {754.6f, "12:34"},      {5.9f, "00:05"}, {7500, "125:00"}, {60, "01:00"},
-        {59.99f, "00:59"},      {0, "00:00"},    {-0.4f, "00:00"}, {89.98f, "01:29"},
-        {1e12f, "35791394:07"},  // beyond the 32-bit range: held at its end, never undefined
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TrashVehicleLevelHandler::CountdownText(c.seconds), c.shown) << c.seconds;
+// The manager wakes as its root object enters the scene; what comes after it is not there yet.
+TEST(GameManagerWake, AnObjectLaterInTheSceneThanTheManagerIsReported) {
+    dovo::Log::Get().SetEcho(false);
+    dovo::World world;
+    dovo::SceneManager scenes(world, DOVO_FIXTURES "/gameplay");
+    dovo::Log::Get().TakeCaptured();
+    ASSERT_EQ(scenes.LoadFromText("Order", R"({"objects": [
+        {"name": "Before", "children": [{"name": "Level1", "active": false}]},
+        {"name": "GameManager", "components": [{"type": "DovovOzuzuGameManager",
+          "levels": ["Before/Level1"], "levelDescriptionPanel": "Canvas/Panel"}]},
+        {"name": "Canvas", "children": [{"name": "Panel"}]}]})"),
+              "");
+    const auto lines = dovo::Log::Get().TakeCaptured();
+    const std::string expected =
+        "DovovOzuzuGameManager: [Canvas/Panel] is not in the scene yet when the manager wakes; "
+        "the manager's object must come after it in the scene";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("Level1") != std::string::npos; }),
+        0);
 }
 
 }  // namespace
