@@ -68,7 +68,8 @@ void MapCanvasController::Update() {
 
 float MapCanvasController::distanceToPlayer(const dovo::Vec3& worldPosition) const {
     const dovo::Vec3 player = playerTransform->position();
-    return std::hypot(worldPosition.x - player.x, worldPosition.z - player.z);
+    const float dx = worldPosition.x - player.x, dz = worldPosition.z - player.z;
+    return std::sqrt(dx * dx + dz * dz);
 }
 
 // The radar rule. Within r = radarDistance x scale an icon sits at its distance's fraction of

@@ -19,14 +19,14 @@ void MapMarker::Start() {
     }
     ::MarkerGroup* group = controller->MarkerGroup();
     if (!group) return;  // the controller has logged the missing group at wake-up
-    dovo::RectTransform* groupRect = group->MarkerGroupRect();
-    dovo::Transform& parent = groupRect ? groupRect->transform() : group->transform();
 
-    dovo::GameObject& icon = world().CreateObject("Marker", &parent);
+    // Under the group's rectangle, that is under the group's own object.
+    dovo::GameObject& icon = world().CreateObject("Marker", &group->transform());
     auto* rect = icon.AddComponent<dovo::RectTransform>();
     auto* image = icon.AddComponent<dovo::Image>();
     image->raycastTarget = false;  // icons are decoration: taps go through to the controls
     markerImage = image;
+    group_ = group;
     iconRect_ = rect;
     image->sprite = markerSprite;
     icon.transform().SetLocalPosition({0, 0, 0});
@@ -40,8 +40,10 @@ void MapMarker::Update() {
     MapCanvasController* controller = MapCanvasController::Instance();
     if (!controller) return;
     controller->checkIn(*this);
-    // Upright on screen however the map turns.
-    if (markerImage) markerImage->transform().SetRotation(dovo::Quat(1, 0, 0, 0));
+    // Upright on screen however the map turns: the identity rotation in the world. A hidden
+    // icon is turned when it shows again (checkIn shows it first).
+    if (!isVisible() || !group_) return;
+    markerImage->transform().SetLocalRotation(group_->UprightRotation());
 }
 
 // An inactive marker gets no updates, so its icon would stay frozen where it last was.

@@ -11,6 +11,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 
+class MarkerGroup;
+
 class MapMarker : public dovo::Behaviour {
     DOVO_COMPONENT(MapMarker)
 
@@ -44,5 +46,6 @@ protected:
 private:
     dovo::Ref<dovo::Image> markerImage;
     dovo::Ref<dovo::RectTransform> iconRect_;  // the icon's rectangle, moved every frame
+    dovo::Ref<MarkerGroup> group_;             // the icon's parent
     bool leaving_ = false;                     // destroyed itself at start: no radar
 };

@@ -7,6 +7,15 @@ dovo::RectTransform* MarkerGroup::MarkerGroupRect() const {
     return _rectTransform.Get();
 }
 
+const dovo::Quat& MarkerGroup::UprightRotation() const {
+    const dovo::Transform& t = transform();
+    if (t.version() != uprightVersion_) {
+        upright_ = glm::inverse(t.rotation());
+        uprightVersion_ = t.version();
+    }
+    return upright_;
+}
+
 DOVO_REFLECT(MarkerGroup, type) {
     type.Base<dovo::Behaviour>()
         .State("_rectTransform", &MarkerGroup::_rectTransform)

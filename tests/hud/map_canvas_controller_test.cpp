@@ -116,9 +116,11 @@ TEST(Radar, MapOrArrowTurnsWithThePlayerAndIconsStayUpright) {
         SCOPED_TRACE(std::string(c.rotateMap ? "turning map" : "fixed map") + ", heading " +
                      std::to_string(c.heading));
         RadarScene s;
-        s.player.transform().SetHeading(c.heading);
         MapCanvasController& controller = s.BuildMiniMap({{"rotateMap", c.rotateMap}});
         MapMarker& marker = s.AddMarker({5, 0, 0});
+        s.player.transform().SetHeading(30);
+        s.Frame();
+        s.player.transform().SetHeading(c.heading);  // turning with the icon on show
         s.Frame();
 
         const dovo::Transform& map = controller.transform();
@@ -134,6 +136,19 @@ TEST(Radar, MapOrArrowTurnsWithThePlayerAndIconsStayUpright) {
             dovo::Vec2(iconRect->Layout().toCanvas[2]) - dovo::Vec2(mapRect->Layout().toCanvas[2]);
         ExpectNear(offset, c.iconOnScreen, "icon on screen");
     }
+}
+
+TEST_F(RadarTest, IconThatShowsAfterTheMapTurnedIsUpright) {
+    BuildMiniMap({{"rotateMap", true}});
+    MapMarker& marker = AddMarker({30, 0, 0});
+    Frame();
+    ASSERT_FALSE(marker.isVisible());
+    player.transform().SetHeading(135);  // the map turns while the icon is hidden
+    Frame();
+    player.transform().SetPosition({25, 0, 0});
+    Frame();
+    ASSERT_TRUE(marker.isVisible());
+    EXPECT_NEAR(ScreenAngle(marker.MarkerImage()->transform().rotation()), 0, 1e-2f);
 }
 
 double NumberState(const dovo::Component& c, const char* field) {
