@@ -94,7 +94,7 @@ Painter PainterFor(std::string_view name) {
     if (name == "arrow")
         return [](float u, float v, int, int) {
             // Chevrons: bands of v bent upwards at the centre line.
-            const float band = std::fmod(v * 2 - std::abs(u - 0.5f) + 1.0f, 0.5f);
+            const float band = std::fmod(v * 2 + std::abs(u - 0.5f), 0.5f);
             return band < 0.2f && u > 0.1f && u < 0.9f ? Grey(1) : Grey(1, 0);
         };
     if (name == "wheel")

@@ -6,7 +6,7 @@ namespace dovo {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
-constexpr int kRoundSegments = 24;
+constexpr int kRoundSegments = 16;
 
 class MeshBuilder {
 public:
@@ -61,7 +61,7 @@ MeshData Plane() {
 
 MeshData Sphere() {
     MeshBuilder b;
-    constexpr int rings = 16;
+    constexpr int rings = 10;
     constexpr int segments = kRoundSegments;
     for (int r = 0; r <= rings; ++r) {
         const float lat = (static_cast<float>(r) / rings - 0.5f) * (kTau / 2);

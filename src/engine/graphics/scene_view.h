@@ -18,6 +18,7 @@ struct MeshDraw {
     const Material* material = nullptr; // the renderer's own; valid until the world changes
     bool castShadows = true;
     bool receiveShadows = true;
+    float radius = 1;                   // world bounding sphere about the object's origin
     bool inView = true;                 // inside the camera's view volume
     float viewDepth = 0;                // distance along the camera's forward
 };

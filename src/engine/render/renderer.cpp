@@ -10,6 +10,29 @@
 #include "engine/render/ui_pass.h"
 
 namespace dovo {
+namespace {
+
+// Scales the 3D picture up to the window: one triangle over the whole screen. Cheaper than a
+// framebuffer blit on software GL, which copies through the CPU.
+const char* kUpscaleVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kUpscaleFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uPicture;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uPicture, vUv).rgb, 1.0);
+}
+)";
+
+}  // namespace
 
 Renderer::Renderer(Key) {}
 
@@ -18,8 +41,10 @@ Renderer::~Renderer() {
     ui_.reset();
     textures_.reset();
     glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteRenderbuffers(1, &color_);
+    glDeleteTextures(1, &color_);
     glDeleteRenderbuffers(1, &depth_);
+    glDeleteProgram(upscale_);
+    glDeleteVertexArrays(1, &emptyVao_);
 }
 
 std::unique_ptr<Renderer> Renderer::Create(const std::string& assetRoot, std::string& error) {
@@ -34,6 +59,9 @@ std::unique_ptr<Renderer> Renderer::Create(const std::string& assetRoot, std::st
     if (!renderer->scene_) return nullptr;
     renderer->ui_ = UiPass::Create(error);
     if (!renderer->ui_) return nullptr;
+    renderer->upscale_ = gl::BuildProgram(kUpscaleVertex, kUpscaleFragment, error);
+    if (!renderer->upscale_) return nullptr;
+    glGenVertexArrays(1, &renderer->emptyVao_);
     return renderer;
 }
 
@@ -41,15 +69,19 @@ void Renderer::EnsureTarget(int width, int height) {
     if (framebuffer_ && width == targetWidth_ && height == targetHeight_) return;
     if (!framebuffer_) {
         glGenFramebuffers(1, &framebuffer_);
-        glGenRenderbuffers(1, &color_);
+        glGenTextures(1, &color_);
         glGenRenderbuffers(1, &depth_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     targetWidth_ = width;
     targetHeight_ = height;
@@ -76,10 +108,15 @@ void Renderer::RenderView(const SceneView& view, const UiDrawList* ui, int width
     }
     scene_->Draw(view, profile, sw, sh, *textures_);
     if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glUseProgram(upscale_);
+        glUniform1i(glGetUniformLocation(upscale_, "uPicture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, color_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
     }
     if (ui) ui_->Draw(*ui, width, height, *textures_);
     textures_->EndFrame();

@@ -57,7 +57,8 @@ private:
     std::unique_ptr<ScenePass> scene_;
     std::unique_ptr<UiPass> ui_;
     SceneView view_;
-    GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+    GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;  // the scaled 3D picture
+    GLuint upscale_ = 0, emptyVao_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     Stats stats_;
 };

@@ -11,7 +11,9 @@
 namespace dovo {
 namespace {
 
-const char* kLitVertex = R"(#version 300 es
+// The lit shaders come in four variants (shadows, fog), so software GL never pays for what a
+// frame does not use: it runs both sides of every branch.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -42,18 +44,19 @@ void main() {
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
     vColor = aColor;
     vFlags = aFlags;
+#if SHADOWS
     // Sampling the shadow map a little off the surface keeps lit faces free of acne.
     vShadowPosition = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset, 1.0);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
+const char* kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowTexel;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -70,6 +73,7 @@ in vec4 vShadowPosition;
 in vec2 vFlags;
 out vec4 fragColor;
 
+#if SHADOWS
 float Lit() {
     vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -81,6 +85,7 @@ float Lit() {
               + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, d));
     return sum * 0.25;
 }
+#endif
 
 void main() {
     vec4 albedo = texture(uTexture, vUv) * vColor;
@@ -89,14 +94,16 @@ void main() {
     if (vFlags.y < 0.5) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, uToLight), 0.0);
-        if (uShadows == 1 && vFlags.x > 0.5 && diffuse > 0.0) diffuse *= Lit();
+#if SHADOWS
+        if (vFlags.x > 0.5 && diffuse > 0.0) diffuse *= Lit();
+#endif
         // Sky-lit from above, a little darker from below.
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         color = albedo.rgb * (ambient + uLightColor * diffuse);
-        if (uFogDensity > 0.0) {
-            float f = uFogDensity * length(vWorld - uEye);
-            color = mix(uFogColor, color, exp(-f * f));
-        }
+#if FOG
+        float f = uFogDensity * length(vWorld - uEye);
+        color = mix(uFogColor, color, exp(-f * f));
+#endif
     }
     fragColor = vec4(color, albedo.a);
 }
@@ -160,6 +167,15 @@ void SetVec3(GLuint program, const char* name, const Vec3& v) {
 }
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+// Whether a caster's bounding sphere reaches into the light's box (x and y of its ortho view;
+// along the light everything up to the box counts).
+bool InLightBox(const MeshDraw& draw, const Mat4& lightViewProj) {
+    const Vec4 c = lightViewProj * Vec4(Vec3(draw.model[3]), 1);
+    const float rx = draw.radius * glm::length(Vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]));
+    const float ry = draw.radius * glm::length(Vec3(lightViewProj[0][1], lightViewProj[1][1], lightViewProj[2][1]));
+    return std::abs(c.x) <= 1 + rx && std::abs(c.y) <= 1 + ry;
+}
+
 bool MakeInstance(const MeshDraw& draw, MeshInstance& out) {
     const glm::mat3 linear(draw.model);
     // An object scaled to nothing (the game hides things that way) has no picture.
@@ -186,8 +202,14 @@ std::unique_ptr<ScenePass> ScenePass::Create(std::string& error) {
 }
 
 bool ScenePass::Init(std::string& error) {
-    litProgram_ = gl::BuildProgram(kLitVertex, kLitFragment, error);
-    if (!litProgram_) return false;
+    for (int variant = 0; variant < 4; ++variant) {
+        const std::string defines = std::string("#version 300 es\n#define SHADOWS ") +
+                                    ((variant & 1) ? "1" : "0") + "\n#define FOG " +
+                                    ((variant & 2) ? "1" : "0") + "\n";
+        litPrograms_[variant] = gl::BuildProgram((defines + kLitVertex).c_str(),
+                                                 (defines + kLitFragment).c_str(), error);
+        if (!litPrograms_[variant]) return false;
+    }
     depthProgram_ = gl::BuildProgram(kDepthVertex, kDepthFragment, error);
     if (!depthProgram_) return false;
     particleProgram_ = gl::BuildProgram(kParticleVertex, kParticleFragment, error);
@@ -220,7 +242,7 @@ bool ScenePass::Init(std::string& error) {
 
 ScenePass::~ScenePass() {
     for (auto& m : meshes_) m.reset();
-    glDeleteProgram(litProgram_);
+    for (GLuint program : litPrograms_) glDeleteProgram(program);
     glDeleteProgram(depthProgram_);
     glDeleteProgram(particleProgram_);
     glDeleteBuffers(1, &instanceBuffer_);
@@ -275,6 +297,9 @@ void ScenePass::DrawShadowMap(const SceneView&, const QualityProfile& quality, c
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depthProgram_);
     SetMatrix(depthProgram_, "uLightViewProjection", lightViewProj);
+    // Back faces only: the ground (one-sided) costs nothing here, and the depth stored is that
+    // of the far side of each caster, which keeps its lit side free of acne.
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     for (const Batch& b : casters_) {
@@ -282,6 +307,7 @@ void ScenePass::DrawShadowMap(const SceneView&, const QualityProfile& quality, c
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
 }
 
 void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int width, int height,
@@ -295,17 +321,20 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
     opaque_.clear();
     transparent_.clear();
     casters_.clear();
-    struct Item {
-        const MeshDraw* draw;
-        GLuint texture;
-    };
-    std::vector<Item> solid, seeThrough, casting;
+    auto& solid = solid_;
+    auto& seeThrough = seeThrough_;
+    auto& casting = casting_;
+    solid.clear();
+    seeThrough.clear();
+    casting.clear();
     const bool shadows = quality.shadows && view.hasLight && view.lightShadows && view.hasCamera;
+    const Mat4 lightViewProj = shadows ? FitShadow(view, quality) : Mat4(1);
     for (const MeshDraw& d : view.meshes) {
         if (!d.material) continue;
         const GLuint texture = textures.Named(d.material->texture);
         if (d.inView) (d.material->transparent() ? seeThrough : solid).push_back({&d, texture});
-        if (shadows && d.castShadows && !d.material->transparent()) casting.push_back({&d, texture});
+        if (shadows && d.castShadows && !d.material->transparent() && InLightBox(d, lightViewProj))
+            casting.push_back({&d, texture});
     }
     auto byBatch = [](const Item& a, const Item& b) {
         return std::tie(a.draw->mesh, a.texture) < std::tie(b.draw->mesh, b.texture);
@@ -344,11 +373,7 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
     glFrontFace(GL_CW);  // meshes are wound clockwise seen from outside
     glDisable(GL_BLEND);
 
-    Mat4 lightViewProj(1);
-    if (shadows) {
-        lightViewProj = FitShadow(view, quality);
-        DrawShadowMap(view, quality, lightViewProj);
-    }
+    if (shadows) DrawShadowMap(view, quality, lightViewProj);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
@@ -360,26 +385,27 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
         return;
     }
 
-    glUseProgram(litProgram_);
-    SetMatrix(litProgram_, "uViewProjection", view.projection * view.view);
-    SetMatrix(litProgram_, "uLightViewProjection", lightViewProj);
+    const bool fog = view.fog && view.fogDensity > 0;
+    const GLuint lit = litPrograms_[(shadows ? 1 : 0) | (fog ? 2 : 0)];
+    glUseProgram(lit);
+    SetMatrix(lit, "uViewProjection", view.projection * view.view);
+    SetMatrix(lit, "uLightViewProjection", lightViewProj);
     const float texelWorld = shadows ? 2 * quality.shadowDistance * 0.6f / quality.shadowMapSize : 0;
-    glUniform1f(glGetUniformLocation(litProgram_, "uNormalOffset"), texelWorld * 1.5f);
-    glUniform1i(glGetUniformLocation(litProgram_, "uShadows"), shadows ? 1 : 0);
-    glUniform1f(glGetUniformLocation(litProgram_, "uShadowTexel"), shadows ? 1.0f / quality.shadowMapSize : 0);
-    SetVec3(litProgram_, "uToLight", view.hasLight ? -glm::normalize(view.lightDirection) : kUp);
-    SetVec3(litProgram_, "uLightColor", view.hasLight ? Rgb(view.lightColor) * view.lightIntensity : Vec3(0));
-    SetVec3(litProgram_, "uAmbient", Rgb(view.ambient));
-    SetVec3(litProgram_, "uEye", view.eye);
-    SetVec3(litProgram_, "uFogColor", Rgb(view.fogColor));
-    glUniform1f(glGetUniformLocation(litProgram_, "uFogDensity"), view.fog ? view.fogDensity : 0);
-    glUniform1i(glGetUniformLocation(litProgram_, "uTexture"), 0);
-    glUniform1i(glGetUniformLocation(litProgram_, "uShadowMap"), 1);
+    glUniform1f(glGetUniformLocation(lit, "uNormalOffset"), texelWorld * 1.5f);
+    glUniform1f(glGetUniformLocation(lit, "uShadowTexel"), shadows ? 1.0f / quality.shadowMapSize : 0);
+    SetVec3(lit, "uToLight", view.hasLight ? -glm::normalize(view.lightDirection) : kUp);
+    SetVec3(lit, "uLightColor", view.hasLight ? Rgb(view.lightColor) * view.lightIntensity : Vec3(0));
+    SetVec3(lit, "uAmbient", Rgb(view.ambient));
+    SetVec3(lit, "uEye", view.eye);
+    SetVec3(lit, "uFogColor", Rgb(view.fogColor));
+    glUniform1f(glGetUniformLocation(lit, "uFogDensity"), view.fogDensity);
+    glUniform1i(glGetUniformLocation(lit, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(lit, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
 
-    glUniform1f(glGetUniformLocation(litProgram_, "uAlphaCutoff"), 0.5f);
+    glUniform1f(glGetUniformLocation(lit, "uAlphaCutoff"), 0.5f);
     for (const Batch& b : opaque_) {
         glBindTexture(GL_TEXTURE_2D, b.texture);
         meshes_[static_cast<int>(b.mesh)]->Draw(instanceBuffer_, b.first, b.count);
@@ -390,7 +416,7 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);
-        glUniform1f(glGetUniformLocation(litProgram_, "uAlphaCutoff"), 0.002f);
+        glUniform1f(glGetUniformLocation(lit, "uAlphaCutoff"), 0.002f);
         for (const Batch& b : transparent_) {
             glBindTexture(GL_TEXTURE_2D, b.texture);
             meshes_[static_cast<int>(b.mesh)]->Draw(instanceBuffer_, b.first, b.count);

@@ -42,6 +42,10 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
+    struct Item {
+        const MeshDraw* draw;
+        GLuint texture;
+    };
     struct Batch {
         PrimitiveMesh mesh;
         GLuint texture;
@@ -54,13 +58,14 @@ private:
     void DrawParticles(const SceneView& view, TextureCache& textures);
     void EnsureShadowMap(int size);
 
-    GLuint litProgram_ = 0, depthProgram_ = 0, particleProgram_ = 0;
+    GLuint litPrograms_[4] = {}, depthProgram_ = 0, particleProgram_ = 0;
     std::unique_ptr<GpuMesh> meshes_[kPrimitiveMeshCount];
     GLuint instanceBuffer_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
     int shadowSize_ = 0;
     std::vector<MeshInstance> instances_;
+    std::vector<Item> solid_, seeThrough_, casting_;  // this frame's sorting, storage reused
     std::vector<Batch> opaque_, transparent_, casters_;
     std::vector<float> particleData_;
     Stats stats_;
