@@ -32,7 +32,8 @@ Stage& TheStage() {
         WindowOptions options;
         options.vsync = false;
         s.window = SdlWindow::Open(options, s.error);
-        if (s.window) s.renderer = Renderer::Create(std::string(DOVO_SOURCE_DIR) + "/assets", s.error);
+        if (s.window)
+            s.renderer = Renderer::Create(std::string(DOVO_SOURCE_DIR) + "/assets", s.error);
         s.meshes = bench::BuildStandInCity(s.world);
         s.hud = bench::StandInHud(1280, 720);
         return &s;
@@ -49,22 +50,24 @@ void BM_Frame(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));
     int width = 0, height = 0;
     stage.window->DrawableSize(width, height);
-    for (int i = 0; i < 3; ++i) stage.renderer->Render(stage.world, &stage.hud, width, height, quality);
+    for (int i = 0; i < 3; ++i)
+        stage.renderer->Render(stage.world, &stage.hud, width, height, quality);
     for (auto _ : state) {
         stage.renderer->Render(stage.world, &stage.hud, width, height, quality);
         stage.window->Swap();
         glFinish();
     }
     const auto& stats = stage.renderer->stats();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = stage.meshes;
     state.counters["drawn"] = stats.meshesDrawn;
     state.counters["calls"] = stats.drawCalls;
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " 3D " +
                    std::to_string(stats.sceneWidth) + "x" + std::to_string(stats.sceneHeight));
 }
-BENCHMARK(BM_Frame)->ArgName("quality")->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->ArgName("quality")->DenseRange(0, 3)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dovo

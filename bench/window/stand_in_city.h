@@ -14,8 +14,7 @@
 namespace dovo::bench {
 
 inline MeshRenderer& Mesh(World& world, const char* name, PrimitiveMesh mesh, Vec3 position,
-                          Vec3 scale, Color color, const char* texture = "",
-                          Vec2 tiling = {1, 1}) {
+                          Vec3 scale, Color color, const char* texture = "", Vec2 tiling = {1, 1}) {
     GameObject& go = world.CreateObject(name);
     go.transform().SetPosition(position);
     go.transform().SetLocalScale(scale);
@@ -49,7 +48,9 @@ inline int BuildStandInCity(World& world) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / 16777216.0f;
     };
-    const Color walls[] = {{0.9f, 0.85f, 0.75f, 1}, {0.75f, 0.8f, 0.9f, 1}, {0.95f, 0.7f, 0.6f, 1},
+    const Color walls[] = {{0.9f, 0.85f, 0.75f, 1},
+                           {0.75f, 0.8f, 0.9f, 1},
+                           {0.95f, 0.7f, 0.6f, 1},
                            {0.8f, 0.8f, 0.8f, 1}};
     constexpr float block = 24, street = 10;
     Mesh(world, "MainRoad", PrimitiveMesh::Box, {0, 0.02f, 60}, {8, 0.04f, 400}, {1, 1, 1, 1},
@@ -57,8 +58,9 @@ inline int BuildStandInCity(World& world) {
     ++meshes;
     for (int bx = -3; bx <= 3; ++bx) {
         // Roads along z between the blocks, and across them.
-        Mesh(world, "RoadZ", PrimitiveMesh::Box, {bx * (block + street) + (block + street) / 2, 0.02f, 60},
-             {street, 0.04f, 400}, {1, 1, 1, 1}, "road", {1, 30});
+        Mesh(world, "RoadZ", PrimitiveMesh::Box,
+             {bx * (block + street) + (block + street) / 2, 0.02f, 60}, {street, 0.04f, 400},
+             {1, 1, 1, 1}, "road", {1, 30});
         ++meshes;
         for (int bz = 0; bz < 6; ++bz) {
             const Vec3 centre{bx * (block + street), 0, bz * (block + street) + 12};
@@ -76,24 +78,31 @@ inline int BuildStandInCity(World& world) {
     for (int i = 0; i < 24; ++i) {
         const float z = static_cast<float>(i) * 8;
         for (float side : {-6.5f, 6.5f}) {
-            Mesh(world, "Trunk", PrimitiveMesh::Cylinder, {side, 1, z}, {0.3f, 1, 0.3f}, {0.45f, 0.3f, 0.2f, 1});
-            Mesh(world, "Crown", PrimitiveMesh::Sphere, {side, 2.8f, z}, {2.2f, 2.2f, 2.2f}, {0.25f, 0.55f, 0.2f, 1});
+            Mesh(world, "Trunk", PrimitiveMesh::Cylinder, {side, 1, z}, {0.3f, 1, 0.3f},
+                 {0.45f, 0.3f, 0.2f, 1});
+            Mesh(world, "Crown", PrimitiveMesh::Sphere, {side, 2.8f, z}, {2.2f, 2.2f, 2.2f},
+                 {0.25f, 0.55f, 0.2f, 1});
             meshes += 2;
         }
     }
     for (int i = 0; i < 12; ++i) {  // lamps and trash bins along the street
         const float z = static_cast<float>(i) * 16 + 4;
-        Mesh(world, "Lamp", PrimitiveMesh::Cylinder, {4.6f, 2, z}, {0.15f, 2, 0.15f}, {0.3f, 0.3f, 0.32f, 1});
-        Mesh(world, "Bin", PrimitiveMesh::Cylinder, {-4.6f, 0.5f, z}, {0.8f, 0.5f, 0.8f}, {0.2f, 0.5f, 0.25f, 1});
+        Mesh(world, "Lamp", PrimitiveMesh::Cylinder, {4.6f, 2, z}, {0.15f, 2, 0.15f},
+             {0.3f, 0.3f, 0.32f, 1});
+        Mesh(world, "Bin", PrimitiveMesh::Cylinder, {-4.6f, 0.5f, z}, {0.8f, 0.5f, 0.8f},
+             {0.2f, 0.5f, 0.25f, 1});
         meshes += 2;
     }
     // The truck: cab, box, four wheels.
-    Mesh(world, "Cab", PrimitiveMesh::Box, {0, 1.4f, 2.2f}, {2.2f, 1.8f, 1.6f}, {0.95f, 0.6f, 0.1f, 1});
-    Mesh(world, "Body", PrimitiveMesh::Box, {0, 1.7f, -0.6f}, {2.4f, 2.4f, 4}, {0.2f, 0.55f, 0.25f, 1}, "stripes", {2, 2});
+    Mesh(world, "Cab", PrimitiveMesh::Box, {0, 1.4f, 2.2f}, {2.2f, 1.8f, 1.6f},
+         {0.95f, 0.6f, 0.1f, 1});
+    Mesh(world, "Body", PrimitiveMesh::Box, {0, 1.7f, -0.6f}, {2.4f, 2.4f, 4},
+         {0.2f, 0.55f, 0.25f, 1}, "stripes", {2, 2});
     meshes += 2;
     for (float x : {-1.1f, 1.1f})
         for (float z : {-1.6f, 2.0f}) {
-            Mesh(world, "Wheel", PrimitiveMesh::Wheel, {x, 0.5f, z}, {0.5f, 1, 1}, {1, 1, 1, 1}, "wheel");
+            Mesh(world, "Wheel", PrimitiveMesh::Wheel, {x, 0.5f, z}, {0.5f, 1, 1}, {1, 1, 1, 1},
+                 "wheel");
             ++meshes;
         }
     return meshes;
@@ -102,8 +111,8 @@ inline int BuildStandInCity(World& world) {
 /// The HUD of the gameplay scene, roughly: timer, coins, minimap, pickup button, controls.
 inline UiDrawList StandInHud(int width, int height) {
     UiDrawList ui;
-    auto image = [&](UiRect r, Color c, const char* texture = "", UiFillMethod fill = UiFillMethod::None,
-                     float amount = 1) {
+    auto image = [&](DrawRect r, Color c, const char* texture = "",
+                     UiFillMethod fill = UiFillMethod::None, float amount = 1) {
         UiImageDraw d;
         d.corners = UiCorners(r);
         d.color = c;
@@ -113,7 +122,7 @@ inline UiDrawList StandInHud(int width, int height) {
         d.fillOrigin = fill == UiFillMethod::Radial360 ? UiFillOrigin::Top : UiFillOrigin::Left;
         ui.items.push_back(d);
     };
-    auto text = [&](UiRect r, const char* s, float size, UiTextAlign align) {
+    auto text = [&](DrawRect r, const char* s, float size, UiTextAlign align) {
         UiTextDraw t;
         t.corners = UiCorners(r);
         t.text = s;
@@ -129,12 +138,14 @@ inline UiDrawList StandInHud(int width, int height) {
     image({w - 280, 20, 260, 60}, {0, 0, 0, 0.5f});
     text({w - 280, 20, 260, 60}, "Coins 4200", 30, UiTextAlign::MiddleCenter);
     image({w - 220, h - 420, 200, 200}, {0.1f, 0.15f, 0.2f, 0.8f}, "circle");
-    image({w - 220, h - 420, 200, 200}, {0.4f, 0.9f, 0.4f, 0.9f}, "ring", UiFillMethod::Radial360, 0.6f);
+    image({w - 220, h - 420, 200, 200}, {0.4f, 0.9f, 0.4f, 0.9f}, "ring", UiFillMethod::Radial360,
+          0.6f);
     image({w / 2 - 300, 100, 600, 24}, {0, 0, 0, 0.5f});
     image({w / 2 - 300, 100, 600, 24}, {0.95f, 0.8f, 0.2f, 1}, "", UiFillMethod::Horizontal, 0.4f);
     image({w / 2 - 110, h - 140, 220, 80}, {0.2f, 0.6f, 0.95f, 0.9f});
     text({w / 2 - 110, h - 140, 220, 80}, "Pick Up", 34, UiTextAlign::MiddleCenter);
-    for (int i = 0; i < 2; ++i) image({40.0f + i * 150, h - 170, 130, 130}, {1, 1, 1, 0.6f}, "arrow");
+    for (int i = 0; i < 2; ++i)
+        image({40.0f + i * 150, h - 170, 130, 130}, {1, 1, 1, 0.6f}, "arrow");
     image({w - 330, h - 170, 130, 130}, {1, 1, 1, 0.6f}, "circle");
     image({w - 180, h - 170, 130, 130}, {1, 1, 1, 0.6f}, "circle");
     return ui;

@@ -1,13 +1,11 @@
-#include "engine/render/renderer.h"
-
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/graphics/quality_profile.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/platform/window_options.h"
+#include "engine/render/renderer.h"
 #include "window_support.h"
 
 // GL drivers and D-Bus keep allocations past exit that the leak checker would report; the
@@ -73,8 +71,8 @@ TEST_F(RenderTest, BoxesAppearWhereTheLeftHandedViewPutsThem) {
         ASSERT_GT(green.count, 2000);
         ASSERT_GT(blue.count, 1000);
         // A 1 m box 8 m away, 2.5 m right: its centre ~ 0.3 of the half-width right of centre.
-        const double expectedX = width / 2.0 + 2.5 / 8.0 / std::tan(glm::radians(30.0)) *
-                                                   (height / 2.0);
+        const double expectedX =
+            width / 2.0 + 2.5 / 8.0 / std::tan(glm::radians(30.0)) * (height / 2.0);
         EXPECT_NEAR(red.x, expectedX, 25);
         EXPECT_NEAR(red.y, height / 2.0, 25);
         EXPECT_NEAR(green.x, width - expectedX, 25);
@@ -82,7 +80,8 @@ TEST_F(RenderTest, BoxesAppearWhereTheLeftHandedViewPutsThem) {
         EXPECT_NEAR(blue.x, width / 2.0, 25);
 
         const QualityProfile profile = QualityProfileFor(quality);
-        EXPECT_EQ(renderer->stats().sceneWidth, static_cast<int>(std::lround(width * profile.renderScale)));
+        EXPECT_EQ(renderer->stats().sceneWidth,
+                  static_cast<int>(std::lround(width * profile.renderScale)));
         EXPECT_EQ(renderer->stats().meshesDrawn, 4);
     }
 }
@@ -124,13 +123,15 @@ TEST_F(RenderTest, MaterialsTextureTilingOffsetFogAndHiddenObjects) {
     RenderSettings* settings = world.CreateObject("Settings").AddComponent<RenderSettings>();
     settings->ambientLight = {1, 1, 1, 1};  // no light: colours come out as they are
     // A checker wall filling the view.
-    auto& wall = test::AddMesh(world, "Wall", PrimitiveMesh::Box, {0, 0, 5}, {1, 1, 1, 1}, {20, 20, 0.1f});
+    auto& wall =
+        test::AddMesh(world, "Wall", PrimitiveMesh::Box, {0, 0, 5}, {1, 1, 1, 1}, {20, 20, 0.1f});
     wall.material().texture = "checker";
     const Picture a = Draw(3);
     wall.material().SetTextureOffset("_MainTex", {1.0f / 16, 0});  // half a checker square
     const Picture b = Draw(3);
     int changed = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); i += 4) changed += std::abs(a.rgba[i] - b.rgba[i]) > 60;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+        changed += std::abs(a.rgba[i] - b.rgba[i]) > 60;
     EXPECT_GT(changed, width * height / 3) << "the offset moves the pattern";
 
     settings->fog = true;
@@ -146,6 +147,49 @@ TEST_F(RenderTest, MaterialsTextureTilingOffsetFogAndHiddenObjects) {
     const Picture hidden = Draw(3);
     EXPECT_LT(hidden.BrightnessVariance(), 1);
     EXPECT_EQ(hidden.At(width / 2, height / 2)[0], 0);
+}
+
+TEST_F(RenderTest, SeeThroughMaterialsBlendOverWhatIsBehind) {
+    GameObject& cam = world.CreateObject("Camera");
+    cam.AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    world.CreateObject("Settings").AddComponent<RenderSettings>()->ambientLight = {1, 1, 1, 1};
+    test::AddMesh(world, "Back", PrimitiveMesh::Box, {0, 0, 10}, {0, 1.25f, 0, 1}, {20, 20, 0.1f});
+    test::AddMesh(world, "Glass", PrimitiveMesh::Box, {0, 0, 5}, {1.25f, 0, 0, 0.5f}, {1, 1, 0.1f});
+    const Picture p = Draw(2);
+    const auto* centre = p.At(width / 2, height / 2);
+    EXPECT_NEAR(centre[0], 128, 12);  // half red over green
+    EXPECT_NEAR(centre[1], 128, 12);
+    const auto* beside = p.At(width / 2 + 200, height / 2);
+    EXPECT_EQ(beside[0], 0);
+    EXPECT_GT(beside[1], 240);
+}
+
+TEST_F(RenderTest, ParticlesAreCameraFacingQuadsInFrontOfTheScene) {
+    test::BuildBoxScene(world);
+    SceneView view;
+    GatherScene(world, static_cast<float>(width) / height, view);
+    ParticleDraw near;
+    near.position = {0, 0, 6};  // in front of everything, at the centre of the view
+    near.size = 1.5f;
+    near.color = {1, 1, 0, 1};
+    view.particles.push_back(near);
+    ParticleDraw hidden = near;  // behind the red box: the box hides it
+    hidden.position = {2.5f, 0, 9};
+    hidden.color = {1, 0, 1, 1};
+    view.particles.push_back(hidden);
+    renderer->RenderView(view, nullptr, width, height, 2);
+    const Picture p{width, height, renderer->ReadPixels(width, height)};
+    window->Swap();
+    test::KeepPicture(p, "Particles");
+    EXPECT_EQ(renderer->stats().particles, 2);
+    const auto* centre = p.At(width / 2, height / 2);
+    EXPECT_GT(centre[0], 200);  // yellow, opaque at its middle
+    EXPECT_GT(centre[1], 200);
+    EXPECT_LT(centre[2], 80);
+    int magenta = 0;
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4)
+        magenta += p.rgba[i] > 150 && p.rgba[i + 2] > 150 && p.rgba[i + 1] < 100;
+    EXPECT_EQ(magenta, 0);
 }
 
 TEST_F(RenderTest, NoCameraClearsToBlack) {
@@ -181,7 +225,7 @@ TEST_F(RenderTest, UiRectanglesFillsTextAndClipsDrawOnTop) {
     UiImageDraw clipped;
     clipped.corners = UiCorners({100, 400, 400, 100});
     clipped.color = {1, 1, 0, 1};
-    clipped.clip = UiRect{100, 400, 100, 100};
+    clipped.clip = DrawRect{100, 400, 100, 100};
     ui.items.push_back(clipped);
 
     UiTextDraw text;
@@ -205,7 +249,7 @@ TEST_F(RenderTest, UiRectanglesFillsTextAndClipsDrawOnTop) {
     EXPECT_EQ(rgb(750, 150), (std::array<int, 3>{0, 0, 0}));    // top-left: not yet
     EXPECT_EQ(rgb(850, 250), (std::array<int, 3>{0, 0, 0}));    // bottom-right: not yet
     EXPECT_EQ(rgb(150, 450), (std::array<int, 3>{255, 255, 0}));
-    EXPECT_EQ(rgb(300, 450), (std::array<int, 3>{0, 0, 0}));    // outside the clip
+    EXPECT_EQ(rgb(300, 450), (std::array<int, 3>{0, 0, 0}));  // outside the clip
 
     int lit = 0, outside = 0;
     for (int y = 400; y < 520; ++y)

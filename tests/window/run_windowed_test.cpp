@@ -1,8 +1,7 @@
 #include "engine/platform/sdl/run_windowed.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -158,7 +157,8 @@ TEST_F(WindowedRun, LosingFocusHoldsTheLoopAndItGoesOnFromTheSameState) {
     const auto start = std::chrono::steady_clock::now();
     RunFrameLoop(*backend, app);
     comeBack.join();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(wall, 0.4);
     EXPECT_EQ(stepsWhileAway, 0);
     EXPECT_TRUE(heldSilent);

@@ -26,9 +26,9 @@ public:
     static constexpr int kPadding = 6;  // texels of distance field around each glyph
 
     struct Glyph {
-        float advance = 0;     // pen advance, atlas texels
-        Vec2 offset{0, 0};     // top-left of the quad from the pen on the baseline (y down)
-        Vec2 size{0, 0};       // quad size, atlas texels; zero for blanks
+        float advance = 0;  // pen advance, atlas texels
+        Vec2 offset{0, 0};  // top-left of the quad from the pen on the baseline (y down)
+        Vec2 size{0, 0};    // quad size, atlas texels; zero for blanks
         Vec2 uvMin{0, 0}, uvMax{0, 0};  // atlas coordinates, v from the top row
     };
 

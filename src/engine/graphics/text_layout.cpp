@@ -65,7 +65,10 @@ std::u32string DecodeUtf8(std::string_view text) {
             ok = (next & 0xc0) == 0x80;
             cp = (cp << 6) | (next & 0x3f);
         }
-        if (!ok || (extra > 0 && cp < (extra == 1 ? 0x80u : extra == 2 ? 0x800u : 0x10000u)) ||
+        if (!ok ||
+            (extra > 0 && cp < (extra == 1   ? 0x80u
+                                : extra == 2 ? 0x800u
+                                             : 0x10000u)) ||
             cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
             out.push_back(U'\uFFFD');
             ++i;
@@ -98,12 +101,16 @@ TextLayout LayoutText(Font& font, std::string_view text, float fontSize, Vec2 bo
     const float lineHeight = (font.ascent() + font.descent() + font.lineGap()) * k;
     out.lineCount = static_cast<int>(lines.size());
     out.height = lineHeight * static_cast<float>(lines.size()) - font.lineGap() * k;
-    const float top = Row(align) == 0 ? 0 : Row(align) == 1 ? (box.y - out.height) / 2 : box.y - out.height;
+    const float top = Row(align) == 0   ? 0
+                      : Row(align) == 1 ? (box.y - out.height) / 2
+                                        : box.y - out.height;
 
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         out.width = std::max(out.width, line.width);
-        float x = Column(align) == 0 ? 0 : Column(align) == 1 ? (box.x - line.width) / 2 : box.x - line.width;
+        float x = Column(align) == 0   ? 0
+                  : Column(align) == 1 ? (box.x - line.width) / 2
+                                       : box.x - line.width;
         const float baseline = top + font.ascent() * k + lineHeight * static_cast<float>(l);
         for (std::size_t i = 0; i < line.chars.size(); ++i) {
             const Font::Glyph& g = font.GetGlyph(line.chars[i]);

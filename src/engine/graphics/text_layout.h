@@ -13,14 +13,14 @@ namespace dovo {
 class Font;
 
 struct TextGlyphQuad {
-    Vec2 min{0, 0}, max{0, 0};       // box pixels, x right and y down from the top-left
-    Vec2 uvMin{0, 0}, uvMax{0, 0};   // font atlas coordinates
+    Vec2 min{0, 0}, max{0, 0};      // box pixels, x right and y down from the top-left
+    Vec2 uvMin{0, 0}, uvMax{0, 0};  // font atlas coordinates
 };
 
 struct TextLayout {
     std::vector<TextGlyphQuad> quads;
-    float width = 0;      // of the widest line, pixels
-    float height = 0;     // of all lines
+    float width = 0;   // of the widest line, pixels
+    float height = 0;  // of all lines
     int lineCount = 0;
 };
 

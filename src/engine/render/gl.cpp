@@ -11,11 +11,15 @@ namespace {
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
-    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    if (program) glGetProgramInfoLog(object, length, nullptr, text.data());
-    else glGetShaderInfoLog(object, length, nullptr, text.data());
+    if (program)
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, text.data());
     return text.data();
 }
 
@@ -63,12 +67,11 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::s
 bool CheckErrors(const char* where) {
     bool clean = true;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
-        LogError("RENDER: [" + std::string(where) + "] GL error 0x" +
-                 [](GLenum v) {
-                     char buf[16];
-                     std::snprintf(buf, sizeof buf, "%04x", v);
-                     return std::string(buf);
-                 }(e));
+        LogError("RENDER: [" + std::string(where) + "] GL error 0x" + [](GLenum v) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%04x", v);
+            return std::string(buf);
+        }(e));
         clean = false;
     }
     return clean;

@@ -11,11 +11,11 @@ namespace dovo {
 
 /// Per-object values, laid out as the mesh shaders read them.
 struct MeshInstance {
-    float model[16];   // object to world, column major
-    float normal[9];   // normal matrix (inverse transpose of the model's 3x3)
+    float model[16];  // object to world, column major
+    float normal[9];  // normal matrix (inverse transpose of the model's 3x3)
     float color[4];
-    float uv[4];       // tiling xy, offset zw
-    float flags[2];    // receives shadows, unlit
+    float uv[4];     // tiling xy, offset zw
+    float flags[2];  // receives shadows, unlit
 };
 
 class GpuMesh {

@@ -50,7 +50,8 @@ Renderer::~Renderer() {
 std::unique_ptr<Renderer> Renderer::Create(const std::string& assetRoot, std::string& error) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::string(version).find("OpenGL ES 3") == std::string::npos) {
-        error = std::string("OpenGL ES 3 is needed, the context is ") + (version ? version : "none");
+        error =
+            std::string("OpenGL ES 3 is needed, the context is ") + (version ? version : "none");
         return nullptr;
     }
     auto renderer = std::make_unique<Renderer>(Key{});
@@ -87,7 +88,8 @@ void Renderer::EnsureTarget(int width, int height) {
     targetHeight_ = height;
 }
 
-void Renderer::Render(const World& world, const UiDrawList* ui, int width, int height, int quality) {
+void Renderer::Render(const World& world, const UiDrawList* ui, int width, int height,
+                      int quality) {
     if (width <= 0 || height <= 0) return;
     GatherScene(world, static_cast<float>(width) / static_cast<float>(height), view_);
     RenderView(view_, ui, width, height, quality);
@@ -122,8 +124,8 @@ void Renderer::RenderView(const SceneView& view, const UiDrawList* ui, int width
     textures_->EndFrame();
 
     const auto& s = scene_->stats();
-    stats_ = {width, height, sw, sh, s.drawCalls + ui_->drawCalls(), s.meshesDrawn,
-              s.shadowCasters, s.particles};
+    stats_ = {width,         height,          sw,         sh, s.drawCalls + ui_->drawCalls(),
+              s.meshesDrawn, s.shadowCasters, s.particles};
     gl::CheckErrors("frame");
 }
 

@@ -25,8 +25,8 @@ class Renderer {
 
 public:
     struct Stats {
-        int width = 0, height = 0;              // window picture
-        int sceneWidth = 0, sceneHeight = 0;    // 3D picture before scaling
+        int width = 0, height = 0;            // window picture
+        int sceneWidth = 0, sceneHeight = 0;  // 3D picture before scaling
         int drawCalls = 0;
         int meshesDrawn = 0;
         int shadowCasters = 0;
@@ -45,7 +45,8 @@ public:
     /// pixels at quality level `quality` (0..3, clamped).
     void Render(const World& world, const UiDrawList* ui, int width, int height, int quality);
     /// Draws an already gathered view; for benchmarks and tests that build views by hand.
-    void RenderView(const SceneView& view, const UiDrawList* ui, int width, int height, int quality);
+    void RenderView(const SceneView& view, const UiDrawList* ui, int width, int height,
+                    int quality);
     /// The picture last drawn into the default framebuffer: RGBA8, rows from the top, alpha 255.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
     const Stats& stats() const { return stats_; }

@@ -117,7 +117,8 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
 }
 )";
 
@@ -171,8 +172,10 @@ Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 // along the light everything up to the box counts).
 bool InLightBox(const MeshDraw& draw, const Mat4& lightViewProj) {
     const Vec4 c = lightViewProj * Vec4(Vec3(draw.model[3]), 1);
-    const float rx = draw.radius * glm::length(Vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]));
-    const float ry = draw.radius * glm::length(Vec3(lightViewProj[0][1], lightViewProj[1][1], lightViewProj[2][1]));
+    const float rx = draw.radius * glm::length(Vec3(lightViewProj[0][0], lightViewProj[1][0],
+                                                    lightViewProj[2][0]));
+    const float ry = draw.radius * glm::length(Vec3(lightViewProj[0][1], lightViewProj[1][1],
+                                                    lightViewProj[2][1]));
     return std::abs(c.x) <= 1 + rx && std::abs(c.y) <= 1 + ry;
 }
 
@@ -222,7 +225,8 @@ bool ScenePass::Init(std::string& error) {
     glGenBuffers(1, &particleQuad_);
     glGenBuffers(1, &particleBuffer_);
     glBindVertexArray(particleVao_);
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
@@ -232,9 +236,11 @@ bool ScenePass::Init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(8 * sizeof(float)));
     for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
     glBindVertexArray(0);
     return gl::CheckErrors("scene pass setup");
@@ -290,7 +296,8 @@ Mat4 ScenePass::FitShadow(const SceneView& view, const QualityProfile& quality) 
     return projection * lightView;
 }
 
-void ScenePass::DrawShadowMap(const SceneView&, const QualityProfile& quality, const Mat4& lightViewProj) {
+void ScenePass::DrawShadowMap(const SceneView&, const QualityProfile& quality,
+                              const Mat4& lightViewProj) {
     EnsureShadowMap(quality.shadowMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -352,8 +359,10 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
             if (!MakeInstance(*item.draw, instance)) continue;
             const bool same = merge && !batches.empty() && batches.back().mesh == item.draw->mesh &&
                               (!byTexture || batches.back().texture == item.texture);
-            if (same) ++batches.back().count;
-            else batches.push_back({item.draw->mesh, item.texture, instances_.size(), 1});
+            if (same)
+                ++batches.back().count;
+            else
+                batches.push_back({item.draw->mesh, item.texture, instances_.size(), 1});
             instances_.push_back(instance);
         }
     };
@@ -390,11 +399,14 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
     glUseProgram(lit);
     SetMatrix(lit, "uViewProjection", view.projection * view.view);
     SetMatrix(lit, "uLightViewProjection", lightViewProj);
-    const float texelWorld = shadows ? 2 * quality.shadowDistance * 0.6f / quality.shadowMapSize : 0;
+    const float texelWorld =
+        shadows ? 2 * quality.shadowDistance * 0.6f / quality.shadowMapSize : 0;
     glUniform1f(glGetUniformLocation(lit, "uNormalOffset"), texelWorld * 1.5f);
-    glUniform1f(glGetUniformLocation(lit, "uShadowTexel"), shadows ? 1.0f / quality.shadowMapSize : 0);
+    glUniform1f(glGetUniformLocation(lit, "uShadowTexel"),
+                shadows ? 1.0f / quality.shadowMapSize : 0);
     SetVec3(lit, "uToLight", view.hasLight ? -glm::normalize(view.lightDirection) : kUp);
-    SetVec3(lit, "uLightColor", view.hasLight ? Rgb(view.lightColor) * view.lightIntensity : Vec3(0));
+    SetVec3(lit, "uLightColor",
+            view.hasLight ? Rgb(view.lightColor) * view.lightIntensity : Vec3(0));
     SetVec3(lit, "uAmbient", Rgb(view.ambient));
     SetVec3(lit, "uEye", view.eye);
     SetVec3(lit, "uFogColor", Rgb(view.fogColor));
@@ -442,13 +454,16 @@ void ScenePass::DrawParticles(const SceneView& view, TextureCache& textures) {
     std::vector<const ParticleDraw*> order;
     order.reserve(view.particles.size());
     for (const auto& p : view.particles) order.push_back(&p);
-    auto depth = [&](const ParticleDraw* p) { return glm::dot(p->position - view.eye, view.forward); };
+    auto depth = [&](const ParticleDraw* p) {
+        return glm::dot(p->position - view.eye, view.forward);
+    };
     std::sort(order.begin(), order.end(), [&](auto* a, auto* b) { return depth(a) > depth(b); });
     particleData_.clear();
     for (const ParticleDraw* p : order) {
-        const float values[kParticleFloats] = {p->position.x, p->position.y, p->position.z, p->size,
-                                               p->color.r, p->color.g, p->color.b, p->color.a,
-                                               glm::radians(p->rotation)};
+        const float values[kParticleFloats] = {
+            p->position.x, p->position.y, p->position.z,
+            p->size,       p->color.r,    p->color.g,
+            p->color.b,    p->color.a,    glm::radians(p->rotation)};
         particleData_.insert(particleData_.end(), values, values + kParticleFloats);
     }
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);

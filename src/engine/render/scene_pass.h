@@ -54,7 +54,8 @@ private:
     };
     bool Init(std::string& error);
     Mat4 FitShadow(const SceneView& view, const QualityProfile& quality) const;
-    void DrawShadowMap(const SceneView& view, const QualityProfile& quality, const Mat4& lightViewProj);
+    void DrawShadowMap(const SceneView& view, const QualityProfile& quality,
+                       const Mat4& lightViewProj);
     void DrawParticles(const SceneView& view, TextureCache& textures);
     void EnsureShadowMap(int size);
 

@@ -28,7 +28,8 @@ void main() {
     vColor = aColor;
     vFill = aFill;
     vKind = aKind;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+    vec2 clip = vec2(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0);
+    gl_Position = vec4(clip, 0.0, 1.0);
 }
 )";
 
@@ -56,7 +57,10 @@ bool Filled() {
     if (method < 2.5) return origin < 0.5 ? vLocal.y <= amount : vLocal.y >= 1.0 - amount;
     vec2 d = vLocal - 0.5;
     float a = atan(d.y, d.x);
-    float start = origin < 0.5 ? -0.25 * TAU : origin < 1.5 ? 0.0 : origin < 2.5 ? 0.25 * TAU : 0.5 * TAU;
+    float start = origin < 0.5   ? -0.25 * TAU
+                  : origin < 1.5 ? 0.0
+                  : origin < 2.5 ? 0.25 * TAU
+                                 : 0.5 * TAU;
     float turn = vFill.w > 0.5 ? start - a : a - start;
     return mod(turn, TAU) <= amount * TAU;
 }
@@ -86,7 +90,7 @@ GLuint MakeAtlasTexture() {
     return texture;
 }
 
-bool SameClip(const std::optional<UiRect>& a, bool clipped, const UiRect& b) {
+bool SameClip(const std::optional<DrawRect>& a, bool clipped, const DrawRect& b) {
     if (!a) return !clipped;
     return clipped && a->x == b.x && a->y == b.y && a->width == b.width && a->height == b.height;
 }
@@ -136,17 +140,17 @@ UiPass::~UiPass() {
     glDeleteTextures(1, &boldAtlas_);
 }
 
-void UiPass::StartBatch(GLuint texture, const std::optional<UiRect>& clip) {
+void UiPass::StartBatch(GLuint texture, const std::optional<DrawRect>& clip) {
     const std::size_t at = vertices_.size() / kFloatsPerVertex;
     if (!batches_.empty()) {
         Batch& last = batches_.back();
         if (last.texture == texture && SameClip(clip, last.clipped, last.clip)) return;
         if (last.count == 0) {  // nothing drawn with it: retarget instead of adding
-            last = {texture, clip.has_value(), clip.value_or(UiRect{}), at, 0};
+            last = {texture, clip.has_value(), clip.value_or(DrawRect{}), at, 0};
             return;
         }
     }
-    batches_.push_back({texture, clip.has_value(), clip.value_or(UiRect{}), at, 0});
+    batches_.push_back({texture, clip.has_value(), clip.value_or(DrawRect{}), at, 0});
 }
 
 void UiPass::Quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, const float fill[4],
@@ -155,8 +159,9 @@ void UiPass::Quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, 
     static constexpr Vec2 kLocal[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (int i : kOrder) {
         const float v[kFloatsPerVertex] = {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y,
-                                           kLocal[i].x, kLocal[i].y, color.r, color.g, color.b,
-                                           color.a, fill[0], fill[1], fill[2], fill[3], kind};
+                                           kLocal[i].x,  kLocal[i].y,  color.r,  color.g,
+                                           color.b,      color.a,      fill[0],  fill[1],
+                                           fill[2],      fill[3],      kind};
         vertices_.insert(vertices_.end(), v, v + kFloatsPerVertex);
     }
     batches_.back().count += 6;
@@ -177,7 +182,8 @@ void UiPass::AddText(const UiTextDraw& text) {
     const Vec2 down = text.corners[0] - topLeft;
     const Vec2 box{glm::length(across), glm::length(down)};
     if (box.x <= 0 || box.y <= 0) return;
-    const TextLayout layout = LayoutText(font, text.text, text.fontSize, box, text.align, text.wrap);
+    const TextLayout layout =
+        LayoutText(font, text.text, text.fontSize, box, text.align, text.wrap);
     // Text does not use the image texture: keep whatever the batch has bound.
     StartBatch(batches_.empty() ? 0 : batches_.back().texture, text.clip);
     const Vec2 ux = across / box.x, uy = down / box.y;
@@ -187,7 +193,9 @@ void UiPass::AddText(const UiTextDraw& text) {
         auto at = [&](float x, float y) { return topLeft + ux * x + uy * y; };
         const Vec2 corners[4] = {at(q.min.x, q.max.y), at(q.min.x, q.min.y), at(q.max.x, q.min.y),
                                  at(q.max.x, q.max.y)};
-        const Vec2 uvs[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y},
+        const Vec2 uvs[4] = {{q.uvMin.x, q.uvMax.y},
+                             {q.uvMin.x, q.uvMin.y},
+                             {q.uvMax.x, q.uvMin.y},
                              {q.uvMax.x, q.uvMax.y}};
         Quad(corners, uvs, text.color, noFill, kind);
     }
@@ -210,9 +218,10 @@ void UiPass::Draw(const UiDrawList& list, int width, int height, TextureCache& t
     for (const UiDrawItem& item : list.items) {
         if (const auto* image = std::get_if<UiImageDraw>(&item)) {
             if (image->color.a <= 0) continue;
-            const GLuint texture = image->texture.pixels
-                                       ? textures.FromPixels(*image->texture.pixels, image->texture.version)
-                                       : textures.Named(image->texture.name);
+            const GLuint texture =
+                image->texture.pixels
+                    ? textures.FromPixels(*image->texture.pixels, image->texture.version)
+                    : textures.Named(image->texture.name);
             AddImage(*image, texture);
         } else if (const auto* text = std::get_if<UiTextDraw>(&item)) {
             if (text->color.a > 0 && !text->text.empty()) AddText(*text);

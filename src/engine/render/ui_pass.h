@@ -36,7 +36,7 @@ private:
     struct Batch {
         GLuint texture;
         bool clipped;
-        UiRect clip;
+        DrawRect clip;
         std::size_t first;  // vertex
         std::size_t count;
     };
@@ -45,7 +45,7 @@ private:
     void AddText(const UiTextDraw& text);
     void Quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, const float fill[4],
               float kind);
-    void StartBatch(GLuint texture, const std::optional<UiRect>& clip);
+    void StartBatch(GLuint texture, const std::optional<DrawRect>& clip);
     void UploadAtlas(Font& font, GLuint texture, std::uint64_t& uploaded);
 
     GLuint program_ = 0, vao_ = 0, buffer_ = 0;

@@ -30,7 +30,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(World& world, const WindowOptions& 
     auto backend = std::make_unique<SdlBackend>(Key{}, world, options);
     backend->window_ = SdlWindow::Open(options, error);
     if (!backend->window_) return nullptr;
-    backend->renderer_ = Renderer::Create(std::string(DOVO_SOURCE_DIR) + "/assets", error);
+    backend->renderer_ = Renderer::Create(options.assetRoot, error);
     if (!backend->renderer_) return nullptr;
     backend->audio_ = SdlAudio::Open(backend->mixer_);
     return backend;
@@ -54,32 +54,50 @@ bool SdlBackend::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT: {
             using E = WindowActivity::Event;
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: return true;
-                case SDL_WINDOWEVENT_MINIMIZED: activity_.On(E::Minimized); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    return true;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    activity_.On(E::Minimized);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: activity_.On(E::Restored); break;
-                case SDL_WINDOWEVENT_HIDDEN: activity_.On(E::Hidden); break;
-                case SDL_WINDOWEVENT_SHOWN: activity_.On(E::Shown); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: activity_.On(E::FocusLost); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: activity_.On(E::FocusGained); break;
-                default: break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    activity_.On(E::Restored);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    activity_.On(E::Hidden);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    activity_.On(E::Shown);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    activity_.On(E::FocusLost);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    activity_.On(E::FocusGained);
+                    break;
+                default:
+                    break;
             }
             return false;
         }
         case SDL_KEYDOWN:
-            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) window_->ToggleFullscreen();
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
+                window_->ToggleFullscreen();
             return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                router_.PointerDown(kMousePointer, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                router_.PointerDown(kMousePointer, ToPixels(static_cast<float>(e.button.x),
+                                                            static_cast<float>(e.button.y)));
             return false;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                router_.PointerMove(kMousePointer, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                router_.PointerMove(kMousePointer, ToPixels(static_cast<float>(e.motion.x),
+                                                            static_cast<float>(e.motion.y)));
             return false;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                router_.PointerUp(kMousePointer, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                router_.PointerUp(kMousePointer, ToPixels(static_cast<float>(e.button.x),
+                                                          static_cast<float>(e.button.y)));
             return false;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -89,13 +107,17 @@ bool SdlBackend::Handle(const SDL_Event& e) {
             window_->DrawableSize(w, h);
             const Vec2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
             const PointerId id = static_cast<PointerId>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) router_.PointerDown(id, p);
-            else if (e.type == SDL_FINGERMOTION) router_.PointerMove(id, p);
-            else router_.PointerUp(id, p);
+            if (e.type == SDL_FINGERDOWN)
+                router_.PointerDown(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                router_.PointerMove(id, p);
+            else
+                router_.PointerUp(id, p);
             return false;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_.push_back(pad);
             return false;
         case SDL_CONTROLLERDEVICEREMOVED: {
             SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
