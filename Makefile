@@ -28,7 +28,7 @@ test: bootstrap
 bench: bootstrap
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DDOVO_TESTS=OFF -DDOVO_BENCH=ON >/dev/null
 	@cmake --build $(BUILD)/bench -j $(JOBS)
-	@$(BUILD)/bench/bench/dovo_bench $(BENCH_ARGS)
+	@scripts/with-display $(BUILD)/bench/bench/dovo_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/format.h"
+
 namespace dovo {
 
 class World;
@@ -72,8 +74,7 @@ struct ScriptRegistration {
     explicit ScriptRegistration(const std::function<void()>& fn) { fn(); }
 };
 
-// Formatting shared by every query: floats with up to four decimals and no trailing zeros.
-std::string FormatFloat(double value);
+// Formatting shared by every query (numbers: FormatNumber in engine/core/format.h).
 std::string FormatVec(const float* values, int count);
 std::string Quote(const std::string& text);
 

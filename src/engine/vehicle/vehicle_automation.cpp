@@ -1,5 +1,7 @@
 #include "engine/vehicle/vehicle_automation.h"
 
+#include "engine/core/format.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -88,24 +90,12 @@ std::string PrintVehicle(World& world) {
     const Vec3 p = v->transform().position();
     const Rigidbody* rb = v->gameObject().GetComponent<Rigidbody>();
     std::string line = "(";
-    line.append(FormatNumber(p.x)).append(",").append(FormatNumber(p.y)).append(",");
-    line.append(FormatNumber(p.z)).append(") heading=").append(FormatNumber(v->heading()));
+    line.append(dovo::FormatNumber(p.x)).append(",").append(dovo::FormatNumber(p.y)).append(",");
+    line.append(dovo::FormatNumber(p.z)).append(") heading=").append(dovo::FormatNumber(v->heading()));
     line.append(" kinematic=").append(rb && rb->isKinematic ? "true" : "false");
     return line;
 }
 
 int ControlSchemeValue() { return VehicleInput::Get().controlScheme(); }
-
-std::string FormatNumber(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", value);
-    std::string s = buf;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
 
 }  // namespace dovo::vehicle_automation

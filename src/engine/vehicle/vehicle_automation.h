@@ -40,8 +40,5 @@ std::string PrintVehicle(World& world);
 /// The mobile control scheme in use, 0..3.
 int ControlSchemeValue();
 
-/// A number as scripted play prints it: up to four decimals, no trailing zeros, no "-0".
-std::string FormatNumber(double value);
-
 }  // namespace vehicle_automation
 }  // namespace dovo

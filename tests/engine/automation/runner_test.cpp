@@ -197,6 +197,31 @@ TEST_F(RunnerTest, PressAndSlideActAsThePlayerWould) {
         << err;
 }
 
+TEST_F(RunnerTest, DrivingCommandsMoveThePlayersVehicle) {
+    std::string out, err;
+    const int code = Run("load Drive\nwait 1\nplace 0 0.5 0 0\ndrive 1 0\nwait 2\nprint vehicle\ndrive 0 0 1\n"
+                         "goto Marker\nprint vehicle\nleave\nprint vehicle\nprint control-scheme\ngoto Nothing\n",
+                         out, err);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("test.script:13: goto: "), std::string::npos) << err;
+    std::istringstream lines(out);
+    std::string driven, atZone, left, scheme;
+    std::getline(lines, driven);
+    std::getline(lines, atZone);
+    std::getline(lines, left);
+    std::getline(lines, scheme);
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(driven.c_str(), "vehicle = (%f,%f,%f)", &x, &y, &z), 3) << driven;
+    EXPECT_GT(z, 3) << "two seconds at full throttle drive it forward: " << driven;
+    EXPECT_NEAR(x, 0, 0.5);
+    ASSERT_EQ(std::sscanf(atZone.c_str(), "vehicle = (%f,%f,%f)", &x, &y, &z), 3) << atZone;
+    EXPECT_FLOAT_EQ(x, 30);
+    EXPECT_FLOAT_EQ(z, 40);
+    ASSERT_EQ(std::sscanf(left.c_str(), "vehicle = (%f,%f,%f)", &x, &y, &z), 3) << left;
+    EXPECT_NEAR(z, -10, 1) << "leave backs 50 units off along its backward direction";
+    EXPECT_EQ(scheme, "control-scheme = 0");
+}
+
 TEST_F(RunnerTest, LoadReplacesTheSceneAndStaticsSurvive) {
     std::string out, err;
     const int code = Run("print RunnerProbe.created\nload Second\nprint scene\nprint RunnerProbe.label\n"

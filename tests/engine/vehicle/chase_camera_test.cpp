@@ -17,9 +17,9 @@ void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-class Camera : public ::testing::Test {
+class ChaseCameraTest : public ::testing::Test {
 protected:
-    Camera() {
+    ChaseCameraTest() {
         car = &world.CreateObject("Car").transform();
         cam = world.CreateObject("Camera").AddComponent<dovo::ChaseCamera>();
         cam->target = car;
@@ -32,7 +32,7 @@ protected:
     dovo::ChaseCamera* cam;
 };
 
-TEST_F(Camera, SitsBehindAndAboveLookingDownByThePitch) {
+TEST_F(ChaseCameraTest, SitsBehindAndAboveLookingDownByThePitch) {
     // The values the gameplay sets for one of its vehicles.
     cam->distance = 14.52f;
     cam->height = 4.57f;
@@ -45,7 +45,7 @@ TEST_F(Camera, SitsBehindAndAboveLookingDownByThePitch) {
     EXPECT_NEAR(glm::degrees(std::asin(-look.y)), 16.1f, 1e-3f);
 }
 
-TEST_F(Camera, SwingsRoundBehindATurningTarget) {
+TEST_F(ChaseCameraTest, SwingsRoundBehindATurningTarget) {
     Frames(1);
     car->SetHeading(90);
     Frames(1);
@@ -57,7 +57,7 @@ TEST_F(Camera, SwingsRoundBehindATurningTarget) {
     ExpectNear(cam->transform().position(), {-cam->distance, cam->height, 0}, 0.05f);
 }
 
-TEST_F(Camera, VerticalOrbitStaysWithinItsLimits) {
+TEST_F(ChaseCameraTest, VerticalOrbitStaysWithinItsLimits) {
     cam->orbitSmoothing = 1;
     cam->minOrbitY = -5;
     cam->maxOrbitY = 50;
@@ -80,7 +80,7 @@ TEST_F(Camera, VerticalOrbitStaysWithinItsLimits) {
     EXPECT_NEAR(cam->orbitY(), 10, 1e-3f);
 }
 
-TEST_F(Camera, OrbitSmoothingEasesTheViewAndZeroIsInstant) {
+TEST_F(ChaseCameraTest, OrbitSmoothingEasesTheViewAndZeroIsInstant) {
     Frames(1);
     cam->orbitSmoothing = 1;
     cam->Orbit(0, 40);
@@ -96,7 +96,7 @@ TEST_F(Camera, OrbitSmoothingEasesTheViewAndZeroIsInstant) {
     EXPECT_EQ(cam->orbitY(), 0);
 }
 
-TEST_F(Camera, SidewaysOrbitEasesBackBehindAfterTheDrag) {
+TEST_F(ChaseCameraTest, SidewaysOrbitEasesBackBehindAfterTheDrag) {
     cam->orbitReturnDelay = 1;
     Frames(1);
     cam->Orbit(90, 0);
@@ -106,7 +106,7 @@ TEST_F(Camera, SidewaysOrbitEasesBackBehindAfterTheDrag) {
     EXPECT_NEAR(cam->orbitX(), 0, 0.5f);
 }
 
-TEST_F(Camera, FollowsThePlayersVehicleWhenGivenNoTarget) {
+TEST_F(ChaseCameraTest, FollowsThePlayersVehicleWhenGivenNoTarget) {
     cam->target.Reset();
     Frames(1);  // nothing to follow: stays put
     ExpectNear(cam->transform().position(), {0, 0, 0});

@@ -1,4 +1,5 @@
 #include "engine/vehicle/vehicle_automation.h"
+#include "engine/core/format.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ TEST(NumberFormat, UpToFourDecimalsWithoutTrailingZeros) {
     } cases[] = {{0, "0"},       {-0.00001, "0"},       {1.5, "1.5"},
                  {2.00004, "2"}, {-3.14159, "-3.1416"}, {359.99, "359.99"},
                  {100, "100"},   {0.12345, "0.1235"}};
-    for (const auto& c : cases) EXPECT_EQ(va::FormatNumber(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(dovo::FormatNumber(c.in), c.out) << c.in;
 }
 
 }  // namespace
