@@ -62,10 +62,10 @@ void Play(const dovo::Ref<dovo::AudioSource>& sound) {
     if (sound) sound->Play();
 }
 
-// Stored integers are 32-bit: a coin balance that would pass the range stays at its largest
-// value instead of wrapping round to a negative one.
-int Clamp32(std::int64_t coins) {
-    return static_cast<int>(std::clamp<std::int64_t>(coins, std::numeric_limits<int>::min(),
+// Stored integers are 32-bit: a coin balance (or level number) that would pass the range stays
+// at its largest value instead of wrapping round to a negative one.
+int Clamp32(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
 }
 
