@@ -19,11 +19,16 @@ test: bootstrap
 	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DDOVO_SANITIZE=address,undefined >/dev/null
 	@cmake --build $(BUILD)/asan -j $(JOBS)
 	@cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS)
+	@# The ad network raises its callbacks on a thread of its own: the hand-over to the main
+	@# thread runs again under the thread sanitizer.
+	@cmake -S . -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=Debug -DDOVO_SANITIZE=thread -DDOVO_FRONTEND=OFF >/dev/null
+	@cmake --build $(BUILD)/tsan -j $(JOBS) --target dovo_tests
+	@$(BUILD)/tsan/tests/dovo_tests --gtest_brief=1 --gtest_filter='*Ad*:*MainThread*'
 
 bench: bootstrap
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DDOVO_TESTS=OFF -DDOVO_BENCH=ON >/dev/null
 	@cmake --build $(BUILD)/bench -j $(JOBS)
-	@$(BUILD)/bench/bench/dovo_bench $(BENCH_ARGS)
+	@scripts/with-display $(BUILD)/bench/bench/dovo_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD)

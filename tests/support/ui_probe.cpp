@@ -2,7 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
-#include "engine/ui/number_text.h"
+#include "engine/core/format.h"
 
 namespace dovo_test {
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/anim/audio.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -40,6 +41,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     app.Reset();
     app.SetHeadless(options_.headless);
     app.Seed(options_.seed);
+    AudioSettings::Reset();
+    AudioLog::Get().Clear();
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_, DefaultAssetsDir(options_.assetsDir));
 }

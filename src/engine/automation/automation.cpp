@@ -26,21 +26,9 @@ void RegisterPropReader(const std::string& prop, PropReader reader) {
     ScriptTables::Get().props[prop].push_back(std::move(reader));
 }
 
-std::string FormatFloat(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.4f", value);
-    std::string s = buffer;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
-
 std::string FormatVec(const float* values, int count) {
     std::string out = "(";
-    for (int i = 0; i < count; ++i) out += (i ? "," : "") + FormatFloat(values[i]);
+    for (int i = 0; i < count; ++i) out += (i ? "," : "") + FormatNumber(values[i]);
     return out + ")";
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/format.h"
+
 namespace dovo {
 
 class World;
@@ -63,13 +65,16 @@ void RegisterRefDescriber(RefDescriber describer);
 using PropReader = std::function<std::optional<std::string>(Object& target)>;
 void RegisterPropReader(const std::string& prop, PropReader reader);
 
+/// The object or component that `Type.field` (or `Type[I].field`) refers to, as the queries
+/// resolve it; throws ScriptFailure when the type, the field or a live target is missing.
+Object& ResolveFieldTarget(ScriptContext& ctx, const std::string& typeDotField);
+
 /// Registers at static-initialisation time: DOVO_SCRIPT_COMMAND("drive", handler);
 struct ScriptRegistration {
     explicit ScriptRegistration(const std::function<void()>& fn) { fn(); }
 };
 
-// Formatting shared by every query: floats with up to four decimals and no trailing zeros.
-std::string FormatFloat(double value);
+// Formatting shared by every query (numbers: FormatNumber in engine/core/format.h).
 std::string FormatVec(const float* values, int count);
 std::string Quote(const std::string& text);
 

@@ -125,7 +125,7 @@ std::string FormatValue(const FieldValue& v) {
         std::string operator()(std::monostate) const { return "none"; }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(long long i) const { return std::to_string(i); }
-        std::string operator()(double d) const { return FormatFloat(d); }
+        std::string operator()(double d) const { return FormatNumber(d); }
         std::string operator()(const std::string& s) const { return Quote(s); }
         std::string operator()(const Vec2& x) const { return FormatVec(&x.x, 2); }
         std::string operator()(const Vec3& x) const { return FormatVec(&x.x, 3); }
@@ -215,6 +215,25 @@ std::string FieldQuery(World& world, const std::string& query) {
 }
 
 }  // namespace
+
+Object& ResolveFieldTarget(ScriptContext& ctx, const std::string& query) {
+    const auto dot = query.find('.');
+    if (dot == std::string::npos) Fail("\"" + query + "\" is not Type.field");
+    const TypeSelector sel = ParseType(query.substr(0, dot));
+    const std::string fieldName = query.substr(dot + 1);
+    FieldValue value;
+    if (const FieldInfo* field = sel.type->FindField(fieldName)) {
+        value = field->get(&SelectComponent(ctx.world(), sel));
+    } else if (const FieldInfo* stat = sel.type->FindStatic(fieldName)) {
+        value = stat->get(nullptr);
+    } else {
+        Fail(sel.name + " has no field \"" + fieldName + "\"");
+    }
+    const auto* ref = std::get_if<RefValue>(&value.value);
+    if (!ref) Fail(query + " is not a reference");
+    if (ref->state != RefValue::State::Live) Fail(query + " is " + DescribeRef(*ref));
+    return *ref->target;
+}
 
 std::vector<ScriptWord> SplitScriptLine(const std::string& line) {
     std::vector<ScriptWord> words;
@@ -414,10 +433,10 @@ QueryResult ScriptRunner::Evaluate(const std::vector<ScriptWord>& words) {
         const TypeSelector sel = ParseType(words[1].text);
         return {std::to_string(world().FindComponents(*sel.type, true).size()), {}};
     }
-    if (q == "timescale") return noArgs(), QueryResult{FormatFloat(t.timeScale), {}};
+    if (q == "timescale") return noArgs(), QueryResult{FormatNumber(t.timeScale), {}};
     if (q == "scene") return noArgs(), QueryResult{scenes().activeSceneName(), {}};
-    if (q == "time") return noArgs(), QueryResult{FormatFloat(t.time), {}};
-    if (q == "realtime") return noArgs(), QueryResult{FormatFloat(t.realtimeSinceStartup), {}};
+    if (q == "time") return noArgs(), QueryResult{FormatNumber(t.time), {}};
+    if (q == "realtime") return noArgs(), QueryResult{FormatNumber(t.realtimeSinceStartup), {}};
     if (q == "quality") return noArgs(), QueryResult{std::to_string(Application::Get().qualityLevel()), {}};
     if (q == "log") {
         noArgs();

@@ -223,13 +223,27 @@ template <class S>
 class StructBuilder {
 public:
     explicit StructBuilder(StructFields& info) : info_(info) {}
+    /// A field the scene fills in, by name; also queryable.
     template <class M>
     StructBuilder& Field(std::string name, M S::*member) {
+        return Add(std::move(name), member, true);
+    }
+    /// Run-time state: queryable, never read from data.
+    template <class M>
+    StructBuilder& State(std::string name, M S::*member) {
+        return Add(std::move(name), member, false);
+    }
+
+private:
+    template <class M>
+    StructBuilder& Add(std::string name, M S::*member, bool fromData) {
         FieldInfo f;
         f.name = std::move(name);
-        f.load = [member](void* owner, const Json& j, LoadContext& ctx) {
-            Codec<M>::Load(static_cast<S*>(owner)->*member, j, ctx);
-        };
+        f.fromData = fromData;
+        if (fromData)
+            f.load = [member](void* owner, const Json& j, LoadContext& ctx) {
+                Codec<M>::Load(static_cast<S*>(owner)->*member, j, ctx);
+            };
         f.get = [member](const void* owner) {
             return Codec<M>::Get(static_cast<const S*>(owner)->*member);
         };
@@ -237,7 +251,6 @@ public:
         return *this;
     }
 
-private:
     StructFields& info_;
 };
 
@@ -262,6 +275,8 @@ struct Codec<S> {
             for (const auto& f : info.fields)
                 if (f.name == it.key()) field = &f;
             if (!field) throw FieldError{"unknown field \"" + it.key() + "\""};
+            if (!field->fromData || !field->load)
+                throw FieldError{"field \"" + it.key() + "\" is run-time state, not data"};
             try {
                 field->load(&out, it.value(), ctx);
             } catch (const FieldError& e) {

@@ -74,8 +74,8 @@ void World::SetPlaced(GameObject& object, bool placed) {
 
 void World::Activate(GameObject& go) {
     if (!go.activeSelf_ || go.activeInHierarchy_ || !go.IsAlive()) return;
+    // The update order holds inactive behaviours too, so activation leaves it as it is.
     go.activeInHierarchy_ = true;
-    MarkOrderDirty();
     // By index: Awake may add components.
     for (std::size_t i = 0; i < go.components_.size() && go.activeInHierarchy_; ++i) {
         Component* c = go.components_[i].get();

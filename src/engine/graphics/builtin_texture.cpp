@@ -9,8 +9,8 @@ namespace dovo {
 namespace {
 
 constexpr std::array<std::string_view, 15> kNames = {
-    "white", "checker", "grid",  "asphalt", "road",  "grass",    "bricks", "concrete",
-    "windows", "stripes", "arrow", "wheel", "circle", "particle", "ring"};
+    "white",   "checker", "grid",  "asphalt", "road",   "grass",    "bricks", "concrete",
+    "windows", "stripes", "arrow", "wheel",   "circle", "particle", "ring"};
 
 struct Rgba {
     float r, g, b, a = 1;
@@ -71,8 +71,10 @@ Painter PainterFor(std::string_view name) {
             const float shift = static_cast<int>(row) % 2 ? 0.125f : 0.0f;
             const float fu = std::fmod(u * 4 + shift * 4, 1.0f), fv = std::fmod(row, 1.0f);
             if (fv < 0.08f || fu < 0.04f) return Grey(0.85f);
-            return Grey(0.62f + 0.12f * Hash(static_cast<int>(u * 4 + shift * 4),
-                                             static_cast<int>(row), 3) + 0.04f * Hash(x, y, 4));
+            return Grey(0.62f +
+                        0.12f *
+                            Hash(static_cast<int>(u * 4 + shift * 4), static_cast<int>(row), 3) +
+                        0.04f * Hash(x, y, 4));
         };
     if (name == "concrete")
         return [](float u, float v, int x, int y) {
@@ -94,7 +96,7 @@ Painter PainterFor(std::string_view name) {
     if (name == "arrow")
         return [](float u, float v, int, int) {
             // Chevrons: bands of v bent upwards at the centre line.
-            const float band = std::fmod(v * 2 - std::abs(u - 0.5f) + 1.0f, 0.5f);
+            const float band = std::fmod(v * 2 + std::abs(u - 0.5f), 0.5f);
             return band < 0.2f && u > 0.1f && u < 0.9f ? Grey(1) : Grey(1, 0);
         };
     if (name == "wheel")
@@ -150,7 +152,8 @@ TexturePixels MakeBuiltinTexture(std::string_view name) {
             std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
             const float channels[4] = {c.r, c.g, c.b, c.a};
             for (int i = 0; i < 4; ++i)
-                p[i] = static_cast<std::uint8_t>(std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255));
+                p[i] = static_cast<std::uint8_t>(
+                    std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255));
         }
     return out;
 }

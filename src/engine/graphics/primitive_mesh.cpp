@@ -6,7 +6,7 @@ namespace dovo {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
-constexpr int kRoundSegments = 24;
+constexpr int kRoundSegments = 16;
 
 class MeshBuilder {
 public:
@@ -61,13 +61,14 @@ MeshData Plane() {
 
 MeshData Sphere() {
     MeshBuilder b;
-    constexpr int rings = 16;
+    constexpr int rings = 10;
     constexpr int segments = kRoundSegments;
     for (int r = 0; r <= rings; ++r) {
         const float lat = (static_cast<float>(r) / rings - 0.5f) * (kTau / 2);
         for (int s = 0; s <= segments; ++s) {
             const float lon = static_cast<float>(s) / segments * kTau;
-            const Vec3 n{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+            const Vec3 n{std::cos(lat) * std::sin(lon), std::sin(lat),
+                         std::cos(lat) * std::cos(lon)};
             b.Vertex(n * 0.5f, n,
                      {static_cast<float>(s) / segments, static_cast<float>(r) / rings});
         }
@@ -120,8 +121,10 @@ MeshData Cylinder(const Vec3& axis, const Vec3& side, const Vec3& across, float 
             const Vec3 r = side * std::sin(a) + across * std::cos(a);
             const Vec2 uv{0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)};
             const auto v = i == n ? first : b.Vertex(r * 0.5f + normal * halfLength, normal, uv);
-            if (i == 0) first = v;
-            else b.Triangle(centre, previous, v, normal);
+            if (i == 0)
+                first = v;
+            else
+                b.Triangle(centre, previous, v, normal);
             previous = v;
         }
     }
@@ -132,22 +135,32 @@ MeshData Cylinder(const Vec3& axis, const Vec3& side, const Vec3& across, float 
 
 MeshData BuildPrimitiveMesh(PrimitiveMesh kind) {
     switch (kind) {
-        case PrimitiveMesh::Box: return Box();
-        case PrimitiveMesh::Sphere: return Sphere();
-        case PrimitiveMesh::Plane: return Plane();
-        case PrimitiveMesh::Cylinder: return Cylinder(kUp, kRight, kForward, 1.0f, false);
-        case PrimitiveMesh::Wheel: return Cylinder(kRight, kUp, kForward, 0.5f, true);
+        case PrimitiveMesh::Box:
+            return Box();
+        case PrimitiveMesh::Sphere:
+            return Sphere();
+        case PrimitiveMesh::Plane:
+            return Plane();
+        case PrimitiveMesh::Cylinder:
+            return Cylinder(kUp, kRight, kForward, 1.0f, false);
+        case PrimitiveMesh::Wheel:
+            return Cylinder(kRight, kUp, kForward, 0.5f, true);
     }
     return Box();
 }
 
 float PrimitiveBoundingRadius(PrimitiveMesh kind) {
     switch (kind) {
-        case PrimitiveMesh::Box: return 0.8661f;
-        case PrimitiveMesh::Sphere: return 0.5f;
-        case PrimitiveMesh::Plane: return 7.0711f;
-        case PrimitiveMesh::Cylinder: return 1.1181f;
-        case PrimitiveMesh::Wheel: return 0.7072f;
+        case PrimitiveMesh::Box:
+            return 0.8661f;
+        case PrimitiveMesh::Sphere:
+            return 0.5f;
+        case PrimitiveMesh::Plane:
+            return 7.0711f;
+        case PrimitiveMesh::Cylinder:
+            return 1.1181f;
+        case PrimitiveMesh::Wheel:
+            return 0.7072f;
     }
     return 1;
 }

@@ -7,8 +7,8 @@ namespace dovo {
 QualityProfile QualityProfileFor(int level) {
     static constexpr QualityProfile kProfiles[kQualityLevels] = {
         {0.5f, false, 0, 0},
-        {0.7f, false, 0, 0},
-        {0.85f, false, 0, 0},
+        {0.75f, false, 0, 0},
+        {1.0f, false, 0, 0},
         {1.0f, true, 2048, 70},
     };
     return kProfiles[std::clamp(level, 0, kQualityLevels - 1)];

@@ -4,10 +4,10 @@
 namespace dovo {
 
 struct QualityProfile {
-    float renderScale = 1;    // 3D picture resolution relative to the window
-    bool shadows = false;     // shadow map from the main light
-    int shadowMapSize = 0;    // texels per side
-    float shadowDistance = 0; // metres in front of the camera that receive shadows
+    float renderScale = 1;     // 3D picture resolution relative to the window
+    bool shadows = false;      // shadow map from the main light
+    int shadowMapSize = 0;     // texels per side
+    float shadowDistance = 0;  // metres in front of the camera that receive shadows
 };
 
 inline constexpr int kQualityLevels = 4;

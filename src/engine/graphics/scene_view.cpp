@@ -51,8 +51,8 @@ void Visit(const GameObject& object, const Mat4& parent, const Frustum& frustum,
         draw.material = &renderer->material();
         draw.castShadows = renderer->castShadows;
         draw.receiveShadows = renderer->receiveShadows;
-        const float radius = PrimitiveBoundingRadius(renderer->mesh) * MaxAxisScale(model);
-        draw.inView = frustum.Sees(Vec3(model[3]), radius, draw.viewDepth);
+        draw.radius = PrimitiveBoundingRadius(renderer->mesh) * MaxAxisScale(model);
+        draw.inView = frustum.Sees(Vec3(model[3]), draw.radius, draw.viewDepth);
         out.meshes.push_back(draw);
     }
     for (const Transform* child : object.transform().children())

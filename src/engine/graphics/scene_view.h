@@ -14,12 +14,13 @@ class World;
 
 struct MeshDraw {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
-    Mat4 model{1};                      // object to world
-    const Material* material = nullptr; // the renderer's own; valid until the world changes
+    Mat4 model{1};                       // object to world
+    const Material* material = nullptr;  // the renderer's own; valid until the world changes
     bool castShadows = true;
     bool receiveShadows = true;
-    bool inView = true;                 // inside the camera's view volume
-    float viewDepth = 0;                // distance along the camera's forward
+    float radius = 1;     // world bounding sphere about the object's origin
+    bool inView = true;   // inside the camera's view volume
+    float viewDepth = 0;  // distance along the camera's forward
 };
 
 /// One camera-facing particle quad.
@@ -51,7 +52,7 @@ struct SceneView {
     Color fogColor{0.62f, 0.72f, 0.82f, 1};
     float fogDensity = 0;
 
-    std::vector<MeshDraw> meshes;        // hierarchy order
+    std::vector<MeshDraw> meshes;  // hierarchy order
     std::vector<ParticleDraw> particles;
 };
 

@@ -13,8 +13,8 @@
 
 namespace dovo {
 
-/// An axis-aligned rectangle in window pixels.
-struct UiRect {
+/// An axis-aligned rectangle in window pixels (top-left corner, then size).
+struct DrawRect {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
@@ -40,13 +40,19 @@ struct UiImageDraw {
     float fillAmount = 1;  // 0..1
     UiFillOrigin fillOrigin = UiFillOrigin::Left;
     bool fillClockwise = true;  // Radial360
-    std::optional<UiRect> clip;
+    std::optional<DrawRect> clip;
 };
 
 enum class UiTextAlign {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct UiTextDraw {
@@ -57,7 +63,7 @@ struct UiTextDraw {
     UiTextAlign align = UiTextAlign::UpperLeft;
     bool bold = false;
     bool wrap = true;  // break lines at the box's width
-    std::optional<UiRect> clip;
+    std::optional<DrawRect> clip;
 };
 
 using UiDrawItem = std::variant<UiImageDraw, UiTextDraw>;
@@ -68,7 +74,7 @@ struct UiDrawList {
 };
 
 /// The corners of an unturned rectangle, in the order the draw items use.
-inline std::array<Vec2, 4> UiCorners(const UiRect& r) {
+inline std::array<Vec2, 4> UiCorners(const DrawRect& r) {
     return {Vec2{r.x, r.y + r.height}, Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y},
             Vec2{r.x + r.width, r.y + r.height}};
 }

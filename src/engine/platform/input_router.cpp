@@ -13,8 +13,10 @@ InputRouter::Pointer* InputRouter::Find(PointerId id) {
 void InputRouter::PointerDown(PointerId id, Vec2 pixel) {
     if (Find(id)) PointerUp(id, pixel);  // a lost up event: close the old press first
     Owner owner = Owner::Pending;
-    if (targets_.controlDown && targets_.controlDown(id, pixel)) owner = Owner::Control;
-    else if (targets_.overUi && targets_.overUi(pixel)) owner = Owner::Ui;
+    if (targets_.controlDown && targets_.controlDown(id, pixel))
+        owner = Owner::Control;
+    else if (targets_.overUi && targets_.overUi(pixel))
+        owner = Owner::Ui;
     pointers_.push_back({id, owner, pixel, pixel});
 }
 

@@ -24,8 +24,8 @@ InputState MergeDriveInput(const DriveKeys& keys, const GamepadDrive& pad) {
     out.handbrake = keys.handbrake;
     if (pad.connected) {
         out.steer = Stronger(out.steer, DeadZone(pad.stickX));
-        const float pedals = std::clamp(pad.rightTrigger, 0.0f, 1.0f) -
-                             std::clamp(pad.leftTrigger, 0.0f, 1.0f);
+        const float pedals =
+            std::clamp(pad.rightTrigger, 0.0f, 1.0f) - std::clamp(pad.leftTrigger, 0.0f, 1.0f);
         out.throttle = Stronger(out.throttle, pedals);
         out.handbrake = out.handbrake || pad.handbrake;
     }

@@ -22,9 +22,9 @@ struct DriveKeys {
 /// A gamepad's driving axes: left stick x, triggers 0..1, the south face button.
 struct GamepadDrive {
     bool connected = false;
-    float stickX = 0;       // -1 left .. 1 right
-    float rightTrigger = 0; // ahead
-    float leftTrigger = 0;  // reverse
+    float stickX = 0;        // -1 left .. 1 right
+    float rightTrigger = 0;  // ahead
+    float leftTrigger = 0;   // reverse
     bool handbrake = false;
 };
 

@@ -8,8 +8,8 @@
 namespace dovo {
 namespace {
 
-constexpr std::array<std::string_view, 5> kNames = {"engine", "trash", "levelComplete",
-                                                     "levelFail", "click"};
+constexpr std::array<std::string_view, 5> kNames = {"engine", "trash", "levelComplete", "levelFail",
+                                                    "click"};
 constexpr double kTau = 6.283185307179586;
 
 // Deterministic white noise in [-1, 1].
@@ -54,7 +54,7 @@ std::vector<float> Engine(int rate) {
         const double t = static_cast<double>(i) / rate;
         double v = 0;
         for (int h = 1; h <= 7; ++h) v += std::sin(kTau * f0 * h * t + h * 0.7) / (h * 1.3);
-        v += 0.6 * std::sin(kTau * f0 * 0.5 * t);                    // sub rumble
+        v += 0.6 * std::sin(kTau * f0 * 0.5 * t);                     // sub rumble
         const double firing = 0.75 + 0.25 * std::sin(kTau * 12 * t);  // cylinder beat
         s[i] = static_cast<float>(v * firing);
     }

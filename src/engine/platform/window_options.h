@@ -13,6 +13,8 @@ namespace dovo {
 
 struct WindowOptions {
     std::string title = "DovovOzuzu";
+    /// The game's data folder; material textures not builtin are read from its textures/.
+    std::string assetRoot = DOVO_SOURCE_DIR "/assets";
     int width = 1280;
     int height = 720;
     bool fullscreen = false;

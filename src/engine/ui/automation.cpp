@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/number_text.h"
+#include "engine/core/format.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 

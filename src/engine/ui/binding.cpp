@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
-#include "engine/ui/number_text.h"
+#include "engine/core/format.h"
 
 namespace dovo {
 namespace {

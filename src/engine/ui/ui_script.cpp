@@ -106,7 +106,7 @@ const ScriptRegistration kRegistered([] {
         return std::nullopt;
     });
     RegisterPropReader("fill", [](Object& t) -> std::optional<std::string> {
-        if (auto* i = Widget<Image>(t)) return FormatFloat(i->fillAmount());
+        if (auto* i = Widget<Image>(t)) return FormatNumber(i->fillAmount());
         return std::nullopt;
     });
     RegisterPropReader("color", [](Object& t) -> std::optional<std::string> {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
-#include "engine/ui/number_text.h"
+#include "engine/core/format.h"
 
 namespace dovo {
 

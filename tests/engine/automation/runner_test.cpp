@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
@@ -37,6 +38,9 @@ class RunnerProbe : public dovo::Behaviour {
     void Bump(int by) { bumps += by; }
     void Say(std::string text) { dovo::LogInfo("probe: " + text); }
     void SetVolume(float v) { volumeSet = v; }
+    void Shake() {
+        if (target) dovo::ShakeScale(target->transform(), 0.5f).SetLoops(-1).SetUpdate(true);
+    }
     void HideTarget() {
         if (target) target->SetActive(false);
     }
@@ -54,6 +58,7 @@ DOVO_REFLECT(RunnerProbe, type) {
         .Field("volume", &RunnerProbe::volume)
         .State("volumeSet", &RunnerProbe::volumeSet)
         .Method("SetVolume", &RunnerProbe::SetVolume)
+        .Method("Shake", &RunnerProbe::Shake)
         .State("updates", &RunnerProbe::updates)
         .State("bumps", &RunnerProbe::bumps)
         .Static("created", &RunnerProbe::created)
@@ -137,6 +142,10 @@ wait 0.5
 print realtime
 print timescale
 print quality
+print audio-paused
+print tween RunnerProbe.caption
+call RunnerProbe.Shake
+print tween RunnerProbe.target
 )",
                          out, err);
     EXPECT_EQ(code, 0) << err;
@@ -165,7 +174,10 @@ print quality
               "  https://example.com/first\n"
               "realtime = 0.55\n"
               "timescale = 1\n"
-              "quality = 0\n");
+              "quality = 0\n"
+              "audio-paused = false\n"
+              "tween RunnerProbe.caption = none\n"
+              "tween RunnerProbe.target = shake-scale 0.5s loops=-1 real\n");
 }
 
 TEST_F(RunnerTest, PressAndSlideActAsThePlayerWould) {
@@ -183,6 +195,31 @@ TEST_F(RunnerTest, PressAndSlideActAsThePlayerWould) {
                        "Canvas/BumpThree (pressable)"),
               std::string::npos)
         << err;
+}
+
+TEST_F(RunnerTest, DrivingCommandsMoveThePlayersVehicle) {
+    std::string out, err;
+    const int code = Run("load Drive\nwait 1\nplace 0 0.5 0 0\ndrive 1 0\nwait 2\nprint vehicle\ndrive 0 0 1\n"
+                         "goto Marker\nprint vehicle\nleave\nprint vehicle\nprint control-scheme\ngoto Nothing\n",
+                         out, err);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("test.script:13: goto: "), std::string::npos) << err;
+    std::istringstream lines(out);
+    std::string driven, atZone, left, scheme;
+    std::getline(lines, driven);
+    std::getline(lines, atZone);
+    std::getline(lines, left);
+    std::getline(lines, scheme);
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(driven.c_str(), "vehicle = (%f,%f,%f)", &x, &y, &z), 3) << driven;
+    EXPECT_GT(z, 3) << "two seconds at full throttle drive it forward: " << driven;
+    EXPECT_NEAR(x, 0, 0.5);
+    ASSERT_EQ(std::sscanf(atZone.c_str(), "vehicle = (%f,%f,%f)", &x, &y, &z), 3) << atZone;
+    EXPECT_FLOAT_EQ(x, 30);
+    EXPECT_FLOAT_EQ(z, 40);
+    ASSERT_EQ(std::sscanf(left.c_str(), "vehicle = (%f,%f,%f)", &x, &y, &z), 3) << left;
+    EXPECT_NEAR(z, -10, 1) << "leave backs 50 units off along its backward direction";
+    EXPECT_EQ(scheme, "control-scheme = 0");
 }
 
 TEST_F(RunnerTest, LoadReplacesTheSceneAndStaticsSurvive) {

@@ -37,7 +37,8 @@ TEST_P(PrimitiveMeshTest, SizeWindingAndNormals) {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
         EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-        EXPECT_TRUE(v.uv.x >= -1e-5f && v.uv.x <= 1 + 1e-5f && v.uv.y >= -1e-5f && v.uv.y <= 1 + 1e-5f);
+        EXPECT_TRUE(v.uv.x >= -1e-5f && v.uv.x <= 1 + 1e-5f && v.uv.y >= -1e-5f &&
+                    v.uv.y <= 1 + 1e-5f);
         EXPECT_LE(glm::length(v.position), PrimitiveBoundingRadius(c.kind) + 1e-4f);
     }
     for (int axis = 0; axis < 3; ++axis) {

@@ -71,9 +71,9 @@ TEST(FrameLoop, OrderIsEventsStepPresentAndTheBackendEndsTheRun) {
     app.step = [&](double dt) { calls.push_back("step " + std::to_string(dt)); };
     app.onQuit = [&] { calls.push_back("quit"); };
     EXPECT_EQ(RunFrameLoop(backend, app), 7);
-    const std::vector<std::string> expected = {"poll", "delta", "step 0.250000", "present",
-                                               "poll", "delta", "step 0.250000", "present",
-                                               "quit"};
+    const std::vector<std::string> expected = {"poll",          "delta",   "step 0.250000",
+                                               "present",       "poll",    "delta",
+                                               "step 0.250000", "present", "quit"};
     EXPECT_EQ(calls, expected);
 }
 

@@ -65,9 +65,8 @@ TEST_F(InputRouterTest, FingersOnTheControlsAndTheScreenAreTrackedApart) {
     router.PointerMove(10, {150, 600});
     router.PointerUp(11, {950, 400});
     router.PointerUp(10, {150, 600});
-    const std::vector<std::string> expected = {"down 10 100,600", "move 10 140,600",
-                                               "orbit 50,0", "move 10 150,600",
-                                               "up 10 150,600"};
+    const std::vector<std::string> expected = {"down 10 100,600", "move 10 140,600", "orbit 50,0",
+                                               "move 10 150,600", "up 10 150,600"};
     EXPECT_EQ(log, expected);
 }
 
@@ -110,7 +109,9 @@ TEST(DriveInput, KeysAndGamepadMerge) {
         {"stick full right", {}, {true, 1.0f, 0, 0, false}, {1, 0, false}},
         {"triggers", {}, {true, 0, 0.75f, 0.25f, false}, {0, 0.5f, false}},
         {"pad ignored when absent", {}, {false, 1, 1, 0, true}, {0, 0, false}},
-        {"stronger wins", {false, false, true, false, false}, {true, 0.5f, 0, 1, true},
+        {"stronger wins",
+         {false, false, true, false, false},
+         {true, 0.5f, 0, 1, true},
          {-1, -1, true}},
     };
     for (const auto& c : cases) {

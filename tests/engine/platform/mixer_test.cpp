@@ -42,7 +42,8 @@ TEST(SynthClips, TheEngineHumLoopsWithoutAJump) {
     // The step from the last sample back to the first is no bigger than the largest step
     // inside the clip.
     float largest = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::abs(s[i] - s[i - 1]));
+    for (std::size_t i = 1; i < s.size(); ++i)
+        largest = std::max(largest, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), largest);
 }
 

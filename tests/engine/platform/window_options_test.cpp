@@ -8,9 +8,9 @@ namespace dovo {
 namespace {
 
 TEST(WindowArgs, TakesItsOptionsAndLeavesTheRest) {
-    std::vector<std::string> args = {"--data-dir", "/tmp/x", "--screenshot", "shot.png",
-                                     "--frames", "30", "--window", "800x600", "--fullscreen",
-                                     "--headless"};
+    std::vector<std::string> args = {"--data-dir",   "/tmp/x",    "--screenshot", "shot.png",
+                                     "--frames",     "30",        "--window",     "800x600",
+                                     "--fullscreen", "--headless"};
     WindowOptions options;
     EXPECT_EQ(TakeWindowArgs(args, options), "");
     EXPECT_EQ(args, (std::vector<std::string>{"--data-dir", "/tmp/x", "--headless"}));
@@ -23,7 +23,7 @@ TEST(WindowArgs, TakesItsOptionsAndLeavesTheRest) {
 
 TEST(WindowArgs, BadValuesAreReported) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--screenshot"}, {"--frames", "0"}, {"--frames", "ten"}, {"--frames", "5x"},
+        {"--screenshot"},    {"--frames", "0"},     {"--frames", "ten"}, {"--frames", "5x"},
         {"--window", "800"}, {"--window", "10x10"}, {"--screenshot", ""}};
     for (auto args : bad) {
         WindowOptions options;

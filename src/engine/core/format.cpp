@@ -1,4 +1,4 @@
-#include "engine/ui/number_text.h"
+#include "engine/core/format.h"
 
 #include <cmath>
 #include <cstdio>

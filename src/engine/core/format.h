@@ -1,5 +1,5 @@
 #pragma once
-// Numbers as the game prints them in queries and messages.
+// Numbers as the game prints them in queries, messages and scripted play.
 #include <string>
 
 namespace dovo {

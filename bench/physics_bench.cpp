@@ -1,0 +1,89 @@
+// One fixed step of a city block: a vehicle circling between 300 static buildings, through
+// 100 trigger zones, on one large road box.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace {
+
+// Counts the zones the vehicle enters, to show the step really raises events.
+class ZoneCounter : public dovo::Behaviour {
+    DOVO_COMPONENT(ZoneCounter)
+    int entered = 0;
+    void OnTriggerEnter(dovo::Collider&) override { ++entered; }
+};
+
+}  // namespace
+
+DOVO_REFLECT(ZoneCounter, type) { type.Base<dovo::Behaviour>(); }
+
+namespace {
+
+using dovo::Vec3;
+
+struct City {
+    dovo::World world;
+    dovo::VehicleController* vehicle = nullptr;
+    ZoneCounter* counter = nullptr;
+
+    City() {
+        dovo::Log::Get().SetEcho(false);
+        auto& road = world.CreateObject("Road");
+        road.transform().SetPosition({0, -0.5f, 0});
+        road.AddComponent<dovo::BoxCollider>()->size = {2000, 1, 2000};
+        // 20 x 15 buildings on a 40 m grid leave 30 m wide streets.
+        for (int i = 0; i < 20; ++i)
+            for (int j = 0; j < 15; ++j) {
+                auto& b = world.CreateObject("Building");
+                b.transform().SetPosition({i * 40.0f, 10, j * 40.0f});
+                b.AddComponent<dovo::BoxCollider>()->size = {10, 20, 10};
+            }
+        // Ten zones on the vehicle's circle, the rest along other streets.
+        for (int k = 0; k < 100; ++k) {
+            auto& z = world.CreateObject("Zone");
+            z.SetTag("TrashPickupPoint");
+            const float a = static_cast<float>(k) * 0.6283f;
+            const Vec3 at = k < 10 ? Vec3{20 + 7 * std::cos(a), 1, 20 + 7 * std::sin(a)}
+                                   : Vec3{20.0f + 40 * static_cast<float>(k % 19), 1,
+                                          60.0f + 40 * static_cast<float>(k % 13)};
+            z.transform().SetPosition(at);
+            auto* box = z.AddComponent<dovo::BoxCollider>();
+            box->isTrigger = true;
+            box->size = {4, 3, 4};
+        }
+        auto& car = world.CreateObject("Car");
+        car.transform().SetPosition({13, 0, 20});  // circles about (20, 20)
+        car.AddComponent<dovo::Rigidbody>()->mass = 1500;
+        auto* chassis = car.AddComponent<dovo::BoxCollider>();
+        chassis->size = {1.8f, 1.0f, 4.2f};
+        chassis->center = {0, 0.9f, 0};
+        counter = car.AddComponent<ZoneCounter>();
+        vehicle = car.AddComponent<dovo::VehicleController>();
+        vehicle->playerControlled = false;
+        vehicle->SetInputs(0.4f, 1, 0);
+        for (int i = 0; i < 200; ++i) world.Step(0.02);  // settle into the circle
+    }
+};
+
+void BM_PhysicsStepCityBlock(benchmark::State& state) {
+    City city;
+    auto& physics = dovo::PhysicsWorld::Of(city.world);
+    const int before = city.counter->entered;
+    const Vec3 start = city.vehicle->transform().position();
+    for (auto _ : state) city.world.Step(0.02);  // exactly one fixed step per frame
+    const double seconds = static_cast<double>(state.iterations()) * 0.02;
+    state.counters["enters_per_s"] = (city.counter->entered - before) / seconds;
+    state.counters["drift_m"] = glm::length(city.vehicle->transform().position() - start);
+    state.counters["statics"] = physics.staticColliderCount();
+    state.counters["triggers"] = physics.triggerCount();
+    state.counters["kmh"] = city.vehicle->speedKmh();
+}
+BENCHMARK(BM_PhysicsStepCityBlock)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Frames per second of the whole picture (3D scene at the quality level's resolution and
+// shadows, HUD on top, buffer swap) at 1280x720 on whatever GL the machine has; on a machine
+// without a screen, run under scripts/with-display (software GL: Mesa llvmpipe).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/platform/window_options.h"
+#include "engine/render/gl.h"
+#include "engine/render/renderer.h"
+#include "stand_in_city.h"
+
+namespace dovo {
+namespace {
+
+struct Stage {
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<Renderer> renderer;
+    World world;
+    UiDrawList hud;
+    int meshes = 0;
+    std::string error;
+};
+
+Stage& TheStage() {
+    static Stage* stage = [] {
+        static Stage s;
+        Log::Get().SetEcho(false);
+        WindowOptions options;
+        options.vsync = false;
+        s.window = SdlWindow::Open(options, s.error);
+        if (s.window)
+            s.renderer = Renderer::Create(std::string(DOVO_SOURCE_DIR) + "/assets", s.error);
+        s.meshes = bench::BuildStandInCity(s.world);
+        s.hud = bench::StandInHud(1280, 720);
+        return &s;
+    }();
+    return *stage;
+}
+
+void BM_Frame(benchmark::State& state) {
+    Stage& stage = TheStage();
+    if (!stage.renderer) {
+        state.SkipWithError(("no window: " + stage.error + " (use scripts/with-display)").c_str());
+        return;
+    }
+    const int quality = static_cast<int>(state.range(0));
+    int width = 0, height = 0;
+    stage.window->DrawableSize(width, height);
+    for (int i = 0; i < 3; ++i)
+        stage.renderer->Render(stage.world, &stage.hud, width, height, quality);
+    for (auto _ : state) {
+        stage.renderer->Render(stage.world, &stage.hud, width, height, quality);
+        stage.window->Swap();
+        glFinish();
+    }
+    const auto& stats = stage.renderer->stats();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = stage.meshes;
+    state.counters["drawn"] = stats.meshesDrawn;
+    state.counters["calls"] = stats.drawCalls;
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " 3D " +
+                   std::to_string(stats.sceneWidth) + "x" + std::to_string(stats.sceneHeight));
+}
+BENCHMARK(BM_Frame)->ArgName("quality")->DenseRange(0, 3)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dovo

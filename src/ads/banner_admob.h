@@ -1,0 +1,65 @@
+#pragma once
+// One configured banner of the ad network: its unit id, where it sits, how large it is, the
+// player's consent for its requests, and the SDK view that shows it. The ad manager holds an
+// array of these slots (filled from scene data) and drives them by index. A slot loads its
+// banner once, keeps it hidden, and afterwards only toggles its visibility; it does not watch
+// the load, so a banner that fails to load leaves an empty view that is still shown and hidden.
+// Main thread.
+#include <optional>
+#include <string>
+
+#include "engine/adsdk/ad_size.h"
+#include "engine/adsdk/ad_types.h"
+#include "engine/adsdk/ads.h"
+
+namespace dovo {
+template <class S>
+class StructBuilder;
+}
+
+class Banner_Admob {
+public:
+    enum class BannerPositions {
+        TopCentre = 0,
+        TopRight = 1,
+        TopLeft = 2,
+        BottomCentre = 3,
+        BottomRight = 4,
+        BottomLeft = 5,
+        ScreenCentre = 6,
+    };
+    enum class BannerSizes {
+        Standard_320x50 = 0,
+        Large_320x100 = 1,
+        MediumRectangle_300x250 = 2,
+        Adaptive_AutoWidthHeight = 3,
+    };
+
+    /// Consent to personalised ads for this slot's requests; set by the ad manager, not data.
+    bool IsPrivacyPolicyAcceptedBanner = true;
+    std::string BannerAdId_Admob;
+    BannerPositions Banner_Position = BannerPositions::TopCentre;
+    BannerSizes BannerSize = BannerSizes::Standard_320x50;
+    /// The slot's view, owned by the slot; none until the first load.
+    std::optional<dovo::adsdk::BannerView> BannerAdView;
+
+    /// Makes sure the slot has a view, loads an ad into it and hides it.
+    void LoadBannerAd();
+    /// Loads the slot first if it has no view, then shows the view.
+    void ShowBanner();
+    /// Hides the view, if the slot has one.
+    void HideBanner();
+    /// Destroys the view, if the slot has one, and forgets it.
+    void DestroyBanner();
+
+    /// The SDK size for BannerSize; the adaptive size follows the screen's current orientation.
+    dovo::adsdk::AdSize GetBannerAdSize() const;
+    /// The SDK position for Banner_Position.
+    dovo::adsdk::AdPosition GetBannerPosition() const;
+    /// A request with the non-personalised extras unless the player consented.
+    dovo::adsdk::AdRequest CreateBannerAdRequest() const;
+    /// Replaces the slot's view (destroying the old one) with a new one from the configuration.
+    void CreateBannerAdView();
+
+    static void Reflect(dovo::StructBuilder<Banner_Admob>& b);
+};

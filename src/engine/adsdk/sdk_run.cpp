@@ -1,0 +1,53 @@
+#include "engine/adsdk/sdk_run.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/adsdk/sdk.h"
+#include "engine/app/app.h"
+#include "engine/core/log.h"
+
+namespace dovo::adsdk {
+
+std::optional<bool> ParseAdsMode(std::string_view mode) {
+    if (mode == "fill") return true;
+    if (mode == "nofill") return false;
+    return std::nullopt;
+}
+
+void SdkClock::Poll(World& world) {
+    Sdk::Instance().Advance(world.time().realtimeSinceStartup);
+    // The SDK raised its due callbacks during Advance and they posted their work; running it
+    // now rather than in the next frame's queue step keeps an ad event in the frame it fell due.
+    world.mainThread().Drain();
+}
+
+void BeginRun(World& world, const RunOptions& options) {
+    Sdk& sdk = Sdk::Instance();
+    sdk.ResetForTests();
+    Settings settings = sdk.GetSettings();
+    settings.fill = options.fill;
+    settings.autoEarn = options.autoEarn;
+    sdk.SetSettings(settings);
+    if (!world.GetSubsystem<SdkClock>()) world.AddSubsystem(std::make_shared<SdkClock>());
+}
+
+namespace {
+
+[[maybe_unused]] const bool kJoinsEveryRun = [] {
+    App::RegisterStartHook([](App& app) {
+        RunOptions options;
+        if (auto fill = ParseAdsMode(app.options().adsMode)) {
+            options.fill = *fill;
+        } else {
+            LogWarning("adsdk: unknown ads mode \"" + app.options().adsMode + "\"; ads fill");
+        }
+        options.autoEarn = !app.options().headless;
+        BeginRun(app.world(), options);
+    });
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace dovo::adsdk

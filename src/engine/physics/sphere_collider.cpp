@@ -1,0 +1,18 @@
+#include "engine/physics/sphere_collider.h"
+
+#include "engine/core/reflect.h"
+
+namespace dovo {
+
+ShapeDesc SphereCollider::shape() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Sphere;
+    d.radius = radius;
+    return d;
+}
+
+DOVO_REFLECT(SphereCollider, type) {
+    type.Base<Collider>().Field("radius", &SphereCollider::radius);
+}
+
+}  // namespace dovo

@@ -1,0 +1,15 @@
+#pragma once
+// A sphere collider: `radius` around `center`, in the object's local space; a non-uniform
+// object scale uses its largest component.
+#include "engine/physics/collider.h"
+
+namespace dovo {
+
+class SphereCollider final : public Collider {
+    DOVO_COMPONENT(SphereCollider)
+    float radius = 0.5f;
+
+    ShapeDesc shape() const override;
+};
+
+}  // namespace dovo

@@ -1,0 +1,19 @@
+#include "engine/platform/sdl/run_windowed.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_backend.h"
+
+namespace dovo {
+
+int RunWindowed(World& world, const FrameApp& app, const WindowOptions& options) {
+    std::string error;
+    auto backend = SdlBackend::Open(world, options, error);
+    if (!backend) {
+        LogError("PLATFORM: " + error);
+        if (app.onQuit) app.onQuit();
+        return 1;
+    }
+    return RunFrameLoop(*backend, app);
+}
+
+}  // namespace dovo

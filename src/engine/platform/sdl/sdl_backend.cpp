@@ -1,0 +1,222 @@
+#include "engine/platform/sdl/sdl_backend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/png_file.h"
+#include "engine/platform/sdl/sdl_audio.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/renderer.h"
+
+namespace dovo {
+namespace {
+
+constexpr double kNominalFrame = 1.0 / 60;
+
+float Axis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+    return static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(Key, World& world, const WindowOptions& options)
+    : world_(world), options_(options), activity_(options.screenshotPath.empty()) {}
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(World& world, const WindowOptions& options,
+                                             std::string& error) {
+    auto backend = std::make_unique<SdlBackend>(Key{}, world, options);
+    backend->window_ = SdlWindow::Open(options, error);
+    if (!backend->window_) return nullptr;
+    backend->renderer_ = Renderer::Create(options.assetRoot, error);
+    if (!backend->renderer_) return nullptr;
+    backend->audio_ = SdlAudio::Open(backend->mixer_);
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();  // stop pulling before the mixer goes
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    renderer_.reset();  // GL objects go while the context lives
+}
+
+Vec2 SdlBackend::ToPixels(float windowX, float windowY) const {
+    const Vec2 scale = window_->PixelScale();
+    return {windowX * scale.x, windowY * scale.y};
+}
+
+bool SdlBackend::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return true;
+        case SDL_WINDOWEVENT: {
+            using E = WindowActivity::Event;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    return true;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    activity_.On(E::Minimized);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    activity_.On(E::Restored);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    activity_.On(E::Hidden);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    activity_.On(E::Shown);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    activity_.On(E::FocusLost);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    activity_.On(E::FocusGained);
+                    break;
+                default:
+                    break;
+            }
+            return false;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
+                window_->ToggleFullscreen();
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                router_.PointerDown(kMousePointer, ToPixels(static_cast<float>(e.button.x),
+                                                            static_cast<float>(e.button.y)));
+            return false;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                router_.PointerMove(kMousePointer, ToPixels(static_cast<float>(e.motion.x),
+                                                            static_cast<float>(e.motion.y)));
+            return false;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                router_.PointerUp(kMousePointer, ToPixels(static_cast<float>(e.button.x),
+                                                          static_cast<float>(e.button.y)));
+            return false;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are 0..1 across the window.
+            int w = 0, h = 0;
+            window_->DrawableSize(w, h);
+            const Vec2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
+            const PointerId id = static_cast<PointerId>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN)
+                router_.PointerDown(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                router_.PointerMove(id, p);
+            else
+                router_.PointerUp(id, p);
+            return false;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_.push_back(pad);
+            return false;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+            std::erase_if(pads_, [gone](SDL_GameController* pad) {
+                if (pad != gone) return false;
+                SDL_GameControllerClose(pad);
+                return true;
+            });
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+void SdlBackend::Hold(bool holding) {
+    // While the window is away nothing runs and nothing sounds; fingers that were down are
+    // let go so no control stays pressed.
+    if (holding) router_.CancelAll();
+    if (audio_) audio_->SetDevicePaused(holding);
+    mixer_.SetPaused(holding || (options_.audioPaused && options_.audioPaused()));
+}
+
+bool SdlBackend::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (Handle(e)) return true;
+    if (activity_.holding()) {
+        Hold(true);
+        while (activity_.holding())
+            if (SDL_WaitEventTimeout(&e, 250) && Handle(e)) return true;
+        Hold(false);
+        clockStarted_ = false;  // the time away does not count
+    }
+    ReadDriveInput();
+    return false;
+}
+
+void SdlBackend::ReadDriveInput() {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    DriveKeys k;
+    k.ahead = keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W];
+    k.back = keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S];
+    k.left = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A];
+    k.right = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D];
+    k.handbrake = keys[SDL_SCANCODE_SPACE];
+    GamepadDrive pad;
+    if (!pads_.empty()) {
+        SDL_GameController* p = pads_.front();
+        pad.connected = true;
+        pad.stickX = Axis(p, SDL_CONTROLLER_AXIS_LEFTX);
+        pad.rightTrigger = Axis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        pad.leftTrigger = Axis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        pad.handbrake = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_A) != 0;
+    }
+    router_.SetDrive(MergeDriveInput(k, pad));
+}
+
+double SdlBackend::NextDelta() {
+    // Screenshot runs step a fixed 1/60 s so a picture shows the same moment on any machine.
+    if (!options_.screenshotPath.empty()) return kNominalFrame;
+    const auto now = std::chrono::steady_clock::now();
+    if (!clockStarted_) {
+        clockStarted_ = true;
+        last_ = now;
+        return kNominalFrame;
+    }
+    const double delta = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    return delta;
+}
+
+bool SdlBackend::Present() {
+    int width = 0, height = 0;
+    window_->DrawableSize(width, height);
+    const int quality = options_.qualityLevel ? options_.qualityLevel() : options_.quality;
+    renderer_->Render(world_, &ui_, width, height, quality);
+    mixer_.SetPaused(options_.audioPaused && options_.audioPaused());
+    ++frames_;
+    if (!options_.screenshotPath.empty() &&
+        frames_ >= static_cast<std::uint64_t>(std::max(options_.screenshotFrames, 1))) {
+        exitCode_ = WriteScreenshot() ? 0 : 1;
+        return false;
+    }
+    window_->Swap();
+    return true;
+}
+
+bool SdlBackend::WriteScreenshot() {
+    int width = 0, height = 0;
+    window_->DrawableSize(width, height);
+    const auto pixels = renderer_->ReadPixels(width, height);
+    const std::string error = WritePng(options_.screenshotPath, width, height, pixels.data());
+    if (!error.empty()) {
+        LogError("PLATFORM: screenshot not written: " + error);
+        return false;
+    }
+    LogInfo("PLATFORM: screenshot written to " + options_.screenshotPath);
+    return true;
+}
+
+}  // namespace dovo

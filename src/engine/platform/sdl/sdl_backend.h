@@ -1,0 +1,81 @@
+#pragma once
+// The windowed backend: an SDL window with OpenGL ES 3.0, the renderer, the audio device and
+// input. Per frame: events (quit, window state, F11, pointers, keys, gamepads) in PollEvents;
+// the monotonic clock in NextDelta; drawing, sound state and the screenshot in Present.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/ui_draw_list.h"
+#include "engine/platform/backend.h"
+#include "engine/platform/input_router.h"
+#include "engine/platform/mixer.h"
+#include "engine/platform/window_activity.h"
+#include "engine/platform/window_options.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace dovo {
+
+class World;
+class Renderer;
+class SdlWindow;
+class SdlAudio;
+
+class SdlBackend final : public Backend {
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    /// Opens the window for `world` (which must outlive the backend); null, with `error` set,
+    /// when there is no display or no OpenGL ES 3.0.
+    static std::unique_ptr<SdlBackend> Open(World& world, const WindowOptions& options,
+                                            std::string& error);
+    SdlBackend(Key, World& world, const WindowOptions& options);  // use Open
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool PollEvents() override;
+    double NextDelta() override;
+    bool Present() override;
+    int exitCode() const override { return exitCode_; }
+
+    /// The mixer the game's sounds play on; lives as long as the backend.
+    Mixer& mixer() { return mixer_; }
+    InputRouter& input() { return router_; }
+    /// The user interface drawn over the next frames; empty until set.
+    UiDrawList& ui() { return ui_; }
+    Renderer& renderer() { return *renderer_; }
+    SdlWindow& window() { return *window_; }
+    std::uint64_t framesPresented() const { return frames_; }
+    bool holding() const { return activity_.holding(); }
+
+private:
+    /// Handles one event; true when it asks to quit.
+    bool Handle(const SDL_Event& event);
+    void Hold(bool holding);
+    void ReadDriveInput();
+    Vec2 ToPixels(float windowX, float windowY) const;
+    bool WriteScreenshot();
+
+    World& world_;
+    WindowOptions options_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<Renderer> renderer_;
+    Mixer mixer_;
+    std::unique_ptr<SdlAudio> audio_;
+    InputRouter router_;
+    WindowActivity activity_;
+    UiDrawList ui_;
+    std::vector<_SDL_GameController*> pads_;
+    std::chrono::steady_clock::time_point last_{};
+    bool clockStarted_ = false;
+    std::uint64_t frames_ = 0;
+    int exitCode_ = 0;
+};
+
+}  // namespace dovo

@@ -1,0 +1,138 @@
+#include "engine/render/texture_cache.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/graphics/builtin_texture.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wshadow=local"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace dovo {
+namespace {
+
+constexpr std::uint64_t kEvictAfterFrames = 300;
+constexpr int kMaxFileSide = 4096;
+
+bool ValidName(std::string_view name) {
+    // Names come from scene data: keep them inside the textures folder.
+    return !name.empty() && name.find("..") == std::string_view::npos &&
+           name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
+}
+
+TexturePixels LoadPng(const std::string& path, std::string& error) {
+    TexturePixels out;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &n)) {
+        error = stbi_failure_reason();
+        return out;
+    }
+    if (w > kMaxFileSide || h > kMaxFileSide) {
+        error = "larger than " + std::to_string(kMaxFileSide) + " pixels a side";
+        return out;
+    }
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        error = stbi_failure_reason();
+        return out;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return out;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {
+    white_ = Upload(MakeBuiltinTexture("white"));
+}
+
+TextureCache::~TextureCache() {
+    glDeleteTextures(1, &white_);
+    for (auto& [name, texture] : named_) glDeleteTextures(1, &texture);
+    for (auto& [key, entry] : pixels_) glDeleteTextures(1, &entry.texture);
+}
+
+GLuint TextureCache::Upload(const TexturePixels& pixels, GLuint reuse) {
+    GLuint texture = reuse;
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Pictures are stored top row first; GL wants the bottom row first, so texture v runs up.
+    const std::size_t row = static_cast<std::size_t>(pixels.width) * 4;
+    std::vector<std::uint8_t> flipped(pixels.rgba.size());
+    for (int y = 0; y < pixels.height; ++y)
+        std::copy_n(pixels.rgba.begin() + static_cast<std::ptrdiff_t>(row * y), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(row * (pixels.height - 1 - y)));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return texture;
+}
+
+GLuint TextureCache::Named(const std::string& name) {
+    if (name.empty()) return white_;
+    if (auto it = named_.find(name); it != named_.end()) return it->second;
+    if (missing_.contains(name)) return white_;
+    TexturePixels pixels = MakeBuiltinTexture(name);
+    std::string error = "no builtin texture of that name and no file";
+    if (pixels.empty() && ValidName(name)) {
+        const std::string path = assetRoot_ + "/textures/" + name + ".png";
+        if (std::filesystem::exists(path)) pixels = LoadPng(path, error);
+    }
+    if (pixels.empty()) {
+        LogWarning("RENDER: [" + name + "] texture not drawn: " + error);
+        missing_.insert(name);
+        return white_;
+    }
+    return named_[name] = Upload(pixels);
+}
+
+GLuint TextureCache::FromPixels(const TexturePixels& pixels, std::uint64_t version) {
+    if (pixels.empty() ||
+        pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4)
+        return white_;
+    PixelEntry& entry = pixels_[&pixels];
+    if (!entry.texture || entry.version != version || entry.width != pixels.width ||
+        entry.height != pixels.height) {
+        entry.texture = Upload(pixels, entry.texture);
+        entry.version = version;
+        entry.width = pixels.width;
+        entry.height = pixels.height;
+    }
+    entry.lastFrame = frame_;
+    return entry.texture;
+}
+
+void TextureCache::EndFrame() {
+    ++frame_;
+    for (auto it = pixels_.begin(); it != pixels_.end();) {
+        if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
+            glDeleteTextures(1, &it->second.texture);
+            it = pixels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace dovo

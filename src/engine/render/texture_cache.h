@@ -1,0 +1,49 @@
+#pragma once
+// GL textures for materials and the UI: the builtin ones (graphics/builtin_texture.h), PNG
+// files under the asset folder's textures/, and pixels that the UI hands over (downloaded
+// pictures). Each is uploaded once and kept; pixel textures nobody drew for a while are freed.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/graphics/texture_pixels.h"
+#include "engine/render/gl.h"
+
+namespace dovo {
+
+class TextureCache {
+public:
+    /// `assetRoot` holds textures/NAME.png for names that are not builtin.
+    explicit TextureCache(std::string assetRoot);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The texture called `name`; plain white for "" and for unknown names (logged once).
+    GLuint Named(const std::string& name);
+    /// The texture of `pixels`, uploaded again when `version` or the size changes. Empty
+    /// pixels give plain white.
+    GLuint FromPixels(const TexturePixels& pixels, std::uint64_t version);
+    GLuint white() const { return white_; }
+    /// Frees pixel textures that no frame has drawn for a few seconds.
+    void EndFrame();
+
+private:
+    struct PixelEntry {
+        GLuint texture = 0;
+        std::uint64_t version = 0;
+        int width = 0, height = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    GLuint Upload(const TexturePixels& pixels, GLuint reuse = 0);
+
+    std::string assetRoot_;
+    GLuint white_ = 0;
+    std::map<std::string, GLuint, std::less<>> named_;
+    std::set<std::string, std::less<>> missing_;
+    std::map<const TexturePixels*, PixelEntry> pixels_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace dovo

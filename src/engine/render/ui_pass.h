@@ -1,0 +1,60 @@
+#pragma once
+// The user interface over the 3D picture: images (colour, texture, horizontal, vertical and
+// radial fill, turned corners, clipping) and texts (DejaVu Sans, regular and bold, from
+// distance-field atlases), drawn in list order with alpha blending at full window resolution.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/font.h"
+#include "engine/graphics/ui_draw_list.h"
+#include "engine/render/gl.h"
+
+namespace dovo {
+
+class TextureCache;
+
+class UiPass {
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    /// Needs a current GL context; null, with `error` set, when the shaders do not build or
+    /// the font cannot be read.
+    static std::unique_ptr<UiPass> Create(std::string& error);
+    explicit UiPass(Key) {}  // use Create
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    /// Draws `list` over the bound framebuffer of width x height pixels.
+    void Draw(const UiDrawList& list, int width, int height, TextureCache& textures);
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct Batch {
+        GLuint texture;
+        bool clipped;
+        DrawRect clip;
+        std::size_t first;  // vertex
+        std::size_t count;
+    };
+    bool Init(std::string& error);
+    void AddImage(const UiImageDraw& image, GLuint texture);
+    void AddText(const UiTextDraw& text);
+    void Quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, const float fill[4],
+              float kind);
+    void StartBatch(GLuint texture, const std::optional<DrawRect>& clip);
+    void UploadAtlas(Font& font, GLuint texture, std::uint64_t& uploaded);
+
+    GLuint program_ = 0, vao_ = 0, buffer_ = 0;
+    std::unique_ptr<Font> regular_, bold_;
+    GLuint regularAtlas_ = 0, boldAtlas_ = 0;
+    std::uint64_t regularVersion_ = 0, boldVersion_ = 0;
+    std::vector<float> vertices_;
+    std::vector<Batch> batches_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace dovo

@@ -1,0 +1,137 @@
+#include "hud/map_canvas_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/store/prefs.h"
+#include "hud/inner_map.h"
+#include "hud/map_arrow.h"
+#include "hud/map_marker.h"
+#include "hud/marker_group.h"
+#include "hud/trash_vehicle_lookup.h"
+#include "state/progress_keys.h"
+
+dovo::Ref<MapCanvasController> MapCanvasController::_instance;
+
+MapCanvasController* MapCanvasController::Instance() {
+    if (_instance) return _instance.Get();
+    if (!dovo::World::HasCurrent()) return nullptr;
+    const auto found = dovo::World::Current().FindObjectsOfType<MapCanvasController>();
+    if (found.empty()) {
+        dovo::LogError("MapCanvasController is missing: add the minimap to the UI canvas.");
+        return nullptr;
+    }
+    if (found.size() > 1) {
+        dovo::LogError("You have more than one MapCanvasController in the scene.");
+        return nullptr;
+    }
+    _instance = found.front();
+    return _instance.Get();
+}
+
+InnerMap* MapCanvasController::InnerMapComponent() const { return innerMap.Get(); }
+
+::MarkerGroup* MapCanvasController::MarkerGroup() const { return markerGroup.Get(); }
+
+void MapCanvasController::Awake() {
+    mapRect = gameObject().GetComponent<dovo::RectTransform>();
+    innerMap = gameObject().GetComponentInChildren<InnerMap>(true);
+    if (!innerMap) dovo::LogError("InnerMap component is missing from children");
+    mapArrow = gameObject().GetComponentInChildren<MapArrow>(true);
+    if (!mapArrow) dovo::LogError("MapArrow component is missing from children");
+    markerGroup = gameObject().GetComponentInChildren<::MarkerGroup>(true);
+    if (!markerGroup)
+        dovo::LogError("MerkerGroup component is missing. It must be a child of InnerMap");
+    innerMapRadius = innerMap ? innerMap->getMapRadius() : 0;
+}
+
+void MapCanvasController::Start() {
+    selectedVehicle = dovo::Prefs::GetInt(keys::SelectedVehicle);
+    dovo::LogInfo(std::to_string(selectedVehicle));
+    if (!playerTransform) playerTransform = hud::FindTrashVehicle(selectedVehicle);
+}
+
+void MapCanvasController::Update() {
+    if (!playerTransform) return;
+    const float heading = playerTransform->heading();
+    if (rotateMap) {
+        if (mapRect) mapRect->transform().SetRotation(dovo::QuatFromEuler({0, 0, heading}));
+        if (mapArrow) mapArrow->rotate(dovo::Quat(1, 0, 0, 0));
+    } else if (mapArrow) {
+        mapArrow->rotate(dovo::QuatFromEuler({0, 0, -heading}));
+    }
+}
+
+float MapCanvasController::distanceToPlayer(const dovo::Vec3& worldPosition) const {
+    const dovo::Vec3 player = playerTransform->position();
+    const float dx = worldPosition.x - player.x, dz = worldPosition.z - player.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// The radar rule. Within r = radarDistance x scale an icon sits at its distance's fraction of
+// the radius; beyond r it is hidden, or (hideOutOfRadius off) pinned to the rim up to
+// M = maxRadarDistance x scale and faded towards minimalOpacity as it nears M. The usable
+// radius keeps half an icon inside the rim.
+void MapCanvasController::checkIn(MapMarker& marker) {
+    if (!playerTransform) return;
+    if (!marker.isActive) {
+        if (marker.isVisible()) marker.hide();
+        return;
+    }
+    const float r = radarDistance * scale;
+    const dovo::Vec3 position = marker.getPosition();
+    const float d = distanceToPlayer(position);
+    float opacity = 1;
+    float fraction = 1;
+    if (d <= r) {
+        fraction = d < r ? d / r : 1;  // written so that r = 0 never divides
+    } else if (hideOutOfRadius) {
+        if (marker.isVisible()) marker.hide();
+        return;
+    } else {
+        const float m = maxRadarDistance * scale;
+        if (d > m) {
+            if (marker.isVisible()) marker.hide();
+            return;
+        }
+        if (useOpacity) opacity = std::max(1 - (d - r) / (m - r), minimalOpacity);
+    }
+
+    if (!marker.isVisible()) marker.show();
+    const dovo::Vec3 player = playerTransform->position();
+    dovo::Vec2 direction{position.x - player.x, position.z - player.z};
+    const float length = glm::length(direction);
+    if (length > 0) direction /= length;
+    const dovo::Vec2 local = direction * (fraction * (innerMapRadius - marker.markerSize / 2));
+    marker.setLocalPos({local.x, local.y, 0});
+    marker.setOpacity(opacity);
+}
+
+DOVO_REFLECT(MapCanvasController, type) {
+    type.Base<dovo::Behaviour>()
+        .Static("_instance", &MapCanvasController::_instance)
+        .Field("playerTransform", &MapCanvasController::playerTransform)
+        .Field("radarDistance", &MapCanvasController::radarDistance)
+        .Field("hideOutOfRadius", &MapCanvasController::hideOutOfRadius)
+        .Field("useOpacity", &MapCanvasController::useOpacity)
+        .Field("maxRadarDistance", &MapCanvasController::maxRadarDistance)
+        .Field("rotateMap", &MapCanvasController::rotateMap)
+        .Field("scale", &MapCanvasController::scale)
+        .Field("minimalOpacity", &MapCanvasController::minimalOpacity)
+        .State("mapRect", &MapCanvasController::mapRect)
+        .State("innerMap", &MapCanvasController::innerMap)
+        .State("mapArrow", &MapCanvasController::mapArrow)
+        .State("markerGroup", &MapCanvasController::markerGroup)
+        .State("innerMapRadius", &MapCanvasController::innerMapRadius)
+        .State("selectedVehicle", &MapCanvasController::selectedVehicle)
+        .Property<dovo::Ref<InnerMap>>(
+            "InnerMapComponent",
+            [](const MapCanvasController& c) { return dovo::Ref(c.InnerMapComponent()); }, nullptr)
+        .Property<dovo::Ref<::MarkerGroup>>(
+            "MarkerGroup", [](const MapCanvasController& c) { return dovo::Ref(c.MarkerGroup()); },
+            nullptr);
+}

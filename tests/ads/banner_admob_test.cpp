@@ -1,0 +1,131 @@
+#include "ads/banner_admob.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/adsdk/sdk.h"
+#include "engine/core/log.h"
+
+using dovo::adsdk::AdKind;
+using dovo::adsdk::AdPosition;
+using dovo::adsdk::AdSize;
+using dovo::adsdk::BannerState;
+using dovo::adsdk::Sdk;
+using Positions = Banner_Admob::BannerPositions;
+using Sizes = Banner_Admob::BannerSizes;
+
+namespace {
+
+class BannerAdmobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dovo::Log::Get().SetEcho(false);
+        sdk().ResetForTests();
+        slot_.BannerAdId_Admob = "banner/test";
+    }
+    void TearDown() override { sdk().ResetForTests(); }
+    Sdk& sdk() { return Sdk::Instance(); }
+    std::vector<dovo::adsdk::BannerSnapshot> Banners() { return sdk().GetSnapshot().banners; }
+    std::size_t Loads() { return sdk().GetRequests().size(); }
+
+    Banner_Admob slot_;
+};
+
+}  // namespace
+
+TEST_F(BannerAdmobTest, ShowCreatesAndLoadsOnceThenOnlyTogglesVisibility) {
+    slot_.HideBanner();
+    slot_.DestroyBanner();
+    EXPECT_TRUE(Banners().empty());
+
+    slot_.ShowBanner();
+    ASSERT_EQ(Banners().size(), 1u);
+    EXPECT_EQ(Banners()[0].state, BannerState::Shown);
+    EXPECT_EQ(Loads(), 1u);
+    slot_.HideBanner();
+    slot_.ShowBanner();
+    EXPECT_EQ(Banners()[0].state, BannerState::Shown);
+    EXPECT_EQ(Loads(), 1u);
+
+    // Destroying forgets the view; the next show makes and loads a new one.
+    slot_.DestroyBanner();
+    EXPECT_FALSE(slot_.BannerAdView);
+    slot_.ShowBanner();
+    ASSERT_EQ(Banners().size(), 2u);
+    EXPECT_EQ(Banners()[0].state, BannerState::None);
+    EXPECT_EQ(Banners()[1].state, BannerState::Shown);
+    EXPECT_EQ(Loads(), 2u);
+
+    // Loading again reuses the view and leaves it hidden.
+    slot_.LoadBannerAd();
+    EXPECT_EQ(Banners().size(), 2u);
+    EXPECT_EQ(Banners()[1].state, BannerState::Hidden);
+    EXPECT_EQ(Loads(), 3u);
+}
+
+TEST_F(BannerAdmobTest, SizesAndPositionsMapToTheNetworksValues) {
+    dovo::adsdk::ScreenMetrics portrait;
+    portrait.widthPx = 720;
+    portrait.heightPx = 1280;
+    struct Case {
+        Sizes size;
+        Positions position;
+        dovo::adsdk::ScreenMetrics screen;
+        AdSize expectedSize;
+        AdPosition expectedPosition;
+    };
+    const dovo::adsdk::ScreenMetrics landscape;
+    const std::vector<Case> cases = {
+        {Sizes::Standard_320x50, Positions::TopCentre, landscape, AdSize::Banner(),
+         AdPosition::Top},
+        {Sizes::Large_320x100, Positions::TopRight, landscape, AdSize::Custom(320, 100),
+         AdPosition::TopRight},
+        {Sizes::MediumRectangle_300x250, Positions::TopLeft, landscape, AdSize::MediumRectangle(),
+         AdPosition::TopLeft},
+        {Sizes::Adaptive_AutoWidthHeight, Positions::BottomCentre, landscape,
+         AdSize::AnchoredAdaptive(AdSize::kFullWidth, landscape), AdPosition::Bottom},
+        {Sizes::Adaptive_AutoWidthHeight, Positions::BottomRight, portrait,
+         AdSize::AnchoredAdaptive(AdSize::kFullWidth, portrait), AdPosition::BottomRight},
+        {Sizes::Standard_320x50, Positions::BottomLeft, landscape, AdSize::Banner(),
+         AdPosition::BottomLeft},
+        {Sizes::Standard_320x50, Positions::ScreenCentre, landscape, AdSize::Banner(),
+         AdPosition::Center},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.size) * 10 + static_cast<int>(c.position));
+        sdk().ResetForTests();
+        sdk().SetScreen(c.screen);
+        Banner_Admob slot;
+        slot.BannerAdId_Admob = "banner/test";
+        slot.BannerSize = c.size;
+        slot.Banner_Position = c.position;
+        slot.LoadBannerAd();
+        ASSERT_EQ(Banners().size(), 1u);
+        EXPECT_EQ(Banners()[0].size, c.expectedSize);
+        EXPECT_EQ(Banners()[0].position, c.expectedPosition);
+    }
+}
+
+TEST_F(BannerAdmobTest, EveryLoadWithoutConsentCarriesTheNonPersonalisedExtras) {
+    for (const bool consent : {false, true}) {
+        SCOPED_TRACE(consent);
+        sdk().ResetForTests();
+        Banner_Admob slot;
+        slot.BannerAdId_Admob = "banner/test";
+        slot.IsPrivacyPolicyAcceptedBanner = consent;
+        slot.ShowBanner();
+        slot.LoadBannerAd();
+        slot.DestroyBanner();
+        slot.ShowBanner();
+        const dovo::adsdk::AdRequest::Extras expected =
+            consent ? dovo::adsdk::AdRequest::Extras{}
+                    : dovo::adsdk::AdRequest::Extras{{"npa", "1"}, {"rdp", "1"}};
+        const auto requests = sdk().GetRequests();
+        ASSERT_EQ(requests.size(), 3u);
+        for (const auto& r : requests) {
+            EXPECT_EQ(r.kind, AdKind::Banner);
+            EXPECT_EQ(r.extras, expected);
+        }
+    }
+}

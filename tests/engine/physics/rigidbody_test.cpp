@@ -1,0 +1,221 @@
+#include "engine/physics/rigidbody.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace {
+
+using dovo::Vec3;
+
+class Bodies : public ::testing::Test {
+protected:
+    void SetUp() override { dovo::Log::Get().SetEcho(false); }
+
+    dovo::GameObject& Ground() {
+        auto& go = world.CreateObject("Ground");
+        go.transform().SetPosition({0, -0.5f, 0});
+        go.AddComponent<dovo::BoxCollider>()->size = {200, 1, 200};
+        return go;
+    }
+    dovo::Rigidbody& Crate(Vec3 at) {
+        auto& go = world.CreateObject("Crate");
+        go.transform().SetPosition(at);
+        go.AddComponent<dovo::BoxCollider>();
+        return *go.AddComponent<dovo::Rigidbody>();
+    }
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i) world.Step(0.02);
+    }
+    dovo::PhysicsWorld& physics() { return dovo::PhysicsWorld::Of(world); }
+
+    dovo::World world;
+};
+
+TEST_F(Bodies, FallsUnderGravityAndRestsOnTheGround) {
+    Ground();
+    auto& crate = Crate({0, 10, 0});
+    Seconds(1);
+    // Free fall: 10 - g/2 t^2, within a step's worth of integration error.
+    EXPECT_NEAR(crate.transform().position().y, 10 - 0.5 * 9.81, 0.25);
+    EXPECT_LT(crate.velocity().y, -9);
+    Seconds(4);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(Bodies, KinematicFreezesWhereItStandsUntilReleased) {
+    auto& crate = Crate({0, 50, 0});
+    crate.SetVelocity({3, 0, 0});
+    Seconds(0.5);
+    crate.SetKinematic(true);
+    const Vec3 held = crate.transform().position();
+    EXPECT_EQ(crate.velocity(), Vec3(0, 0, 0));
+    Seconds(2);
+    EXPECT_EQ(crate.transform().position(), held);
+    crate.SetKinematic(false);
+    Seconds(0.02);
+    // Released from rest: one step of gravity, no memory of the old speed.
+    EXPECT_NEAR(crate.velocity().x, 0, 1e-4);
+    EXPECT_LT(crate.transform().position().y, held.y);
+}
+
+TEST_F(Bodies, TheKinematicFieldWrittenDirectlyAlsoFreezes) {
+    auto& crate = Crate({0, 50, 0});
+    Seconds(0.5);
+    crate.isKinematic = true;
+    Seconds(0.02);
+    const Vec3 held = crate.transform().position();
+    Seconds(1);
+    EXPECT_EQ(crate.transform().position(), held);
+}
+
+TEST_F(Bodies, NothingMovesAtTimeScaleZeroAndAlmostNothingAtOneThousandth) {
+    auto& crate = Crate({0, 50, 0});
+    Seconds(0.2);
+    const Vec3 before = crate.transform().position();
+    const auto steps = physics().stepCount();
+    world.time().timeScale = 0;
+    for (int i = 0; i < 300; ++i) world.Step(1.0 / 60);
+    EXPECT_EQ(crate.transform().position(), before);
+    EXPECT_EQ(physics().stepCount(), steps);
+    world.time().timeScale = 0.001;
+    for (int i = 0; i < 600; ++i) world.Step(1.0 / 60);  // 10 s real = 0.01 s game
+    EXPECT_EQ(physics().stepCount(), steps);
+    EXPECT_EQ(crate.transform().position(), before);
+}
+
+TEST_F(Bodies, MovingTheTransformTeleportsTheBody) {
+    auto& crate = Crate({0, 0, 0});
+    crate.useGravity = false;
+    crate.SetVelocity({5, 0, 0});
+    Seconds(0.2);
+    crate.transform().SetPosition({100, 20, -40});
+    Seconds(0.02);
+    // One step on from the new place, at the old speed.
+    EXPECT_NEAR(crate.transform().position().x, 100.1f, 1e-3f);
+    EXPECT_NEAR(crate.transform().position().z, -40, 1e-3f);
+    EXPECT_NEAR(crate.velocity().x, 5, 1e-3f);
+
+    crate.SetKinematic(true);
+    crate.transform().SetPositionAndRotation({-7, 3, 2}, dovo::QuatFromHeading(90));
+    Seconds(0.5);
+    EXPECT_EQ(crate.transform().position(), Vec3(-7, 3, 2));
+    EXPECT_NEAR(crate.transform().heading(), 90, 1e-3f);
+}
+
+TEST_F(Bodies, InactiveBodyIsOutOfTheSimulation) {
+    auto& crate = Crate({0, 50, 0});
+    Seconds(0.2);
+    crate.gameObject().SetActive(false);
+    const Vec3 before = crate.transform().position();
+    Seconds(1);
+    EXPECT_EQ(crate.transform().position(), before);
+    EXPECT_EQ(physics().bodyCount(), 0);
+    crate.gameObject().SetActive(true);
+    Seconds(0.2);
+    EXPECT_LT(crate.transform().position().y, before.y);
+}
+
+TEST_F(Bodies, RaycastHitsSolidCollidersOnly) {
+    Ground();
+    auto& zone = world.CreateObject("Zone");
+    zone.transform().SetPosition({0, 2, 0});
+    auto* trigger = zone.AddComponent<dovo::BoxCollider>();
+    trigger->isTrigger = true;
+    auto& ball = world.CreateObject("Ball");
+    ball.transform().SetPosition({0, 5, 0});
+    ball.AddComponent<dovo::SphereCollider>()->radius = 1;
+    auto* body = ball.AddComponent<dovo::Rigidbody>();
+    body->isKinematic = true;
+
+    dovo::RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_NEAR(hit.distance, 4, 1e-3f);
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_EQ(hit.collider, ball.GetComponent<dovo::SphereCollider>());
+
+    ASSERT_TRUE(physics().Raycast({0, 10, 0}, {0, -2, 0}, 100, hit, body));
+    EXPECT_NEAR(hit.distance, 10, 1e-3f);  // through the trigger to the ground's top
+    EXPECT_EQ(hit.collider, world.FindByPath("Ground")->GetComponent<dovo::BoxCollider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+
+    EXPECT_FALSE(physics().Raycast({0, 10, 0}, {0, -1, 0}, 3, hit));
+    // Moves by code are seen without a step.
+    ball.transform().SetPosition({50, 5, 0});
+    ASSERT_TRUE(physics().Raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+TEST_F(Bodies, CollidersOnChildrenFormOneStaticCompoundOrOneBody) {
+    auto& block = world.CreateObject("Block");
+    for (int i = 0; i < 3; ++i) {
+        auto& part = world.CreateObject("Part", &block.transform());
+        part.transform().SetLocalPosition({static_cast<float>(i) * 10, 0, 0});
+        part.AddComponent<dovo::BoxCollider>();
+    }
+    world.Step(0.02);
+    EXPECT_EQ(physics().staticColliderCount(), 3);
+    // Adding a body takes the colliders below it into the body.
+    block.AddComponent<dovo::Rigidbody>()->useGravity = false;
+    world.Step(0.02);
+    EXPECT_EQ(physics().staticColliderCount(), 0);
+    EXPECT_EQ(physics().bodyCount(), 1);
+    dovo::RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({20, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_EQ(hit.collider,
+              block.transform().GetChild(2)->gameObject().GetComponent<dovo::BoxCollider>());
+}
+
+TEST_F(Bodies, ObjectsThatSurviveSceneLoadsKeepTheirBodies) {
+    auto& kept = Crate({0, 50, 0});
+    world.DontDestroyOnLoad(kept.gameObject());
+    Crate({10, 50, 0});
+    Seconds(0.2);
+    EXPECT_EQ(physics().bodyCount(), 2);
+    world.UnloadScene();
+    Seconds(0.2);
+    EXPECT_EQ(physics().bodyCount(), 1);
+    const float y = kept.transform().position().y;
+    Seconds(0.2);
+    EXPECT_LT(kept.transform().position().y, y);  // still simulated
+}
+
+TEST_F(Bodies, NonPositiveMassIsRaisedWithAWarning) {
+    auto& crate = Crate({0, 0, 0});
+    crate.mass = 0;
+    dovo::Log::Get().TakeCaptured();
+    Seconds(0.2);
+    const auto lines = dovo::Log::Get().TakeCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("physics: [Crate] mass"), std::string::npos);
+    EXPECT_LT(crate.transform().position().y, 0);  // still a dynamic body
+}
+
+TEST(PhysicsRegistry, ComponentsAreConfigurableFromData) {
+    const struct {
+        const char* type;
+        std::vector<const char*> fields;
+    } expected[] = {
+        {"Rigidbody", {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "centerOfMass"}},
+        {"BoxCollider", {"enabled", "isTrigger", "center", "size"}},
+        {"SphereCollider", {"enabled", "isTrigger", "center", "radius"}},
+    };
+    for (const auto& e : expected) {
+        const dovo::TypeInfo* type = dovo::Registry::Get().Find(e.type);
+        ASSERT_NE(type, nullptr) << e.type;
+        EXPECT_TRUE(type->create) << e.type;
+        for (const char* f : e.fields) {
+            const dovo::FieldInfo* field = type->FindField(f);
+            ASSERT_NE(field, nullptr) << e.type << "." << f;
+            EXPECT_TRUE(field->fromData) << e.type << "." << f;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "engine/platform/sdl/run_windowed.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_audio.h"
+#include "engine/platform/sdl/sdl_backend.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "window_support.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wshadow=local"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace dovo {
+namespace {
+
+using test::Picture;
+
+class WindowedRun : public testing::Test {
+protected:
+    void SetUp() override {
+        Log::Get().SetEcho(false);
+        test::UseDummyAudio();
+        dir = std::filesystem::temp_directory_path() /
+              ("dovo_window_" + std::to_string(::getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    static Picture LoadPng(const std::filesystem::path& path) {
+        Picture p;
+        int n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &n, 4);
+        if (!data) return p;
+        p.rgba.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 4);
+        stbi_image_free(data);
+        return p;
+    }
+
+    World world;
+    std::filesystem::path dir;
+};
+
+TEST_F(WindowedRun, ScreenshotShowsTheSceneAfterTheFramesAndQuits) {
+    test::BuildBoxScene(world);
+    int steps = 0, quits = 0;
+    double gameTime = 0;
+    FrameApp app;
+    app.step = [&](double dt) {
+        world.Step(dt);
+        gameTime = world.time().time;
+        ++steps;
+    };
+    app.onQuit = [&] { ++quits; };
+    WindowOptions options;
+    options.screenshotPath = (dir / "shot.png").string();
+    options.screenshotFrames = 3;
+    EXPECT_EQ(RunWindowed(world, app, options), 0);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(quits, 1);
+    EXPECT_NEAR(gameTime, 3.0 / 60, 1e-9);  // screenshot runs step a fixed 1/60 s
+
+    const Picture shot = LoadPng(dir / "shot.png");
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    test::KeepPicture(shot, "WindowedScreenshot");
+    EXPECT_GT(shot.BrightnessVariance(), 100);
+    const auto red = shot.Dominant(0);
+    EXPECT_GT(red.count, 2000);
+    EXPECT_GT(red.x, 800);  // +x on the right
+    EXPECT_NEAR(red.y, 360, 30);
+}
+
+TEST_F(WindowedRun, AScreenshotThatCannotBeWrittenFails) {
+    FrameApp app;
+    app.step = [&](double dt) { world.Step(dt); };
+    WindowOptions options;
+    options.screenshotPath = (dir / "no" / "such" / "folder" / "shot.png").string();
+    options.screenshotFrames = 1;
+    EXPECT_EQ(RunWindowed(world, app, options), 1);
+}
+
+TEST_F(WindowedRun, ClosingTheWindowQuitsInOrder) {
+    std::string error;
+    WindowOptions options;
+    auto backend = SdlBackend::Open(world, options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    int steps = 0, quits = 0;
+    FrameApp app;
+    app.step = [&](double dt) {
+        world.Step(dt);
+        if (++steps == 5) {
+            SDL_Event close{};
+            close.type = SDL_WINDOWEVENT;
+            close.window.event = SDL_WINDOWEVENT_CLOSE;
+            close.window.windowID = backend->window().id();
+            SDL_PushEvent(&close);
+        }
+    };
+    app.onQuit = [&] { ++quits; };
+    EXPECT_EQ(RunFrameLoop(*backend, app), 0);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(quits, 1);
+}
+
+// Focus lost: no frames and no sound until it comes back, and the time away is not counted.
+TEST_F(WindowedRun, LosingFocusHoldsTheLoopAndItGoesOnFromTheSameState) {
+    std::string error;
+    WindowOptions options;
+    options.vsync = false;
+    auto backend = SdlBackend::Open(world, options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    const std::uint32_t id = backend->window().id();
+    auto push = [id](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = id;
+        SDL_PushEvent(&e);
+    };
+    std::atomic<bool> heldSilent{false};
+    std::atomic<int> stepsWhileAway{-1};
+    std::thread comeBack;
+    std::atomic<int> steps = 0;
+    double largestDelta = 0;
+    FrameApp app;
+    app.step = [&](double dt) {
+        world.Step(dt);
+        ++steps;
+        if (steps > 1) largestDelta = std::max(largestDelta, dt);
+        if (steps == 3) {
+            push(SDL_WINDOWEVENT_FOCUS_LOST);
+            comeBack = std::thread([&, stepsNow = steps.load()] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                heldSilent = backend->mixer().paused();
+                stepsWhileAway = steps - stepsNow;
+                push(SDL_WINDOWEVENT_FOCUS_GAINED);
+            });
+        }
+    };
+    app.quitRequested = [&] { return steps == 8; };
+    const auto start = std::chrono::steady_clock::now();
+    RunFrameLoop(*backend, app);
+    comeBack.join();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(wall, 0.4);
+    EXPECT_EQ(stepsWhileAway, 0);
+    EXPECT_TRUE(heldSilent);
+    EXPECT_FALSE(backend->mixer().paused());
+    EXPECT_LT(largestDelta, 0.3) << "the time away must not reach the game";
+    EXPECT_LT(world.time().realtimeSinceStartup, wall - 0.3);
+}
+
+// Mouse and finger events reach the router in picture pixels.
+TEST_F(WindowedRun, PointerEventsBecomeTapsAndDrags) {
+    std::string error;
+    auto backend = SdlBackend::Open(world, WindowOptions{}, error);
+    ASSERT_NE(backend, nullptr) << error;
+    std::vector<Vec2> taps, orbits;
+    InputTargets targets;
+    targets.tap = [&](Vec2 p) { taps.push_back(p); };
+    targets.orbit = [&](Vec2 d) { orbits.push_back(d); };
+    backend->input().SetTargets(targets);
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = backend->window().id();
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = backend->window().id();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+    mouse(SDL_MOUSEBUTTONUP, 640, 360);
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
+    finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    EXPECT_FALSE(backend->PollEvents());
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0], Vec2(640, 360));
+    ASSERT_EQ(orbits.size(), 1u);
+    EXPECT_EQ(orbits[0], Vec2(320, 0));  // a quarter of 1280 pixels
+}
+
+TEST_F(WindowedRun, TheAudioDevicePullsTheMix) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    Mixer mixer;
+    auto audio = SdlAudio::Open(mixer);
+    ASSERT_NE(audio, nullptr);
+    mixer.Play("engine", 0.5f, 1.2f, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GT(audio->framesPulled(), 1000u);
+    audio.reset();
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
+
+}  // namespace
+}  // namespace dovo
