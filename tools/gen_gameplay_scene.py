@@ -37,7 +37,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenegen import (Ref, GenError, obj, solid, child_box, mesh, box_collider, binding,  # noqa
+from scenegen import (Ref, GenError, r3, obj, solid, child_box, mesh, box_collider, binding,  # noqa
                       read_registry, omit_unregistered, unknown_types, check_scene, write_json)
 import uigen as ui  # noqa: E402
 
@@ -95,13 +95,21 @@ def building(name, x, z, w, d, h, rng, base_y=CURB):
     """A block of flats: walls with windows, a darker roof slab, sometimes a rooftop box."""
     wall = rng.choice(WALLS)
     size = [w, h, d]
-    tiling = [max(1, round(w / 4)), max(1, round(h / 3.5))]
+    # The facade texture holds 4 x 4 windows: one every 3.5 m across, one a storey up.
+    tiling = [max(2, round(w / 3.5)) / 4, max(2, round(h / 3.2)) / 4]
     kids = [child_box("Roof", size, [0, h / 2 + 0.2, 0], [w + 0.6, 0.4, d + 0.6],
                       rng.choice(ROOFS))]
     if rng.random() < 0.35:
         kids.append(child_box("RooftopUnit", size,
                               [rng.uniform(-w / 4, w / 4), h / 2 + 1.2, rng.uniform(-d / 4, d / 4)],
                               [3, 1.6, 3], "#A9ADB3"))
+    if h > 18 and rng.random() < 0.4:  # a narrower top tier on some of the tall ones
+        tw, td, th = w * 0.6, d * 0.6, rng.uniform(4, 9)
+        kids.append(child_box("UpperTier", size, [0, h / 2 + 0.4 + th / 2, 0], [tw, th, td],
+                              wall, texture="windows",
+                              tiling=[max(2, round(tw / 3.5)) / 4, max(1, round(th / 3.2)) / 4]))
+        kids.append(child_box("UpperRoof", size, [0, h / 2 + 0.4 + th + 0.2, 0],
+                              [tw + 0.5, 0.4, td + 0.5], rng.choice(ROOFS)))
     return solid(name, "Box", [x, base_y + h / 2, z], size, wall, texture="windows",
                  tiling=tiling, collider=True, children=kids)
 
@@ -169,7 +177,7 @@ def city_block(i, j, rng):
     kids.append(lamp("LampSW", -e, -e))
     for k, (tx, tz) in enumerate([(0, e), (0, -e), (e, 0), (-e, 0)], 1):
         kids.append(tree(f"StreetTree{k}", tx + rng.uniform(-6, 6) * (tz != 0),
-                         tz + rng.uniform(-6, 6) * (tx != 0), rng, scale=0.8))
+                         tz + rng.uniform(-6, 6) * (tx != 0), rng, scale=1.0))
     kids.append(bin_("Bin", e, -e + 3))
     if rng.random() < 0.5:
         kids.append(bench("Bench", -e + 0.3, e - 6, 90))
@@ -272,7 +280,8 @@ def depot_block(i, j):
         solid("DropoffArrow", "Box", [-8, 0.045, 4], [4, 0.01, 6], "#FFFFFF", texture="arrow",
               unlit=True, rot=[0, 180, 0]),
         solid("SignPost", "Cylinder", [-17, 2, 1], [0.2, 2, 0.2], METAL, children=[
-            child_box("Board", [0.2, 2, 0.2], [0, 2.3, 0], [4, 1.6, 0.15], "#2E9E5B",
+            child_box("Board", [0.2, 2, 0.2], [0, 2.3, 0], [4, 1.6, 0.15], "#2E9E5B"),
+            child_box("Arrow", [0.2, 2, 0.2], [0, 2.3, 0.09], [1.4, 1.2, 0.02], "#FFFFFF",
                       texture="arrow", unlit=True)]),
     ]
     for n, (color, x) in enumerate([("#2D6CB5", -18), ("#2E7D4F", -12), ("#F2C230", -6)], 1):
@@ -474,7 +483,9 @@ def truck(name, path, spec):
         toggle_animator("ResetTank", True, "Rest", "Tipped", [0, 0, 0], [-32, 0, 0], 1.8, 2.0)],
         children=[solid("TankBody", "Box", [0, tank_h / 2, tank_len / 2], tank_size, body),
                   solid("Stripe", "Box", [0, tank_h * 0.3, tank_len / 2],
-                        [W + 0.02, 0.25, tank_len + 0.02], trim),
+                        [W + 0.02, 0.25, tank_len + 0.02], trim)] + [
+                  solid(f"Rib{k}", "Box", [0, tank_h / 2, tank_len * k / 4],
+                        [W + 0.08, tank_h - 0.1, 0.12], spec["door"]) for k in (1, 2, 3)] + [
                   door])
     # The holder's arms hang behind the truck with a bin at their ends; lifting swings the
     # bin up and over into the opened door.
@@ -629,25 +640,25 @@ def ew(line, x, east=True):
     return (x, line - LANE, 90) if east else (x, line + LANE, 270)
 
 
-def cutscene_component(duration, camera, waypoints, on_end):
-    """The one place that knows the cutscene component's data: a camera flown along the
-    waypoints (their positions and rotations) in `duration` seconds, then the end binding."""
-    return {"type": "Cutscene", "duration": duration, "cutsceneCamera": Ref(camera),
-            "waypoints": [Ref(w) for w in waypoints], "onCutsceneEnd": [on_end]}
-
-
-def cutscene(name, path, duration, shots, on_end, extra=()):
-    """An inactive cutscene object: its camera, the waypoints as (eye, target) pairs, and any
-    props that only show while it plays."""
-    wps = [obj(f"Waypoint{n}", *look_from(eye, target)) for n, (eye, target) in
-           enumerate(shots, 1)]
-    eye0 = look_from(*shots[0])
-    cam = obj("CutsceneCamera", pos=eye0[0], rot=eye0[1],
-              components=[{"type": "Camera", "fieldOfView": 55, "backgroundColor": SKY}])
-    comp = cutscene_component(duration, f"{path}/CutsceneCamera",
-                              [f"{path}/CameraPath/{w['name']}" for w in wps], on_end)
-    return obj(name, active=False, components=[comp],
-               children=[cam, obj("CameraPath", children=wps)] + list(extra))
+def cutscene(name, path, duration, shots, on_end, extra=(), moves=()):
+    """An inactive cutscene object: its camera flown through the shots, given as (eye,
+    target) pairs spread evenly over `duration` seconds, then the end binding. `extra` are
+    props that only show while it plays; `moves` carry objects (path, from, to) over the
+    whole cutscene."""
+    waypoints = []
+    for k, (eye, target) in enumerate(shots):
+        pos, rot = look_from(eye, target)
+        waypoints.append({"position": r3(pos), "rotation": r3(rot),
+                          "time": round(duration * k / (len(shots) - 1), 3)})
+    cam = obj("CutsceneCamera", pos=waypoints[0]["position"], rot=waypoints[0]["rotation"],
+              components=[{"type": "Camera", "fieldOfView": 55, "farClipPlane": 900,
+                           "backgroundColor": SKY}])
+    comp = {"type": "Cutscene", "duration": duration, "camera": Ref(f"{path}/CutsceneCamera"),
+            "path": waypoints, "onFinished": [on_end]}
+    if moves:
+        comp["moves"] = [{"target": Ref(target), "from": r3(a), "to": r3(b)}
+                         for target, a, b in moves]
+    return obj(name, active=False, components=[comp], children=[cam] + list(extra))
 
 
 def barrier(name, x, z, heading, length=ROAD):
@@ -859,8 +870,10 @@ def ending_scene(n, level_path, rng):
         shots = [((px + 30, 14, pz + 34), (px, 1, pz)), ((px - 10, 20, pz + 40), (px - 10, 1, pz)),
                  ((px - 34, 12, pz + 10), (px - 8, 1, pz)), ((stop[0] - 14, 6, stop[1]),
                                                             (stop[0], 1, stop[1]))]
-        props = [crowd("Crowd", px - 4, pz, 14, 7, rng), confetti("Confetti", px - 6, 8, pz)]
-        return zone, stop, cutscene("EndingCutscene", path, 7, shots, end, props)
+        props = [crowd("Crowd", px - 4, pz, 14, 7, rng), confetti("Confetti", px - 6, 8, pz),
+                 balloons("Balloons", px - 4, pz + 4, rng, count=5)]
+        release = [(f"{path}/Balloons", [0, 0, 0], [0, 14, 0])]
+        return zone, stop, cutscene("EndingCutscene", path, 7, shots, end, props, release)
     if n == 12:
         dx, dz = BLOCK_CENTRES[DEPOT_BLOCK[0]], BLOCK_CENTRES[DEPOT_BLOCK[1]]
         gate_x, gate_z = dx - 6, dz + BLOCK / 2
@@ -877,11 +890,12 @@ def ending_scene(n, level_path, rng):
         props = [ribbon, stage, mayor, crowd("Crowd", gate_x, gate_z - 4, 12, 6, rng, y=0.02),
                  balloons("Balloons", gate_x + 6, gate_z - 6, rng, y=0.02),
                  confetti("Confetti", gate_x, 6, gate_z - 4)]
+        release = [(f"{path}/Balloons", [0, 0, 0], [0, 12, 0])]
         shots = [((gate_x + 24, 10, gate_z + 18), (gate_x, 1, gate_z - 4)),
                  ((gate_x, 5, gate_z + 10), (gate_x, 1.5, gate_z - 6)),
                  ((gate_x - 20, 12, gate_z + 12), (gate_x, 1, gate_z - 4)),
                  ((stop[0] - 14, 6, stop[1]), (stop[0], 1, stop[1]))]
-        return zone, stop, cutscene("EndingCutscene", path, 8, shots, end, props)
+        return zone, stop, cutscene("EndingCutscene", path, 8, shots, end, props, release)
     return None
 
 
@@ -987,13 +1001,14 @@ def play_panel():
         ui.button("PauseButton", "II", ui.rect((0, 1), pos=(22, -18), size=(68, 68)), ui.SLATE,
                   call("LevelPause"), sprite="circle", size=30),
         time_bar, status_bar, weight_bar,
-        ui.button("ChangeCameraButton", "CAM", ui.rect((1, 1), pos=(-22, -240), size=(84, 84)),
+        ui.button("ChangeCameraButton", "CAM", ui.rect((0, 1), pos=(104, -18), size=(68, 68)),
                   ui.BLUE, [binding(CHASE_CAMERA, "ChaseCamera", "Snap")], sprite="circle",
-                  size=22),
+                  size=20),
+        # Above the pedals that the vehicle package draws in the bottom right corner.
         ui.button("PickupTrashButton", "PICK\nUP", ui.rect((1, 0.5), pivot=(1, 0.5),
-                                                         pos=(-44, 90), size=(160, 160)),
+                                                         pos=(-40, 40), size=(160, 160)),
                   ui.GREEN, call("PickupTrash"), active=False, **round_btn),
-        ui.button("DropTrashButton", "DROP", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-44, 90),
+        ui.button("DropTrashButton", "DROP", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-40, 40),
                                                     size=(160, 160)),
                   ui.ORANGE, call("DropTrash"), active=False, **round_btn),
         chip("DashBoard", ui.rect((0.5, 0), pos=(0, 16), size=(460, 52)), [
@@ -1165,7 +1180,7 @@ def environment():
             {"type": "Light", "color": "#FFF3DE", "intensity": 1.05, "shadows": True}]),
         obj("Environment", components=[
             {"type": "RenderSettings", "ambientLight": [0.52, 0.56, 0.62, 1], "fog": True,
-             "fogColor": SKY, "fogDensity": 0.0032}]),
+             "fogColor": SKY, "fogDensity": 0.0018}]),
     ]
 
 
@@ -1174,7 +1189,8 @@ def chase_camera():
     pos, rot = look_from((-60, 45, -230), (0, 0, -60))
     return obj(CHASE_CAMERA, pos=pos, rot=rot, tag="MainCamera", components=[
         {"type": "Camera", "fieldOfView": 60, "farClipPlane": 900, "backgroundColor": SKY},
-        {"type": "ChaseCamera", "distance": 10, "height": 3.2, "pitch": 12,
+        # The manager sets its own values for the first four vehicles; these suit the rest.
+        {"type": "ChaseCamera", "distance": 11, "height": 2.7, "pitch": 10,
          "orbitSmoothing": 1, "minOrbitY": -5, "maxOrbitY": 50}])
 
 
@@ -1193,6 +1209,17 @@ def build_scene():
     return objects
 
 
+def show(objects, path):
+    """Activates the object at `path` and every object above it."""
+    level = objects
+    for name in path.split("/"):
+        found = next((o for o in level if o["name"] == name), None)
+        if found is None:
+            raise GenError(f'--show: no object at "{path}"')
+        found.pop("active", None)
+        level = found.get("children", [])
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     mode = ap.add_mutually_exclusive_group()
@@ -1201,6 +1228,9 @@ def main(argv):
     mode.add_argument("--keep-unregistered", action="store_true",
                       help="write component types not registered in src/, unchecked")
     ap.add_argument("--out", default=SCENE_FILE, help="file to write")
+    ap.add_argument("--show", action="append", default=[], metavar="PATH",
+                    help="start this object shown (to look at it without the game code); "
+                         "never for the committed file")
     args = ap.parse_args(argv)
 
     types = read_registry(os.path.join(ROOT, "src"))
@@ -1208,6 +1238,8 @@ def main(argv):
         tags = set(json.load(fh)["tags"])
     objects = build_scene()
     try:
+        for path in args.show:
+            show(objects, path)
         missing = unknown_types(objects, types)
         if missing and args.omit_unregistered:
             left = omit_unregistered(objects, types)

@@ -76,6 +76,10 @@ def modal(name, title, card_size, body, header=GREEN, active=False):
     w, h = card_size
     card = panel_image("Card", rect(size=(w, h)), CARD, children=[
         panel_image("Header", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(w, 84)), header,
-                    children=[label("Title", title, fill(), 40, WHITE, bold=True)]),
+                    children=[
+                        # Squares off the header's lower corners where it meets the card.
+                        panel_image("Base", rect((0, 0), (1, 0), (0.5, 0), size=(0, 24)),
+                                    header, "white", raycast=False),
+                        label("Title", title, fill(), 40, WHITE, bold=True)]),
     ] + list(body))
     return element(name, fill(), [image(BACKDROP)], [card], active)
