@@ -279,7 +279,7 @@ def depot_block(i, j):
               texture="stripes", tiling=[4, 4]),
         solid("DropoffArrow", "Box", [-8, 0.045, 4], [4, 0.01, 6], "#FFFFFF", texture="arrow",
               unlit=True, rot=[0, 180, 0]),
-        solid("SignPost", "Cylinder", [-17, 2, 1], [0.2, 2, 0.2], METAL, children=[
+        solid("SignPost", "Cylinder", [-20, 2, 2], [0.2, 2, 0.2], METAL, rot=[0, 270, 0], children=[
             child_box("Board", [0.2, 2, 0.2], [0, 2.3, 0], [4, 1.6, 0.15], "#2E9E5B"),
             child_box("Arrow", [0.2, 2, 0.2], [0, 2.3, 0.09], [1.4, 1.2, 0.02], "#FFFFFF",
                       texture="arrow", unlit=True)]),
@@ -580,9 +580,9 @@ def rickshaw(name, path, spec):
     return v
 
 
-# Every vehicle waits on the road in front of the depot; in the open world it starts there,
-# in a level the level's start point moves it.
-VEHICLE_PARK = [126.0 + LANE, 0, -140.0]
+# Every vehicle waits on the road beside the depot; in the open world it starts there, in a
+# level the level's start point moves it.
+VEHICLE_PARK = [120.0 + LANE, 0, -140.0]
 VEHICLE_PARK_HEADING = 0
 SKY = "#A8D4F0"
 
@@ -693,13 +693,16 @@ def person(name, x, z, color, rng, y=CURB):
                   rng.choice(["#F1C8A5", "#D9A47E", "#A8754F", "#7A5232"]), kind="Sphere")])
 
 
-def crowd(name, cx, cz, count, radius, rng, y=CURB):
+def crowd(name, cx, cz, count, radius, rng, y=CURB, arc=(0, 360)):
+    """People around (cx, cz), spread over the arc of compass headings `arc` (degrees)."""
     shirts = ["#E4572E", "#29A19C", "#F3A712", "#6C5B7B", "#4F86C6", "#E15A97", "#7BB661"]
     kids = []
+    full = arc[1] - arc[0] >= 360
     for n in range(count):
-        a = 2 * math.pi * n / count + rng.uniform(-0.2, 0.2)
+        step = (arc[1] - arc[0]) / (count if full else max(1, count - 1))
+        a = math.radians(arc[0] + step * n) + rng.uniform(-0.1, 0.1)
         rr = radius * rng.uniform(0.6, 1.0)
-        kids.append(person(f"Person{n + 1}", cx + rr * math.cos(a), cz + rr * math.sin(a),
+        kids.append(person(f"Person{n + 1}", cx + rr * math.sin(a), cz + rr * math.cos(a),
                            rng.choice(shirts), rng, y))
     return obj(name, children=kids)
 
@@ -870,7 +873,7 @@ def ending_scene(n, level_path, rng):
         shots = [((px + 30, 14, pz + 34), (px, 1, pz)), ((px - 10, 20, pz + 40), (px - 10, 1, pz)),
                  ((px - 34, 12, pz + 10), (px - 8, 1, pz)), ((stop[0] - 14, 6, stop[1]),
                                                             (stop[0], 1, stop[1]))]
-        props = [crowd("Crowd", px - 4, pz, 14, 7, rng), confetti("Confetti", px - 6, 8, pz),
+        props = [crowd("Crowd", px - 4, pz, 14, 6, rng), confetti("Confetti", px - 6, 8, pz),
                  balloons("Balloons", px - 4, pz + 4, rng, count=5)]
         release = [(f"{path}/Balloons", [0, 0, 0], [0, 14, 0])]
         return zone, stop, cutscene("EndingCutscene", path, 7, shots, end, props, release)
@@ -883,11 +886,19 @@ def ending_scene(n, level_path, rng):
             solid("PostL", "Cylinder", [gate_x - 5, 0.8, gate_z - 2], [0.15, 0.8, 0.15], METAL),
             solid("PostR", "Cylinder", [gate_x + 5, 0.8, gate_z - 2], [0.15, 0.8, 0.15], METAL),
             solid("Band", "Box", [gate_x, 1.3, gate_z - 2], [10, 0.25, 0.05], "#D62828")])
-        stage = solid("Stage", "Box", [gate_x, 0.4, gate_z - 8], [8, 0.8, 4], "#3A7BD5", children=[
-            child_box("Banner", [8, 0.8, 4], [0, 3.0, -1.8], [7, 2, 0.1], "#2E9E5B",
-                      texture="arrow", unlit=True)])
-        mayor = person("Mayor", gate_x, gate_z - 8, "#6C5B7B", rng, y=0.8)
-        props = [ribbon, stage, mayor, crowd("Crowd", gate_x, gate_z - 4, 12, 6, rng, y=0.02),
+        stage = solid("Stage", "Box", [gate_x, 0.4, gate_z - 10], [8, 0.8, 4], "#3A7BD5",
+                      children=[
+                          child_box("Banner", [8, 0.8, 4], [0, 3.2, -1.8], [7, 1.8, 0.1],
+                                    "#2E9E5B"),
+                          child_box("BannerStripe", [8, 0.8, 4], [0, 3.2, -1.72],
+                                    [6.2, 0.3, 0.02], "#F2C230", unlit=True),
+                          child_box("PoleL", [8, 0.8, 4], [-3.4, 1.9, -1.8], [0.12, 3, 0.12],
+                                    METAL),
+                          child_box("PoleR", [8, 0.8, 4], [3.4, 1.9, -1.8], [0.12, 3, 0.12],
+                                    METAL)])
+        mayor = person("Mayor", gate_x, gate_z - 10, "#6C5B7B", rng, y=0.8)
+        props = [ribbon, stage, mayor,
+                 crowd("Crowd", gate_x, gate_z - 10, 12, 7.5, rng, y=0.02, arc=(-75, 75)),
                  balloons("Balloons", gate_x + 6, gate_z - 6, rng, y=0.02),
                  confetti("Confetti", gate_x, 6, gate_z - 4)]
         release = [(f"{path}/Balloons", [0, 0, 0], [0, 12, 0])]
