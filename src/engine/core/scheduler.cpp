@@ -8,6 +8,14 @@
 #include "engine/core/registry.h"
 
 namespace dovo {
+namespace {
+
+// The clocks are sums of frame deltas and delays are often floats (0.05f), so a delay that
+// matches a whole number of frames lands a hair beyond that frame's clock. A microsecond of
+// slack lets it fall due on that frame instead of one frame later.
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
 
 bool RoutineHandle::IsRunning() const { return state_ && !state_->ended; }
 
@@ -110,8 +118,8 @@ void Scheduler::StopAllOn(const Component& host) {
 bool Scheduler::IsDue(const RoutineState& s) const {
     if (s.since >= frame_) return false;
     switch (s.wait) {
-        case WaitKind::GameSeconds: return gameTime_ >= s.until;
-        case WaitKind::RealSeconds: return realTime_ >= s.until;
+        case WaitKind::GameSeconds: return gameTime_ + kTimeSlack >= s.until;
+        case WaitKind::RealSeconds: return realTime_ + kTimeSlack >= s.until;
         case WaitKind::Condition: return !s.condition || s.condition();
         case WaitKind::Completion: return !s.completion || s.completion->IsDone();
         case WaitKind::Frame:
@@ -140,7 +148,7 @@ void Scheduler::RunDue() {
     // Delayed calls: take the due ones out first, since a call may schedule or cancel others.
     std::vector<Call> due;
     for (auto it = calls_.begin(); it != calls_.end();) {
-        if (it->due <= gameTime_) {
+        if (it->due <= gameTime_ + kTimeSlack) {
             due.push_back(*it);
             it = calls_.erase(it);
         } else {

@@ -75,6 +75,18 @@ TEST_F(DelayedCalls, RunsAfterItsDelayInGameTime) {
     EXPECT_EQ(calls, (Calls{"A.Open", "A.Close"}));
 }
 
+TEST_F(DelayedCalls, AFloatDelayOfWholeFramesFallsDueOnThatFrame) {
+    // 0.05f is a hair above 0.05, and three frames of 1/60 s sum to a hair below or at it.
+    auto& d = Add("A");
+    for (int i = 0; i < 5; ++i) world.Step(1.0 / 60);
+    d.Invoke("Open", 0.05f);
+    world.Step(1.0 / 60);
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(calls.empty());
+    world.Step(1.0 / 60);
+    EXPECT_EQ(calls, (Calls{"A.Open"}));
+}
+
 TEST_F(DelayedCalls, CallsDueInOneFrameRunInTheOrderTheyFallDue) {
     auto& a = Add("A");
     auto& b = Add("B");

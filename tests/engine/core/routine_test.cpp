@@ -152,6 +152,23 @@ TEST_F(Routines, GameSecondsStopWithTheTimeScaleRealSecondsGoOn) {
     EXPECT_EQ(host.notes, (Notes{"real:end", "game:end"}));
 }
 
+TEST_F(Routines, WaitsOfWholeFramesAtSixtyFramesASecondEndOnThatFrame) {
+    // 1/60 is not exact in binary: the summed clock of 120 frames reads a hair under 2 s.
+    auto& host = NewHost();
+    for (int i = 0; i < 7; ++i) world.Step(1.0 / 60);  // any starting point
+    host.StartCoroutine(host.WaitReal(2));
+    host.StartCoroutine(host.WaitGame(0.05f));
+    host.notes.clear();
+    for (int i = 0; i < 2; ++i) world.Step(1.0 / 60);
+    EXPECT_TRUE(host.notes.empty());
+    world.Step(1.0 / 60);
+    EXPECT_EQ(host.notes, (Notes{"game:end"})) << "0.05 s is three frames";
+    for (int i = 3; i < 119; ++i) world.Step(1.0 / 60);
+    EXPECT_EQ(host.notes, (Notes{"game:end"}));
+    world.Step(1.0 / 60);
+    EXPECT_EQ(host.notes, (Notes{"game:end", "real:end"})) << "2 s is 120 frames";
+}
+
 TEST_F(Routines, ConditionIsTestedOnceAFrameFromTheNextFrameOn) {
     auto& host = NewHost();
     host.StartCoroutine(host.WaitFlag());

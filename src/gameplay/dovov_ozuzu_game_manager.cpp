@@ -1,0 +1,431 @@
+#include "gameplay/dovov_ozuzu_game_manager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "ads/ads_manager.h"
+#include "ads/reward_targets.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/audio.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/utf16_units.h"
+#include "engine/vehicle/chase_camera.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "gameplay/dovov_ozuzu_control.h"
+#include "gameplay/trash_rickshaw_control.h"
+#include "gameplay/trash_vehicle_level_handler.h"
+#include "menu/dovov_ozuzu_main_manager.h"
+#include "state/progress_keys.h"
+
+dovo::Ref<DovovOzuzuGameManager> DovovOzuzuGameManager::Instance;
+
+namespace {
+
+constexpr int kBanner = 1;  // the banner slot the gameplay panels use
+constexpr int kCoinsPerLevel = 300;
+constexpr const char* kMainMenuScene = "DovovOzuzuMainMenu";
+constexpr const char* kGameplayScene = "DovovOzuzuGameplay";
+constexpr const char* kVehicleSounds = "All Audio Sources";
+
+// Chase-camera values per vehicle index; other indices keep the scene's values.
+struct CameraSetting {
+    float distance;
+    float height;
+    bool setPitch;
+    float pitch;
+};
+constexpr CameraSetting kCameraSettings[] = {
+    {20, 3.72f, false, 0},
+    {11.19f, 2.64f, false, 0},
+    {14.52f, 4.57f, true, 16.1f},
+    {20, 3.72f, false, 0},
+};
+constexpr float kOrbitSmoothing = 1;
+constexpr float kMinOrbitY = -5;
+constexpr float kMaxOrbitY = 50;
+
+void Show(const dovo::Ref<dovo::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetText(const dovo::Ref<dovo::Text>& text, std::string value) {
+    if (text) text->text = std::move(value);
+}
+
+void Play(const dovo::Ref<dovo::AudioSource>& sound) {
+    if (sound) sound->Play();
+}
+
+// Stored integers are 32-bit: a coin balance (or level number) that would pass the range stays
+// at its largest value instead of wrapping round to a negative one.
+int Clamp32(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+// Starts a door, tank or back-door motion: the animator plays from its initial state.
+void StartAnimator(const dovo::Ref<dovo::GameObject>& object, const char* parameter, bool value) {
+    if (!object) return;
+    dovo::Animator* animator = object->GetComponent<dovo::Animator>();
+    if (!animator) return;
+    animator->SetEnabled(true);
+    animator->SetBool(parameter, value);
+}
+
+TrashVehicleLevelHandler* LevelHandler() { return TrashVehicleLevelHandler::Instance.Get(); }
+
+}  // namespace
+
+void DovovOzuzuGameManager::Awake() {
+    // Placement components of the level woken by SetMode read Instance, so it comes first.
+    Instance = this;
+    world().time().timeScale = 1;
+    DovovOzuzuMainManager::isFromGamePlay = true;
+    RewardTargets::Set(RewardTarget::GameManagerDoubleCoins, *this, [] {
+        if (Instance) Instance->DoubleCoins();
+    });
+
+    currentMode = dovo::Prefs::GetInt(keys::CurrentMode);
+    selectedLevel = dovo::Prefs::GetInt(keys::SelectedLevel);
+    selectedVehicle = dovo::Prefs::GetInt(keys::SelectedVehicle);
+
+    SetMode();
+    if (levelDescriptionPanel && levelDescriptionPanel->activeInHierarchy())
+        ShowLevelsDescription();
+}
+
+void DovovOzuzuGameManager::SetMode() {
+    if (currentMode == keys::LevelMode) {
+        SetLevels();
+        Show(timeBar, true);
+        Show(statusBar, true);
+        Show(levelDescriptionPanel, true);
+        Show(miniMap, false);
+        const bool known = selectedLevel >= 1 && selectedLevel <= static_cast<int>(levels.size());
+        const dovo::GameObject* level =
+            known ? levels[static_cast<std::size_t>(selectedLevel - 1)].Get() : nullptr;
+        if (const auto* handler = level ? level->GetComponent<TrashVehicleLevelHandler>() : nullptr)
+            LevelStr = handler->levelDescription;
+        Show(playPanel, false);
+    } else if (currentMode == keys::OpenWorldMode) {
+        Show(openWorldMode, true);
+        Show(playPanel, true);
+        Show(miniMap, true);
+        ShowSelectedVehicle();
+        Show(weightBar, true);
+    }
+}
+
+void DovovOzuzuGameManager::SetLevels() {
+    if (selectedLevel < 1 || selectedLevel > static_cast<int>(levels.size())) {
+        dovo::LogError("DovovOzuzuGameManager: SelectedLevel " + std::to_string(selectedLevel) +
+                       " names no level (there are " + std::to_string(levels.size()) + ")");
+        return;
+    }
+    Show(levels[static_cast<std::size_t>(selectedLevel - 1)], true);
+}
+
+void DovovOzuzuGameManager::ShowLevelsDescription() {
+    if (StringLength < dovo::Utf16Length(LevelStr)) {
+        ++StringLength;
+        Str2 = dovo::Utf16Prefix(LevelStr, StringLength);
+        Invoke("ShowLevelsDescription", 0.05f);
+    } else {
+        Invoke("ShowOKButton", 1);
+    }
+    SetText(descriptionText, Str2);
+}
+
+void DovovOzuzuGameManager::ShowOKButton() { Show(OkButton, true); }
+
+void DovovOzuzuGameManager::OK() {
+    if (currentMode == keys::LevelMode) {
+        Show(levelDescriptionPanel, false);
+        AdsManager::Instance().HideBanner_Admob(kBanner);
+        TrashVehicleLevelHandler* handler = LevelHandler();
+        if (handler) handler->isStartTimer = true;
+        if (selectedLevel == 4 || selectedLevel == 9 || selectedLevel == 15) Show(statusBar, false);
+        if (handler && handler->isStartCutscene)
+            Show(engineSound, false);
+        else
+            ShowSelectedVehicle();
+    }
+    Show(playPanel, true);
+}
+
+void DovovOzuzuGameManager::AfterEndingCutscene() {
+    Show(trashVehicleCamera, true);
+    Show(playPanel, true);
+    if (TrashVehicleLevelHandler* handler = LevelHandler()) {
+        Show(handler->levelObjects, true);
+        Show(handler->endingCutscene, false);
+        handler->isStartTimer = true;
+    }
+    if (dovo::GameObject* vehicle = SelectedVehicleObject())
+        if (auto* body = vehicle->GetComponent<dovo::Rigidbody>()) body->SetKinematic(false);
+}
+
+void DovovOzuzuGameManager::PickupTrash() {
+    Show(pickupTrashButton, false);
+    if (DovovOzuzuControl* truck = DovovOzuzuControl::Instance.Get()) {
+        StartAnimator(truck->door, "CloseDoor", false);
+        StartCoroutine(truck->RotateBasketHolder());
+    } else if (TrashRickshawControl* rickshaw = TrashRickshawControl::Instance.Get()) {
+        StartCoroutine(rickshaw->PickupTrash());
+    }
+}
+
+void DovovOzuzuGameManager::DropTrash() {
+    Show(dropTrashButton, false);
+    if (DovovOzuzuControl* truck = DovovOzuzuControl::Instance.Get()) {
+        StartAnimator(truck->tank, "ResetTank", false);
+        StartCoroutine(truck->OpenDoor());
+    } else if (TrashRickshawControl* rickshaw = TrashRickshawControl::Instance.Get()) {
+        StartAnimator(rickshaw->rickshawBackDoor, "CloseDoor", false);
+        StartCoroutine(rickshaw->DropoffTrash());
+    }
+}
+
+void DovovOzuzuGameManager::LevelPause() { StartCoroutine(CGLoadAd()); }
+
+dovo::Routine DovovOzuzuGameManager::CGLoadAd() {
+    AdsManager::Instance().ShowInterstitial();
+    co_await dovo::WaitUntil([] { return AdsManager::Instance().MoveOnAfterAd(); });
+    // Game time: the countdown runs on during this second.
+    co_await dovo::WaitForSeconds(1);
+    Show(levelPausePanel, true);
+    AdsManager::Instance().ShowBanner_Admob(kBanner);
+    world().time().timeScale = 0;
+}
+
+void DovovOzuzuGameManager::ResumeGame() {
+    world().time().timeScale = 1;
+    AdsManager::Instance().HideBanner_Admob(kBanner);
+    dovo::AudioSettings::SetPaused(false);
+    Show(levelPausePanel, false);
+}
+
+void DovovOzuzuGameManager::RetryLevel() {
+    world().time().timeScale = 1;
+    dovo::AudioSettings::SetPaused(false);
+    AdsManager::Instance().HideBanner_Admob(kBanner);
+    dovo::SceneManager& scenes = dovo::SceneManager::Current();
+    scenes.LoadScene(scenes.activeSceneIndex());
+}
+
+void DovovOzuzuGameManager::Home() { dovo::SceneManager::Current().LoadScene(kMainMenuScene); }
+
+void DovovOzuzuGameManager::NextLevel() {
+    world().time().timeScale = 1;
+    AdsManager::Instance().HideBanner_Admob(kBanner);
+    dovo::Prefs::SetInt(keys::SelectedLevel,
+                        Clamp32(std::int64_t{dovo::Prefs::GetInt(keys::SelectedLevel)} + 1));
+    dovo::SceneManager::Current().LoadScene(kGameplayScene);
+}
+
+// ----- level outcome ---------------------------------------------------------------------
+
+dovo::Routine DovovOzuzuGameManager::GarbageCollectionStatus() {
+    AdsManager::Instance().ShowInterstitial();
+    AdsManager::Instance().ShowBanner_Admob(kBanner);
+    world().time().timeScale = 0;
+    co_await dovo::WaitForSecondsRealtime(2);
+    Show(playPanel, false);
+    Show(engineSound, false);
+    Show(garbageCollectionPanel, true);
+    Play(levelCompleteSound);
+    if (TrashVehicleLevelHandler* handler = LevelHandler())
+        SetText(garbageCollectionText, handler->garbageCollectionStatus);
+}
+
+void DovovOzuzuGameManager::Done() {
+    AdsManager::Instance().HideBanner_Admob(kBanner);
+    Show(garbageCollectionPanel, false);
+    StartCoroutine(LevelComplete());
+}
+
+dovo::Routine DovovOzuzuGameManager::LevelComplete() {
+    AdsManager::Instance().ShowBanner_Admob(kBanner);
+    world().time().timeScale = 0;
+    co_await dovo::WaitForSecondsRealtime(2);
+    Show(levelCompletePanel, true);
+    levelCoins = Clamp32(std::int64_t{kCoinsPerLevel} * selectedLevel);
+    SetText(coinsText, std::to_string(levelCoins));
+    totalCoins = Clamp32(std::int64_t{dovo::Prefs::GetInt(keys::Coins)} + levelCoins);
+    dovo::Prefs::SetInt(keys::Coins, totalCoins);
+    SetText(totalCoinsText, std::to_string(totalCoins));
+    SaveGameStatus();
+}
+
+void DovovOzuzuGameManager::SaveGameStatus() {
+    const int s = dovo::Prefs::GetInt(keys::SelectedLevel);
+    NextLevelIndex = s;
+    const int n = static_cast<int>(levels.size());
+    const auto levelObject = [this](int level) -> const dovo::GameObject* {
+        return levels[static_cast<std::size_t>(level - 1)].Get();
+    };
+    // Marks level k completed (and says so in the log) unless it already is.
+    const auto markCompleted = [](const dovo::GameObject& level) {
+        const std::string key = keys::LevelCompleted(level.name());
+        if (dovo::Prefs::GetInt(key) != 0) return;
+        dovo::Prefs::SetInt(key, 1);
+        dovo::LogInfo(key);
+    };
+    if (s >= 1 && s < n) {
+        const dovo::GameObject* next = levelObject(s + 1);
+        const dovo::GameObject* current = levelObject(s);
+        if (next && current) {
+            const std::string unlockKey = keys::LevelUnlocked(next->name());
+            if (dovo::Prefs::GetInt(unlockKey) == 0) {
+                dovo::Prefs::SetInt(unlockKey, 1);
+                markCompleted(*current);
+            }
+        }
+    } else if (s == n && n > 0) {
+        if (const dovo::GameObject* last = levelObject(n)) markCompleted(*last);
+        Show(nextButton, false);
+    } else {
+        dovo::LogError("DovovOzuzuGameManager: SelectedLevel " + std::to_string(s) +
+                       " names no level; no level key is written");
+    }
+    // The level's coins and the unlock become durable together.
+    dovo::Prefs::Flush();
+}
+
+dovo::Routine DovovOzuzuGameManager::LevelFail() {
+    co_await dovo::WaitForSecondsRealtime(2);
+    Play(levelFailSound);
+    // Not 0: the scene goes on at a thousandth of its speed behind the panel.
+    world().time().timeScale = 0.001;
+    Show(levelFailPanel, true);
+    AdsManager::Instance().ShowInterstitial();
+    AdsManager::Instance().ShowBanner_Admob(kBanner);
+}
+
+void DovovOzuzuGameManager::ShowAdForCoins() {
+    AdsManager& ads = AdsManager::Instance();
+    ads.ShowRewardedVideoAd();
+    ads.RewardedNo = 1;
+}
+
+void DovovOzuzuGameManager::DoubleCoins() {
+    totalCoins = Clamp32(std::int64_t{totalCoins} * 2);
+    SetText(totalCoinsText, std::to_string(totalCoins));
+    dovo::Prefs::SetInt(keys::Coins, totalCoins);
+    Show(doubleCoinsButton, false);
+}
+
+// ----- vehicle and camera ----------------------------------------------------------------
+
+dovo::GameObject* DovovOzuzuGameManager::SelectedVehicleObject() const {
+    if (selectedVehicle < 0 || selectedVehicle >= static_cast<int>(trashVehicles.size()))
+        return nullptr;
+    return trashVehicles[static_cast<std::size_t>(selectedVehicle)].Get();
+}
+
+void DovovOzuzuGameManager::ShowSelectedVehicle() {
+    dovo::GameObject* vehicle = SelectedVehicleObject();
+    if (!vehicle) {
+        dovo::LogError("DovovOzuzuGameManager: SelectedVehicle " + std::to_string(selectedVehicle) +
+                       " names no vehicle (there are " + std::to_string(trashVehicles.size()) +
+                       ")");
+        return;
+    }
+    vehicle->SetActive(true);
+    if (auto* controller = vehicle->GetComponent<dovo::VehicleController>())
+        dovo::VehicleController::SetPlayer(controller);
+    ApplyCameraSettings();
+    dovo::Transform* sounds = vehicle->transform().Find(kVehicleSounds);
+    engineSound =
+        sounds && sounds->parent() == &vehicle->transform() ? &sounds->gameObject() : nullptr;
+    Show(engineSound, true);
+}
+
+void DovovOzuzuGameManager::ApplyCameraSettings() {
+    if (selectedVehicle < 0 || selectedVehicle >= static_cast<int>(std::size(kCameraSettings)))
+        return;
+    dovo::ChaseCamera* camera =
+        trashVehicleCamera ? trashVehicleCamera->GetComponent<dovo::ChaseCamera>() : nullptr;
+    if (!camera) return;
+    const CameraSetting& setting = kCameraSettings[selectedVehicle];
+    camera->distance = setting.distance;
+    camera->height = setting.height;
+    if (setting.setPitch) camera->pitch = setting.pitch;
+    camera->orbitSmoothing = kOrbitSmoothing;
+    camera->minOrbitY = kMinOrbitY;
+    camera->maxOrbitY = kMaxOrbitY;
+}
+
+DOVO_REFLECT(DovovOzuzuGameManager, type) {
+    using M = DovovOzuzuGameManager;
+    type.Base<dovo::Behaviour>()
+        .Static("Instance", &M::Instance)
+        .Field("levels", &M::levels)
+        .Field("trashVehicles", &M::trashVehicles)
+        .Field("openWorldMode", &M::openWorldMode)
+        .Field("trashVehicleCamera", &M::trashVehicleCamera)
+        .Field("playPanel", &M::playPanel)
+        .Field("miniMap", &M::miniMap)
+        .Field("dashBoard", &M::dashBoard)
+        .Field("pickupTrashButton", &M::pickupTrashButton)
+        .Field("dropTrashButton", &M::dropTrashButton)
+        .Field("changeCameraButton", &M::changeCameraButton)
+        .Field("controllerButtons", &M::controllerButtons)
+        .Field("levelCompletePanel", &M::levelCompletePanel)
+        .Field("levelFailPanel", &M::levelFailPanel)
+        .Field("levelPausePanel", &M::levelPausePanel)
+        .Field("garbageCollectionPanel", &M::garbageCollectionPanel)
+        .Field("timeBar", &M::timeBar)
+        .Field("statusBar", &M::statusBar)
+        .Field("weightBar", &M::weightBar)
+        .Field("truckIsFullText", &M::truckIsFullText)
+        .Field("navigatingText", &M::navigatingText)
+        .Field("levelDescriptionPanel", &M::levelDescriptionPanel)
+        .Field("garbageCollectionText", &M::garbageCollectionText)
+        .Field("coinsText", &M::coinsText)
+        .Field("totalCoinsText", &M::totalCoinsText)
+        .Field("nextButton", &M::nextButton)
+        .Field("doubleCoinsButton", &M::doubleCoinsButton)
+        .Field("trashFallingSound", &M::trashFallingSound)
+        .Field("levelCompleteSound", &M::levelCompleteSound)
+        .Field("levelFailSound", &M::levelFailSound)
+        .Field("engineSound", &M::engineSound)
+        .State("selectedLevel", &M::selectedLevel)
+        .State("currentMode", &M::currentMode)
+        .State("NextLevelIndex", &M::NextLevelIndex)
+        .State("selectedVehicle", &M::selectedVehicle)
+        .State("totalCoins", &M::totalCoins)
+        .State("levelCoins", &M::levelCoins)
+        .Field("OkButton", &M::OkButton)
+        .Field("descriptionText", &M::descriptionText)
+        .State("LevelStr", &M::LevelStr)
+        .State("Str2", &M::Str2)
+        .State("StringLength", &M::StringLength)
+        .Method("SetMode", &M::SetMode)
+        .Method("SetLevels", &M::SetLevels)
+        .Method("ShowLevelsDescription", &M::ShowLevelsDescription)
+        .Method("ShowOKButton", &M::ShowOKButton)
+        .Method("OK", &M::OK)
+        .Method("AfterEndingCutscene", &M::AfterEndingCutscene)
+        .Method("PickupTrash", &M::PickupTrash)
+        .Method("DropTrash", &M::DropTrash)
+        .Method("LevelPause", &M::LevelPause)
+        .Method("CGLoadAd", &M::CGLoadAd)
+        .Method("ResumeGame", &M::ResumeGame)
+        .Method("RetryLevel", &M::RetryLevel)
+        .Method("Home", &M::Home)
+        .Method("NextLevel", &M::NextLevel)
+        .Method("GarbageCollectionStatus", &M::GarbageCollectionStatus)
+        .Method("Done", &M::Done)
+        .Method("LevelComplete", &M::LevelComplete)
+        .Method("SaveGameStatus", &M::SaveGameStatus)
+        .Method("LevelFail", &M::LevelFail)
+        .Method("ShowAdForCoins", &M::ShowAdForCoins)
+        .Method("DoubleCoins", &M::DoubleCoins);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The open-world mode: no levels, no countdown. A group of pickup points is placed in the city;
+// every pickup pays coins at once and fills the weight meter; five fill it, the group goes and
+// a dropoff point is placed; emptying the vehicle there pays a bonus, empties the meter and
+// places a fresh group. Its object is active only in the open-world mode, so a live Instance
+// means that mode.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/registry.h"
+#include "engine/core/template.h"
+#include "engine/core/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+class OpenWorldModeManager : public dovo::Behaviour {
+    DOVO_COMPONENT(OpenWorldModeManager)
+
+    /// The open world of the running scene; set when it starts, never cleared.
+    static dovo::Ref<OpenWorldModeManager> Instance;
+
+    // Scene data.
+    dovo::Ref<dovo::Transform> pickupInstantiatePosition;
+    dovo::Ref<dovo::Transform> dropoffInstantiatePosition;
+    dovo::TemplateRef trashPickupPoints;  // a group of at least five pickup points
+    dovo::Ref<dovo::GameObject> weightText;
+    dovo::Ref<dovo::Text> trashWeightText;
+    dovo::Ref<dovo::Image> weightIncreaseBar;  // fill 1 = the vehicle is full
+    dovo::TemplateRef trashDropoffPoint;
+
+private:
+    int weight = 0;
+    int weightIncreased = 250;
+    int coins = 0;  // the balance as this manager last wrote it
+    int coinsCollected = 100;
+    int coinsCollectedOnReset = 500;
+
+public:
+    // Set only by code (this manager and the vehicles' dropoff sequences).
+    dovo::Ref<dovo::GameObject> Ob;          // the current pickup-point group
+    dovo::Ref<dovo::GameObject> dropoffObj;  // the current dropoff point
+
+    /// One pickup: weight and coins (called at the end of every open-world pickup).
+    void UpdateTrashWeight();
+    /// One dropoff: the bonus and an empty meter (called at the end of every dropoff).
+    void ResetTrashWeight();
+
+protected:
+    void Start() override;
+
+private:
+    dovo::Routine DisableWeightText();
+    dovo::Routine DisplayNavigationText();
+    dovo::Routine DisableNavigatingText();
+};
