@@ -431,24 +431,24 @@ def trash_bin(name, size, color, lid_color, active=False):
         cap])
 
 
-def truck(name, path, spec):
+def truck(name, path, cfg):
     """A trash truck from its proportions: cab at the front, the tank behind it (tipping
     about its rear edge), the rear door hinged at the tank's top, and the basket holder
     arms at the back that lift a bin over the opened door."""
-    L, W, r = spec["length"], spec["width"], spec["wheel"]
+    L, W, r = cfg["length"], cfg["width"], cfg["wheel"]
     zf, zr = L / 2, -L / 2
     y0 = r + 0.3                      # top of the chassis
-    cab_len, cab_h, tank_h = spec["cab"], spec["cab_height"], spec["tank_height"]
+    cab_len, cab_h, tank_h = cfg["cab"], cfg["cab_height"], cfg["tank_height"]
     cab_z0 = zf - 0.15 - cab_len
     tank_z0, tank_z1 = zr + 0.15, cab_z0 - 0.15
     tank_len = tank_z1 - tank_z0
     xw = W / 2 - 0.2
-    wheels = [("WheelFL", [-xw, r, spec["front_axle"]], r, True, False),
-              ("WheelFR", [xw, r, spec["front_axle"]], r, True, False)]
-    for n, z in enumerate(spec["rear_axles"], 1):
+    wheels = [("WheelFL", [-xw, r, cfg["front_axle"]], r, True, False),
+              ("WheelFR", [xw, r, cfg["front_axle"]], r, True, False)]
+    for n, z in enumerate(cfg["rear_axles"], 1):
         wheels += [(f"WheelR{n}L", [-xw, r, z], r, False, True),
                    (f"WheelR{n}R", [xw, r, z], r, False, True)]
-    body, cab, trim = spec["body"], spec["cab_color"], spec["trim"]
+    body, cab, trim = cfg["body"], cfg["cab_color"], cfg["trim"]
     glass = "#2C3E50"
 
     cab_obj = solid("Cab", "Box", [0, y0 + cab_h / 2, cab_z0 + cab_len / 2], [W, cab_h, cab_len],
@@ -474,7 +474,7 @@ def truck(name, path, spec):
     door = obj("Door", pos=[0, tank_h, -0.03], components=[
         toggle_animator("CloseDoor", True, "Closed", "Open", [0, 0, 0], [100, 0, 0], 1.5, 1.5)],
         children=[solid("DoorPanel", "Box", [0, -tank_h / 2, -0.06], [W - 0.1, tank_h - 0.1, 0.12],
-                        spec["door"]),
+                        cfg["door"]),
                   solid("TailLightL", "Box", [-W / 2 + 0.25, -tank_h + 0.35, -0.13],
                         [0.3, 0.2, 0.03], "#E53935", unlit=True),
                   solid("TailLightR", "Box", [W / 2 - 0.25, -tank_h + 0.35, -0.13],
@@ -485,11 +485,11 @@ def truck(name, path, spec):
                   solid("Stripe", "Box", [0, tank_h * 0.3, tank_len / 2],
                         [W + 0.02, 0.25, tank_len + 0.02], trim)] + [
                   solid(f"Rib{k}", "Box", [0, tank_h / 2, tank_len * k / 4],
-                        [W + 0.08, tank_h - 0.1, 0.12], spec["door"]) for k in (1, 2, 3)] + [
+                        [W + 0.08, tank_h - 0.1, 0.12], cfg["door"]) for k in (1, 2, 3)] + [
                   door])
     # The holder's arms hang behind the truck with a bin at their ends; lifting swings the
     # bin up and over into the opened door.
-    arm_len = spec["arm"]
+    arm_len = cfg["arm"]
     holder = obj("BasketHolder", pos=[0, y0 + 0.2, zr - 0.1], components=[
         toggle_animator("ReverseHolder", True, "Down", "Up", [0, 0, 0], [135, 0, 0], 2.5, 1.8)],
         children=[
@@ -506,21 +506,21 @@ def truck(name, path, spec):
         obj("GarbagePosition", pos=[0, 0.3, zr - 2.2]),
         camera_obj("PickupCamera", *look_from([W + 3.5, 3.4, zr - 7.5], [0, 2.0, zr])),
         camera_obj("DropoffCamera", *look_from([-W - 5.5, 4.8, zr - 9], [0, 0.8, zr - 1.5])),
-        engine_sounds(spec["pitch"]),
+        engine_sounds(cfg["pitch"]),
     ] + wheel_objects(wheels, 0.45 if r < 0.55 else 0.5)
     comps = [
-        {"type": "Rigidbody", "mass": spec["mass"], "angularDrag": 0.1},
+        {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1},
         box_collider(size=[W, y0 + tank_h - r - 0.1, L], center=[0, (r + 0.1 + y0 + tank_h) / 2, 0]),
-        controller(wheels, path, **spec["tuning"]),
+        controller(wheels, path, **cfg["tuning"]),
     ]
     return obj(name, pos=VEHICLE_PARK, rot=[0, VEHICLE_PARK_HEADING, 0], tag="Player",
                active=False, components=comps, children=parts)
 
 
-def rickshaw(name, path, spec):
+def rickshaw(name, path, cfg):
     """A motor rickshaw: one steered wheel in front, two driven ones behind, a canopy over the
     driver, a tipping garbage container at the back and a side-mounted basket holder."""
-    body, top, trim = spec["body"], spec["top"], spec["trim"]
+    body, top, trim = cfg["body"], cfg["top"], cfg["trim"]
     r = 0.3
     wheels = [("WheelFront", [0, r, 1.15], r, True, False),
               ("WheelRearL", [-0.62, r, -0.85], r, False, True),
@@ -537,7 +537,7 @@ def rickshaw(name, path, spec):
     container_kids = [solid("Bin", "Box", [0, 0.375, 0.525], container_size, trim),
                       solid("Rim", "Box", [0, 0.76, 0.525], [1.36, 0.06, 1.1], METAL)]
     back_door_path = None
-    if spec["back_door"]:
+    if cfg["back_door"]:
         container_kids.append(obj("BackDoor", pos=[0, 0.75, -0.02], components=[
             toggle_animator("CloseDoor", True, "Closed", "Open", [0, 0, 0], [95, 0, 0], 1.2,
                             1.2)], children=[
@@ -567,12 +567,12 @@ def rickshaw(name, path, spec):
         obj("GarbagePosition", pos=[0, 0.25, -2.6]),
         camera_obj("TrashPickingCamera", *look_from([3.8, 2.6, -4.8], [0.6, 1.3, -1.0])),
         camera_obj("TrashDroppingCamera", *look_from([-3.4, 3.0, -6.2], [0, 0.6, -2.2])),
-        engine_sounds(spec["pitch"]),
+        engine_sounds(cfg["pitch"]),
     ] + wheel_objects(wheels, 0.2)
     comps = [
-        {"type": "Rigidbody", "mass": spec["mass"], "angularDrag": 0.1},
+        {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1},
         box_collider(size=[1.3, 1.55, 3.0], center=[0, 1.2, 0]),
-        controller(wheels, path, **spec["tuning"]),
+        controller(wheels, path, **cfg["tuning"]),
     ]
     v = obj(name, pos=VEHICLE_PARK, rot=[0, VEHICLE_PARK_HEADING, 0], tag="Player",
             active=False, components=comps, children=parts)
@@ -620,9 +620,9 @@ VEHICLES = [
 
 def vehicles():
     kids = []
-    for name, kind, spec in VEHICLES:
+    for name, kind, cfg in VEHICLES:
         path = f"TrashVehicles/{name}"
-        kids.append(truck(name, path, spec) if kind == "truck" else rickshaw(name, path, spec))
+        kids.append(truck(name, path, cfg) if kind == "truck" else rickshaw(name, path, cfg))
     for v in kids:
         v.pop("_back_door", None)
     return obj("TrashVehicles", children=kids)
@@ -910,21 +910,21 @@ def ending_scene(n, level_path, rng):
     return None
 
 
-def level(n, spec, rng):
+def level(n, cfg, rng):
     name = f"Level{n}"
     path = f"Levels/{name}"
-    sx, sz, sh = spec["start"]
+    sx, sz, sh = cfg["start"]
     objects = level_decor(n, rng)
     kids = [obj("StartPoint", pos=[sx, 0, sz], rot=[0, sh, 0],
                 components=[{"type": "TrashVehicleStartingPosition"}])]
     handler = {
         "type": "TrashVehicleLevelHandler",
         "levelObjects": Ref(f"{path}/LevelObjects"),
-        "levelTime": spec["time"], "trashToPick": spec["pick"], "trashPicked": 0,
+        "levelTime": cfg["time"], "trashToPick": cfg["pick"], "trashPicked": 0,
         "trashToPickText": Ref(f"{HUD}/StatusBar/TrashToPickText"),
         "trashPickedText": Ref(f"{HUD}/StatusBar/TrashPickedText"),
         "timerText": Ref(f"{HUD}/TimeBar/TimerText"),
-        "levelDescription": spec["text"], "garbageCollectionStatus": spec["won"],
+        "levelDescription": cfg["text"], "garbageCollectionStatus": cfg["won"],
         "isStartCutscene": n in START_CUTSCENES,
     }
     ending = ending_scene(n, path, rng)
@@ -946,7 +946,7 @@ def level(n, spec, rng):
 
 
 def levels(rng):
-    return obj("Levels", children=[level(n, spec, rng) for n, spec in enumerate(LEVELS, 1)])
+    return obj("Levels", children=[level(n, cfg, rng) for n, cfg in enumerate(LEVELS, 1)])
 
 
 def open_world():
