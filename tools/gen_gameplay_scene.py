@@ -75,11 +75,6 @@ METAL = "#3C4149"
 LAMP_GLOW = "#FFF1C1"
 
 
-def heading_vec(deg):
-    r = math.radians(deg)
-    return math.sin(r), math.cos(r)
-
-
 def look_from(eye, target):
     """(position, rotation) of a camera at `eye` looking at `target`: the rotation's x looks
     down, its y is the heading."""
@@ -510,7 +505,8 @@ def truck(name, path, cfg):
     ] + wheel_objects(wheels, 0.45 if r < 0.55 else 0.5)
     comps = [
         {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1},
-        box_collider(size=[W, y0 + tank_h - r - 0.1, L], center=[0, (r + 0.1 + y0 + tank_h) / 2, 0]),
+        box_collider(size=[W, y0 + tank_h - r - 0.1, L],
+                     center=[0, (r + 0.1 + y0 + tank_h) / 2, 0]),
         controller(wheels, path, **cfg["tuning"]),
     ]
     return obj(name, pos=VEHICLE_PARK, rot=[0, VEHICLE_PARK_HEADING, 0], tag="Player",
@@ -676,11 +672,13 @@ def roadworks(name, road_x=None, road_z=None, at=0.0):
     """A closed road segment: a barrier across each end and cones along it."""
     kids = []
     if road_x is not None:
-        kids += [barrier("BarrierSouth", road_x, at - 18, 0), barrier("BarrierNorth", road_x, at + 18, 0)]
+        kids += [barrier("BarrierSouth", road_x, at - 18, 0),
+                 barrier("BarrierNorth", road_x, at + 18, 0)]
         kids += [cone(f"Cone{n}", road_x + (n % 2) * 6 - 3, at - 12 + n * 5) for n in range(5)]
         kids.append(solid("Digging", "Box", [road_x, 0.3, at], [6, 0.6, 10], "#8A6A4A"))
     else:
-        kids += [barrier("BarrierWest", at - 18, road_z, 90), barrier("BarrierEast", at + 18, road_z, 90)]
+        kids += [barrier("BarrierWest", at - 18, road_z, 90),
+                 barrier("BarrierEast", at + 18, road_z, 90)]
         kids += [cone(f"Cone{n}", at - 12 + n * 5, road_z + (n % 2) * 6 - 3) for n in range(5)]
         kids.append(solid("Digging", "Box", [at, 0.3, road_z], [10, 0.6, 6], "#8A6A4A"))
     return obj(name, children=kids)
@@ -755,13 +753,16 @@ def level_decor(n, rng):
     if n == 7:
         px, pz = BLOCK_CENTRES[PARK_BLOCK[0]], BLOCK_CENTRES[PARK_BLOCK[1]]
         return [obj("Festival", children=[
-            tent("TentRed", px - 12, pz + 6, "#E4572E"), tent("TentTeal", px - 12, pz - 6, "#29A19C"),
+            tent("TentRed", px - 12, pz + 6, "#E4572E"),
+            tent("TentTeal", px - 12, pz - 6, "#29A19C"),
             tent("TentGold", px + 2, pz - 14, "#F3A712"),
-            balloons("BalloonsWest", px - 16, pz, rng), balloons("BalloonsEast", px + 16, pz - 2, rng)])]
+            balloons("BalloonsWest", px - 16, pz, rng),
+            balloons("BalloonsEast", px + 16, pz - 2, rng)])]
     if n == 8:
         colors = ["#C0392B", "#2980B9", "#F1C40F", "#8E44AD", "#16A085", "#ECF0F1", "#D35400"]
         cars = [(-60 + 4.2, -100, 0), (-60 - 4.2, -80, 180), (0 + 4.2, 40, 0), (60 - 4.2, 90, 180),
-                (-100, 60 - 4.2, 90), (30, -60 + 4.2, 270), (100, 0 - 4.2, 90), (-30, 120 + 4.2, 270)]
+                (-100, 60 - 4.2, 90), (30, -60 + 4.2, 270), (100, 0 - 4.2, 90),
+                (-30, 120 + 4.2, 270)]
         return [obj("Traffic", children=[parked_car(f"Car{k + 1}", x, z, h, colors[k % 7])
                                          for k, (x, z, h) in enumerate(cars)])]
     if n == 11:
@@ -854,7 +855,8 @@ START_CUTSCENES = {
 }
 
 
-def ending_zone(level_path, cx, cz, size, stop):
+def ending_zone(cx, cz, size):
+    """The trigger that starts a level's ending cutscene, with a glowing ring on the road."""
     return obj("CutsceneZone", pos=[cx, 1.5, cz], tag="Cutscene", components=[
         box_collider(size=size, trigger=True)], children=[
         solid("Marker", "Plane", [0, -1.45, 0], [size[0] / 10, 1, size[2] / 10], "#FFD24A",
@@ -868,7 +870,7 @@ def ending_scene(n, level_path, rng):
     path = f"{level_path}/EndingCutscene"
     if n == 7:
         px, pz = BLOCK_CENTRES[PARK_BLOCK[0]], BLOCK_CENTRES[PARK_BLOCK[1]]
-        zone = ending_zone(level_path, px, 60, [6, 3, ROAD], None)
+        zone = ending_zone(px, 60, [6, 3, ROAD])
         stop = (px + 10, 60 - LANE)
         shots = [((px + 30, 14, pz + 34), (px, 1, pz)), ((px - 10, 20, pz + 40), (px - 10, 1, pz)),
                  ((px - 34, 12, pz + 10), (px - 8, 1, pz)), ((stop[0] - 14, 6, stop[1]),
@@ -880,7 +882,7 @@ def ending_scene(n, level_path, rng):
     if n == 12:
         dx, dz = BLOCK_CENTRES[DEPOT_BLOCK[0]], BLOCK_CENTRES[DEPOT_BLOCK[1]]
         gate_x, gate_z = dx - 6, dz + BLOCK / 2
-        zone = ending_zone(level_path, gate_x, -120, [6, 3, ROAD], None)
+        zone = ending_zone(gate_x, -120, [6, 3, ROAD])
         stop = (gate_x + 12, -120 - LANE)
         ribbon = obj("Ribbon", children=[
             solid("PostL", "Cylinder", [gate_x - 5, 0.8, gate_z - 2], [0.15, 0.8, 0.15], METAL),
