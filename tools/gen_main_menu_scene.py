@@ -19,9 +19,36 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE_FILE = os.path.join(ROOT, "assets", "scenes", "DovovOzuzuMainMenu.json")
 
 
+def ads_manager():
+    """The process-wide ad manager, configured here where a run starts; it and its notice
+    panel survive every scene load. The unit ids are the ad stand-in's test units."""
+    notice = ui.modal("AdMayAppearPanel", "Just a moment", (520, 220), [
+        ui.label("Message", "An ad may appear", ui.rect((0.5, 0.5), pos=(0, -20), size=(460, 60)),
+                 34)])
+    return obj("AdsManager", components=[{
+        "type": "AdsManager",
+        "Macr": "G",
+        "bannerAd_Admob": [
+            {"BannerAdId_Admob": "dovo-test/banner-top", "Banner_Position": "TopCentre",
+             "BannerSize": "Standard_320x50"},
+            {"BannerAdId_Admob": "dovo-test/banner-bottom", "Banner_Position": "BottomCentre",
+             "BannerSize": "Adaptive_AutoWidthHeight"},
+        ],
+        "InterstitialAdId_Admob": "dovo-test/interstitial",
+        "RewardedAdId_Admob": "dovo-test/rewarded",
+        "RewardedInterstitialAdId_Admob": "dovo-test/rewarded-interstitial",
+        "AdMayAppearPanel": "AdsManager/AdCanvas/AdMayAppearPanel",
+    }], children=[
+        obj("AdCanvas", components=[
+            {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+             "sortingOrder": 100}], children=[notice]),
+    ])
+
+
 def build_scene():
     play = [binding("SceneLoader", "SceneLoaderButton", "Load")]
     return [
+        ads_manager(),
         obj("Main Camera", pos=[0, 2, -10], tag="MainCamera",
             components=[{"type": "Camera", "backgroundColor": "#A8D4F0"}]),
         obj("SceneLoader", components=[
