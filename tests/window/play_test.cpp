@@ -119,10 +119,11 @@ protected:
         VehicleInput::Get().Reset();
         adsdk::Sdk::Instance().ResetForTests();
     }
-    // One frame as the loop runs it.
+    // One frame as the loop runs it, on a fixed 1/60 s so the game sees the same frames on
+    // any machine.
     void Frame() {
         ASSERT_FALSE(backend->PollEvents());
-        world.Step(backend->NextDelta());
+        world.Step(1.0 / 60);
         backend->Present();
     }
     // The picture of the current state, read back before it is shown.
@@ -190,6 +191,20 @@ TEST_F(WindowPlay, ATapOnAButtonsScreenPositionRunsItsBinding) {
 
 TEST_F(WindowPlay, ATestAdCardIsDrawnAndATapOnItsCloseButtonClosesIt) {
     test::BuildBoxScene(world);
+    adsdk::BannerView banner = adsdk::Sdk::Instance().CreateBannerView(
+        "test/banner", adsdk::AdSize::Banner(), adsdk::AdPosition::Bottom);
+    banner.LoadAd({});
+    for (int i = 0; i < 60; ++i) Frame();
+    const auto strips = adsdk::Sdk::Instance().GetTestAdScreen(TestAdScreenMetrics(width, height));
+    ASSERT_EQ(strips.banners.size(), 1u);
+    ASSERT_TRUE(strips.banners[0].loaded);
+    const adsdk::PixelRect strip = strips.banners[0].rect;
+    EXPECT_EQ(strip.y + strip.height, height) << "at the bottom edge";
+    const Picture withBanner = Look("TestAdBanner");
+    const auto* inStrip = withBanner.At(strip.x + strip.width / 8, strip.y + strip.height / 2);
+    EXPECT_GT(inStrip[0], 220);  // the light strip over the grey ground
+    EXPECT_GT(inStrip[2], 220);
+
     dovo_test::TestAds ads;
     ASSERT_TRUE(ads.ShowInterstitial(world));
     Frame();
@@ -215,6 +230,30 @@ TEST_F(WindowPlay, ATestAdCardIsDrawnAndATapOnItsCloseButtonClosesIt) {
     EXPECT_FALSE(adsdk::Sdk::Instance().GetTestAdScreen({}).card.has_value());
     const Picture after = Look("TestAdClosed");
     EXPECT_GT(after.Dominant(1).count, 2000) << "the scene shows again";
+}
+
+TEST_F(WindowPlay, ARewardedCardShowsItsCountdownAndClosesEarlyWithoutPay) {
+    test::BuildBoxScene(world);
+    dovo_test::TestAds ads;
+    ASSERT_TRUE(ads.ShowRewarded(world));  // the window's cards pay after five seconds
+    for (int i = 0; i < 120; ++i) Frame();
+    const auto shown = adsdk::Sdk::Instance().GetTestAdScreen(TestAdScreenMetrics(width, height));
+    ASSERT_TRUE(shown.card.has_value());
+    EXPECT_TRUE(shown.card->closeForfeitsReward);
+    const Picture card = Look("TestAdRewarded");
+    // The countdown ring has filled a part: accent-coloured pixels above the card's middle.
+    int accent = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 3; x < width * 2 / 3; ++x) {
+            const auto* p = card.At(x, y);
+            accent += p[0] > 200 && p[1] > 140 && p[1] < 220 && p[2] < 90;
+        }
+    EXPECT_GT(accent, 500);
+    Click(LayoutTestAds(shown, {static_cast<float>(width), static_cast<float>(height)})
+              .closeButton.center());
+    for (int i = 0; i < 300; ++i) Frame();  // well past the five seconds
+    EXPECT_EQ(ads.closed(), 1);
+    EXPECT_EQ(ads.rewards(), 0);
 }
 
 TEST_F(WindowPlay, OnScreenControlsShowForSchemeZeroAndATouchOnTheGasDrives) {

@@ -58,8 +58,11 @@ void DrawBanner(const adsdk::TestBannerStrip& banner, const DrawRect& r, UiDrawL
         return;
     }
     list.AddRect({r.x, r.y, std::max(4.0f, r.height * 0.08f), r.height}, kAccent);
-    Text(list, Inset(r, 4), "Test Ad  " + adsdk::ToString(banner.size), size,
-         {0.15f, 0.17f, 0.22f, 1}, UiTextAlign::MiddleCenter, true);
+    const std::string width = banner.size.width == adsdk::AdSize::kFullWidth
+                                  ? "full width"
+                                  : std::to_string(banner.size.width);
+    Text(list, Inset(r, 4), "Test banner  " + width + " x " + std::to_string(banner.size.height),
+         size, {0.15f, 0.17f, 0.22f, 1}, UiTextAlign::MiddleCenter, true);
 }
 
 void DrawCard(const adsdk::TestAdCard& card, const TestAdLayout& l, UiDrawList& list) {

@@ -8,6 +8,7 @@
 #include "engine/adsdk/sdk.h"
 #include "engine/adsdk/sdk_run.h"
 #include "engine/anim/audio.h"
+#include "engine/anim/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/drive_controls_view.h"
@@ -84,8 +85,18 @@ TEST_F(WindowSessionTest, OnScreenControlsShowWithAPlayersVehicleAndDriveIt) {
     Frame();
     EXPECT_FALSE(session.controlsShown()) << "no vehicle: the menu shows no pedals";
     VehicleController& truck = dovo_test::AddTruckOnARoad(world);
+    auto* hum = truck.gameObject().AddComponent<AudioSource>();
+    hum->clip = "engine";
+    hum->loop = true;
+    hum->Play();
     Frame();
     ASSERT_TRUE(session.controlsShown());
+    const auto humPitch = [this] {
+        for (Mixer::Voice v = 1; v < 16; ++v)
+            if (auto state = mixer.State(v); state && state->clip == "engine") return state->pitch;
+        return 0.0f;
+    };
+    EXPECT_NEAR(humPitch(), 0.8f, 0.01f) << "standing: the engine idles";
     EXPECT_EQ(VehicleInput::Get().controlScheme(), 0);
 
     const Vec2 gas = PedalCentre(ControlWidgetKind::Accelerate);
@@ -98,6 +109,8 @@ TEST_F(WindowSessionTest, OnScreenControlsShowWithAPlayersVehicleAndDriveIt) {
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_GT(truck.speedKmh(), 5);
     EXPECT_TRUE(VehicleInput::Get().onScreen().Find(ControlWidgetKind::Accelerate)->pressed);
+    EXPECT_NEAR(humPitch(), EngineHumPitch(truck.speedKmh(), truck.topSpeed), 0.01f);
+    EXPECT_GT(humPitch(), 0.85f);
 
     session.PointerUp(8, PedalCentre(ControlWidgetKind::SteerLeft));
     EXPECT_FLOAT_EQ(VehicleInput::Get().Current().steer, 0);
