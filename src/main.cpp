@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/audio.h"
 #include "engine/app/app.h"
 #include "engine/app/application.h"
 #include "engine/automation/runner.h"
@@ -127,7 +126,6 @@ int main(int argc, char** argv) {
 #ifdef DOVO_HAS_FRONTEND
         window.assetRoot = app.scenes().assetsDir().string();
         window.qualityLevel = [] { return dovo::Application::Get().qualityLevel(); };
-        window.audioPaused = [] { return dovo::AudioSettings::IsPaused(); };
         dovo::FrameApp frames;
         frames.step = [&app](double dt) {
             app.Frame(dt);

@@ -1,16 +1,20 @@
 // Frames per second of the whole picture (3D scene at the quality level's resolution and
-// shadows, HUD on top, buffer swap) at 1280x720 on whatever GL the machine has; on a machine
-// without a screen, run under scripts/with-display (software GL: Mesa llvmpipe).
+// shadows, the HUD canvas and the driving controls on top, buffer swap) at 1280x720 on whatever GL
+// the machine has; on a machine without a screen, run under scripts/with-display (software GL: Mesa
+// llvmpipe).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/drive_controls_view.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/platform/window_options.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_draw.h"
 #include "stand_in_city.h"
 
 namespace dovo {
@@ -35,7 +39,7 @@ Stage& TheStage() {
         if (s.window)
             s.renderer = Renderer::Create(std::string(DOVO_SOURCE_DIR) + "/assets", s.error);
         s.meshes = bench::BuildStandInCity(s.world);
-        s.hud = bench::StandInHud(1280, 720);
+        bench::BuildStandInHud(s.world);
         return &s;
     }();
     return *stage;
@@ -50,10 +54,19 @@ void BM_Frame(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));
     int width = 0, height = 0;
     stage.window->DrawableSize(width, height);
-    for (int i = 0; i < 3; ++i)
+    Canvas::SetScreenSize(stage.world, static_cast<float>(width), static_cast<float>(height));
+    const OnScreenControls controls;  // the arrows scheme
+    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    auto frame = [&] {
+        // What the window session builds every frame: the canvas, then the driving controls.
+        stage.hud.Clear();
+        DrawCanvases(stage.world, stage.hud);
+        DrawDriveControls(controls, screen, stage.hud);
         stage.renderer->Render(stage.world, &stage.hud, width, height, quality);
+    };
+    for (int i = 0; i < 3; ++i) frame();
     for (auto _ : state) {
-        stage.renderer->Render(stage.world, &stage.hud, width, height, quality);
+        frame();
         stage.window->Swap();
         glFinish();
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the gameplay scene, built in code: a grid of city blocks with buildings,
 // roads, trees and lamps around a truck, seen by a chase-style camera, with a sun, fog and a
-// HUD. About 300 mesh renderers, like the open world. Deterministic.
+// HUD canvas. About 300 mesh renderers, like the open world. Deterministic.
 #include <cstdint>
 
 #include "engine/core/world.h"
@@ -9,7 +9,11 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_settings.h"
-#include "engine/graphics/ui_draw_list.h"
+#include "engine/ui/builtin_sprites.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace dovo::bench {
 
@@ -108,47 +112,68 @@ inline int BuildStandInCity(World& world) {
     return meshes;
 }
 
-/// The HUD of the gameplay scene, roughly: timer, coins, minimap, pickup button, controls.
-inline UiDrawList StandInHud(int width, int height) {
-    UiDrawList ui;
-    auto image = [&](DrawRect r, Color c, const char* texture = "",
-                     UiFillMethod fill = UiFillMethod::None, float amount = 1) {
-        UiImageDraw d;
-        d.corners = UiCorners(r);
-        d.color = c;
-        d.texture.name = texture;
-        d.fill = fill;
-        d.fillAmount = amount;
-        d.fillOrigin = fill == UiFillMethod::Radial360 ? UiFillOrigin::Top : UiFillOrigin::Left;
-        ui.items.push_back(d);
-    };
-    auto text = [&](DrawRect r, const char* s, float size, UiTextAlign align) {
-        UiTextDraw t;
-        t.corners = UiCorners(r);
-        t.text = s;
-        t.fontSize = size;
-        t.color = {1, 1, 1, 1};
-        t.align = align;
-        t.bold = true;
-        ui.items.push_back(t);
-    };
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    image({20, 20, 260, 60}, {0, 0, 0, 0.5f});
-    text({20, 20, 260, 60}, "Time 01:27", 30, UiTextAlign::MiddleCenter);
-    image({w - 280, 20, 260, 60}, {0, 0, 0, 0.5f});
-    text({w - 280, 20, 260, 60}, "Coins 4200", 30, UiTextAlign::MiddleCenter);
-    image({w - 220, h - 420, 200, 200}, {0.1f, 0.15f, 0.2f, 0.8f}, "circle");
-    image({w - 220, h - 420, 200, 200}, {0.4f, 0.9f, 0.4f, 0.9f}, "ring", UiFillMethod::Radial360,
-          0.6f);
-    image({w / 2 - 300, 100, 600, 24}, {0, 0, 0, 0.5f});
-    image({w / 2 - 300, 100, 600, 24}, {0.95f, 0.8f, 0.2f, 1}, "", UiFillMethod::Horizontal, 0.4f);
-    image({w / 2 - 110, h - 140, 220, 80}, {0.2f, 0.6f, 0.95f, 0.9f});
-    text({w / 2 - 110, h - 140, 220, 80}, "Pick Up", 34, UiTextAlign::MiddleCenter);
-    for (int i = 0; i < 2; ++i)
-        image({40.0f + i * 150, h - 170, 130, 130}, {1, 1, 1, 0.6f}, "arrow");
-    image({w - 330, h - 170, 130, 130}, {1, 1, 1, 0.6f}, "circle");
-    image({w - 180, h - 170, 130, 130}, {1, 1, 1, 0.6f}, "circle");
-    return ui;
+/// One element of the stand-in HUD: a child of `parent` anchored at `anchor` (fractions of
+/// the parent), its pivot there, `offset` and `size` in canvas units.
+inline GameObject& HudElement(World& world, Transform& parent, const char* name, Vec2 anchor,
+                              Vec2 offset, Vec2 size) {
+    GameObject& go = world.CreateObject(name, &parent);
+    auto* rt = go.AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+    rt->anchoredPosition = offset;
+    rt->sizeDelta = size;
+    return go;
+}
+
+inline Image& HudImage(World& world, Transform& parent, const char* name, Vec2 anchor, Vec2 offset,
+                       Vec2 size, Color color, const char* sprite = "white") {
+    auto* image = HudElement(world, parent, name, anchor, offset, size).AddComponent<Image>();
+    image->color = color;
+    image->sprite = BuiltinSprite(sprite);
+    if (image->sprite->border().any()) image->type = ImageType::Sliced;
+    return *image;
+}
+
+inline Text& HudText(World& world, Transform& parent, const char* name, const char* text,
+                     int size) {
+    GameObject& go = world.CreateObject(name, &parent);  // fills its parent
+    auto* t = go.AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->fontStyle = FontStyle::Bold;
+    t->color = {1, 1, 1, 1};
+    t->alignment = TextAnchor::MiddleCenter;
+    return *t;
+}
+
+/// The HUD of the gameplay scene, roughly, as a canvas of a 1280x720 design: timer, coins,
+/// progress bar, minimap with a radial timer, and the pickup button.
+inline void BuildStandInHud(World& world) {
+    GameObject& canvasObject = world.CreateObject("Canvas");
+    auto* canvas = canvasObject.AddComponent<Canvas>();
+    canvas->referenceResolution = {1280, 720};
+    canvas->matchWidthOrHeight = 0.5f;
+    Transform& root = canvasObject.transform();
+    const Color panel{0, 0, 0, 0.5f};
+    Image& timer = HudImage(world, root, "Timer", {0, 1}, {20, -20}, {260, 60}, panel, "rounded");
+    HudText(world, timer.transform(), "Label", "Time 01:27", 30);
+    Image& coins = HudImage(world, root, "Coins", {1, 1}, {-20, -20}, {260, 60}, panel, "rounded");
+    HudText(world, coins.transform(), "Label", "Coins 4200", 30);
+    HudImage(world, root, "BarBack", {0.5f, 1}, {0, -100}, {600, 24}, panel);
+    Image& bar =
+        HudImage(world, root, "Bar", {0.5f, 1}, {0, -100}, {600, 24}, {0.95f, 0.8f, 0.2f, 1});
+    bar.type = ImageType::Filled;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0.4f);
+    HudImage(world, root, "Map", {1, 0}, {-20, 220}, {200, 200}, {0.1f, 0.15f, 0.2f, 0.8f},
+             "circle");
+    Image& ring = HudImage(world, root, "MapTimer", {1, 0}, {-20, 220}, {200, 200},
+                           {0.4f, 0.9f, 0.4f, 0.9f}, "ring");
+    ring.type = ImageType::Filled;
+    ring.fillOrigin = 2;
+    ring.SetFillAmount(0.6f);
+    Image& pick = HudImage(world, root, "PickUp", {0.5f, 0}, {0, 60}, {220, 80},
+                           {0.2f, 0.6f, 0.95f, 0.9f}, "rounded");
+    HudText(world, pick.transform(), "Label", "Pick Up", 34);
 }
 
 }  // namespace dovo::bench

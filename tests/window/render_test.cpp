@@ -6,6 +6,12 @@
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/platform/window_options.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/builtin_sprites.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_draw.h"
 #include "window_support.h"
 
 // GL drivers and D-Bus keep allocations past exit that the leak checker would report; the
@@ -199,57 +205,78 @@ TEST_F(RenderTest, NoCameraClearsToBlack) {
     EXPECT_EQ(p.At(10, 10)[0], 0);
 }
 
-TEST_F(RenderTest, UiRectanglesFillsTextAndClipsDrawOnTop) {
-    UiDrawList ui;
-    UiImageDraw panel;
-    panel.corners = UiCorners({100, 100, 200, 100});
-    panel.color = {1, 0, 0, 1};
-    ui.items.push_back(panel);
+// A canvas at one pixel a unit (the window is its 1280x720 design), drawn through the path
+// the window takes: DrawCanvases, then the renderer.
+class CanvasRenderTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        canvas = world.CreateObject("Canvas").AddComponent<Canvas>();
+        Canvas::SetScreenSize(world, static_cast<float>(width), static_cast<float>(height));
+    }
+    // An image whose box is `r` in window pixels (origin top-left).
+    Image& Add(const char* name, DrawRect r, Color color, const char* sprite = "white") {
+        GameObject& go = world.CreateObject(name, &canvas->transform());
+        auto* rt = go.AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = {r.x, static_cast<float>(height) - r.y - r.height};
+        rt->sizeDelta = {r.width, r.height};
+        auto* image = go.AddComponent<Image>();
+        image->color = color;
+        image->sprite = BuiltinSprite(sprite);
+        return *image;
+    }
+    Picture DrawCanvas() {
+        UiDrawList list;
+        DrawCanvases(world, list);
+        return Draw(2, &list);  // no world camera: black behind the UI
+    }
+    Canvas* canvas = nullptr;
+};
 
-    UiImageDraw bar;  // left half filled
-    bar.corners = UiCorners({400, 100, 200, 100});
-    bar.color = {0, 1, 0, 1};
-    bar.fill = UiFillMethod::Horizontal;
-    bar.fillOrigin = UiFillOrigin::Left;
-    bar.fillAmount = 0.5f;
-    ui.items.push_back(bar);
+TEST_F(CanvasRenderTest, ImagesFillsSlicesSpritesAndTextDrawWhereTheCanvasPutsThem) {
+    Add("Panel", {100, 100, 200, 100}, {1, 0, 0, 1});
+    Image& bar = Add("Bar", {400, 100, 200, 100}, {0, 1, 0, 1});  // left half filled
+    bar.type = ImageType::Filled;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0.5f);
+    Image& radial = Add("Radial", {700, 100, 200, 200}, {0, 0, 1, 1});
+    radial.type = ImageType::Filled;  // a quarter, clockwise from the top: the top-right
+    radial.fillOrigin = 2;
+    radial.SetFillAmount(0.25f);
+    Image& slab = Add("Slab", {100, 400, 400, 100}, {1, 1, 0, 1}, "rounded");
+    slab.type = ImageType::Sliced;
+    Add("Dot", {1000, 100, 100, 100}, {1, 0, 1, 1}, "circle");
+    GameObject& label = world.CreateObject("Label", &canvas->transform());
+    auto* rt = label.AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = {600, static_cast<float>(height) - 520};
+    rt->sizeDelta = {400, 120};
+    auto* text = label.AddComponent<Text>();
+    text->text = "Level Complete";
+    text->fontSize = 48;
+    text->color = {1, 1, 1, 1};
+    text->alignment = TextAnchor::MiddleCenter;
 
-    UiImageDraw radial;  // a quarter, clockwise from the top: the top-right quadrant
-    radial.corners = UiCorners({700, 100, 200, 200});
-    radial.color = {0, 0, 1, 1};
-    radial.fill = UiFillMethod::Radial360;
-    radial.fillOrigin = UiFillOrigin::Top;
-    radial.fillAmount = 0.25f;
-    ui.items.push_back(radial);
-
-    UiImageDraw clipped;
-    clipped.corners = UiCorners({100, 400, 400, 100});
-    clipped.color = {1, 1, 0, 1};
-    clipped.clip = DrawRect{100, 400, 100, 100};
-    ui.items.push_back(clipped);
-
-    UiTextDraw text;
-    text.corners = UiCorners({600, 400, 400, 120});
-    text.text = "Level Complete";
-    text.fontSize = 48;
-    text.color = {1, 1, 1, 1};
-    text.align = UiTextAlign::MiddleCenter;
-    ui.items.push_back(text);
-
-    const Picture p = Draw(2, &ui);  // no world camera: black behind the UI
+    const Picture p = DrawCanvas();
     auto rgb = [&](int x, int y) {
         const auto* px = p.At(x, y);
         return std::array<int, 3>{px[0], px[1], px[2]};
     };
-    EXPECT_EQ(rgb(150, 150), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(rgb(95, 150), (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(rgb(450, 150), (std::array<int, 3>{0, 255, 0}));
-    EXPECT_EQ(rgb(550, 150), (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(rgb(850, 150), (std::array<int, 3>{0, 0, 255}));  // top-right quadrant
-    EXPECT_EQ(rgb(750, 150), (std::array<int, 3>{0, 0, 0}));    // top-left: not yet
-    EXPECT_EQ(rgb(850, 250), (std::array<int, 3>{0, 0, 0}));    // bottom-right: not yet
-    EXPECT_EQ(rgb(150, 450), (std::array<int, 3>{255, 255, 0}));
-    EXPECT_EQ(rgb(300, 450), (std::array<int, 3>{0, 0, 0}));  // outside the clip
+    using Rgb = std::array<int, 3>;
+    EXPECT_EQ(rgb(150, 150), (Rgb{255, 0, 0}));
+    EXPECT_EQ(rgb(95, 150), (Rgb{0, 0, 0}));
+    EXPECT_EQ(rgb(450, 150), (Rgb{0, 255, 0}));
+    EXPECT_EQ(rgb(550, 150), (Rgb{0, 0, 0}));
+    EXPECT_EQ(rgb(850, 150), (Rgb{0, 0, 255}));  // top-right quadrant
+    EXPECT_EQ(rgb(750, 150), (Rgb{0, 0, 0}));    // top-left: not yet
+    EXPECT_EQ(rgb(850, 250), (Rgb{0, 0, 0}));    // bottom-right: not yet
+    // The sliced slab keeps round corners 16 pixels wide and straight edges between them.
+    EXPECT_EQ(rgb(102, 402), (Rgb{0, 0, 0}));
+    EXPECT_EQ(rgb(300, 401), (Rgb{255, 255, 0}));
+    EXPECT_EQ(rgb(101, 450), (Rgb{255, 255, 0}));
+    EXPECT_EQ(rgb(1050, 150), (Rgb{255, 0, 255}));  // the circle sprite: round
+    EXPECT_EQ(rgb(1004, 104), (Rgb{0, 0, 0}));
 
     int lit = 0, outside = 0;
     for (int y = 400; y < 520; ++y)
@@ -259,6 +286,31 @@ TEST_F(RenderTest, UiRectanglesFillsTextAndClipsDrawOnTop) {
     EXPECT_GT(lit, 2000);  // the letters are there
     EXPECT_LT(lit, 400 * 120 / 2);
     EXPECT_EQ(outside, 0);
+}
+
+// Text sits on whole pixels: the stems of an upright "l" are hard-edged columns, the same at
+// any whole-pixel position.
+TEST_F(CanvasRenderTest, TextIsCrispOnWholePixels) {
+    GameObject& label = world.CreateObject("Label", &canvas->transform());
+    auto* rt = label.AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = {100.3f, 300.6f};  // off the pixel grid: the text snaps to it
+    rt->sizeDelta = {400, 100};
+    auto* text = label.AddComponent<Text>();
+    text->text = "lll";
+    text->fontSize = 40;
+    text->color = {1, 1, 1, 1};
+    const Picture p = DrawCanvas();
+    // A row through the stems, 25 pixels below the box's top: black or white, few greys.
+    const int y = height - 400 + 25;
+    int full = 0, grey = 0;
+    for (int x = 100; x < 200; ++x) {
+        const int v = p.At(x, y)[0];
+        full += v > 230;
+        grey += v > 25 && v <= 230;
+    }
+    EXPECT_GT(full, 6);
+    EXPECT_LE(grey, 10);
 }
 
 }  // namespace

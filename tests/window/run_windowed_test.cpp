@@ -12,6 +12,8 @@
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/sdl/sdl_window.h"
+#include "engine/ui/button.h"
+#include "support/window_scene.h"
 #include "window_support.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -118,98 +120,86 @@ TEST_F(WindowedRun, ClosingTheWindowQuitsInOrder) {
     EXPECT_EQ(quits, 1);
 }
 
-// Focus lost: no frames and no sound until it comes back, and the time away is not counted.
-TEST_F(WindowedRun, LosingFocusHoldsTheLoopAndItGoesOnFromTheSameState) {
-    std::string error;
-    WindowOptions options;
-    options.vsync = false;
-    auto backend = SdlBackend::Open(world, options, error);
-    ASSERT_NE(backend, nullptr) << error;
-    const std::uint32_t id = backend->window().id();
-    auto push = [id](Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = what;
-        e.window.windowID = id;
-        SDL_PushEvent(&e);
+// Focus lost or minimised: no frames and no sound until the window comes back, whatever was
+// held lets go, and the game goes on from the same state: the time away is not counted.
+TEST_F(WindowedRun, AWindowAwayHoldsTheLoopAndItGoesOnFromTheSameState) {
+    struct Case {
+        const char* name;
+        Uint8 away, back;
     };
-    std::atomic<bool> heldSilent{false};
-    std::atomic<int> stepsWhileAway{-1};
-    std::thread comeBack;
-    std::atomic<int> steps = 0;
-    double largestDelta = 0;
-    FrameApp app;
-    app.step = [&](double dt) {
-        world.Step(dt);
-        ++steps;
-        if (steps > 1) largestDelta = std::max(largestDelta, dt);
-        if (steps == 3) {
-            push(SDL_WINDOWEVENT_FOCUS_LOST);
-            comeBack = std::thread([&, stepsNow = steps.load()] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                heldSilent = backend->mixer().paused();
-                stepsWhileAway = steps - stepsNow;
-                push(SDL_WINDOWEVENT_FOCUS_GAINED);
-            });
-        }
-    };
-    app.quitRequested = [&] { return steps == 8; };
-    const auto start = std::chrono::steady_clock::now();
-    RunFrameLoop(*backend, app);
-    comeBack.join();
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(wall, 0.4);
-    EXPECT_EQ(stepsWhileAway, 0);
-    EXPECT_TRUE(heldSilent);
-    EXPECT_FALSE(backend->mixer().paused());
-    EXPECT_LT(largestDelta, 0.3) << "the time away must not reach the game";
-    EXPECT_LT(world.time().realtimeSinceStartup, wall - 0.3);
-}
-
-// Mouse and finger events reach the router in picture pixels.
-TEST_F(WindowedRun, PointerEventsBecomeTapsAndDrags) {
-    std::string error;
-    auto backend = SdlBackend::Open(world, WindowOptions{}, error);
-    ASSERT_NE(backend, nullptr) << error;
-    std::vector<Vec2> taps, orbits;
-    InputTargets targets;
-    targets.tap = [&](Vec2 p) { taps.push_back(p); };
-    targets.orbit = [&](Vec2 d) { orbits.push_back(d); };
-    backend->input().SetTargets(targets);
-    auto mouse = [&](Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = backend->window().id();
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = backend->window().id();
+    const Case cases[] = {{"focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                          {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World here;
+        std::string error;
+        WindowOptions options;
+        options.vsync = false;
+        auto backend = SdlBackend::Open(here, options, error);
+        ASSERT_NE(backend, nullptr) << error;
+        const std::uint32_t id = backend->window().id();
+        auto push = [id](Uint8 what) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = what;
+            e.window.windowID = id;
+            SDL_PushEvent(&e);
+        };
+        // A button held down with the mouse when the window goes away.
+        Button& button = dovo_test::AddButton(here, dovo_test::AddCanvas(here), "Hold", {0, 0},
+                                              {300, 200}, Color::White(), "Hold");
+        int clicks = 0;
+        button.onClick.AddListener([&] { ++clicks; });
+        auto mouse = [id](Uint32 type) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = id;
             e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    };
-    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        SDL_PushEvent(&e);
-    };
-    mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
-    mouse(SDL_MOUSEBUTTONUP, 640, 360);
-    finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
-    finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
-    finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
-    EXPECT_FALSE(backend->PollEvents());
-    ASSERT_EQ(taps.size(), 1u);
-    EXPECT_EQ(taps[0], Vec2(640, 360));
-    ASSERT_EQ(orbits.size(), 1u);
-    EXPECT_EQ(orbits[0], Vec2(320, 0));  // a quarter of 1280 pixels
+            e.button.x = 640;
+            e.button.y = 360;
+            SDL_PushEvent(&e);
+        };
+        std::atomic<bool> heldSilent{false}, letGo{false};
+        std::atomic<int> stepsWhileAway{-1};
+        std::thread comeBack;
+        std::atomic<int> steps = 0;
+        double largestDelta = 0;
+        FrameApp app;
+        app.step = [&](double dt) {
+            here.Step(dt);
+            ++steps;
+            if (steps > 1) largestDelta = std::max(largestDelta, dt);
+            if (steps == 2) mouse(SDL_MOUSEBUTTONDOWN);
+            if (steps == 3) {
+                EXPECT_EQ(button.CurrentTint(), button.pressedColor);
+                push(c.away);
+                comeBack = std::thread([&, stepsNow = steps.load()] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                    heldSilent = backend->mixer().paused();
+                    stepsWhileAway = steps - stepsNow;
+                    push(c.back);
+                });
+            }
+            if (steps == 5) {
+                letGo = button.CurrentTint() == button.normalColor;
+                mouse(SDL_MOUSEBUTTONUP);  // the release after coming back clicks nothing
+            }
+        };
+        app.quitRequested = [&] { return steps == 8; };
+        const auto start = std::chrono::steady_clock::now();
+        RunFrameLoop(*backend, app);
+        comeBack.join();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(wall, 0.4);
+        EXPECT_EQ(stepsWhileAway, 0);
+        EXPECT_TRUE(heldSilent);
+        EXPECT_TRUE(letGo) << "what was held when the window went away is let go";
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FALSE(backend->mixer().paused());
+        EXPECT_LT(largestDelta, 0.3) << "the time away must not reach the game";
+        EXPECT_LT(here.time().realtimeSinceStartup, wall - 0.3);
+    }
 }
 
 TEST_F(WindowedRun, TheAudioDevicePullsTheMix) {

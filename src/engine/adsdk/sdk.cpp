@@ -310,15 +310,6 @@ bool Sdk::CloseAd() {
     return true;
 }
 
-bool Sdk::PressCloseButton() {
-    std::lock_guard lock(mutex_);
-    const FullScreenRecord* ad = Showing();
-    if (!ad) return false;
-    if (IsRewardedKind(ad->kind) && !ad->rewardEarned) return false;
-    CloseShowing();
-    return true;
-}
-
 bool Sdk::EarnReward() {
     std::lock_guard lock(mutex_);
     FullScreenRecord* ad = Showing();
@@ -496,7 +487,8 @@ TestAdScreen Sdk::GetTestAdScreen(const ScreenMetrics& screen) const {
         if (card.rewarded && !ad.rewardEarned) {
             card.rewardCountdown = std::max(0.0, ad.shownAt + settings_.autoEarnDelay - now_);
         }
-        card.closeAvailable = !card.rewarded || ad.rewardEarned;
+        if (card.rewarded) card.rewardDelay = settings_.autoEarnDelay;
+        card.closeForfeitsReward = card.rewarded && !ad.rewardEarned;
         out.card = card;
     }
     for (size_t i = 0; i < banners_.size(); ++i) {

@@ -109,15 +109,14 @@ public:
     void FailNextShow();
 
     // --- The player (scripted play and the window) ----------------------------------------
-    /// Dismisses the full-screen ad on screen (its closed event follows); false if none.
+    /// Dismisses the full-screen ad on screen (its closed event follows); false if none. A
+    /// rewarded ad closed before it paid never pays.
     bool CloseAd();
     /// Earns the reward of the rewarded ad on screen (its reward callback follows); false if
     /// none is on screen or it has paid already.
     bool EarnReward();
     /// Taps the full-screen ad on screen (its clicked event follows); false if none.
     bool ClickAd();
-    /// The window's close button: CloseAd, but only while the card offers its close button.
-    bool PressCloseButton();
 
     // --- Reports ---------------------------------------------------------------------------
     /// Every request received since the last reset, in order.

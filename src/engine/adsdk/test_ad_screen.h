@@ -2,7 +2,8 @@
 // What the stand-in network puts on screen in the window: its test ads, as plain data for the
 // renderer to draw. A full-screen card (with a close button, and for the rewarded kinds a
 // countdown until it pays) covers everything; banners are strips at their positions. The
-// renderer draws the card above the banners, and the banners above the game.
+// renderer draws the card above the banners, and the banners above the game. The close button
+// is Sdk::CloseAd, a tap elsewhere on the card Sdk::ClickAd.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +20,11 @@ struct TestAdCard {
     bool rewardEarned = false;
     /// Seconds until the card pays by itself (rewarded kinds, 0 once earned or due).
     double rewardCountdown = 0;
-    /// The close button may be pressed: at once for an interstitial, once the reward is earned
-    /// for the rewarded kinds.
-    bool closeAvailable = false;
+    /// Seconds from the card opening to its reward (rewarded kinds), for a progress display.
+    double rewardDelay = 0;
+    /// Closing now gives up the reward: a rewarded card that has not paid yet. Its close
+    /// button works all the same (the player may leave early, without pay).
+    bool closeForfeitsReward = false;
 };
 
 struct TestBannerStrip {

@@ -27,6 +27,7 @@ void AudioSource::Play() {
     }
     playing_ = true;
     time_ = 0;
+    ++plays_;
     Record(AudioEventKind::Play);
 }
 
@@ -60,10 +61,11 @@ void AudioSource::Update() {
 std::vector<AudioVoice> ActiveVoices(const World& world) {
     std::vector<AudioVoice> voices;
     if (AudioSettings::IsPaused()) return voices;
-    for (const AudioSource* s : world.FindObjectsOfType<AudioSource>()) {
+    for (AudioSource* s : world.FindObjectsOfType<AudioSource>()) {
         if (!s->isPlaying()) continue;
         voices.push_back({s->clip, std::clamp(s->volume, 0.0f, 1.0f), s->pitch, s->loop,
-                          s->transform().position(), s->time(), s->transform().Path()});
+                          s->transform().position(), s->time(), s->transform().Path(), s,
+                          s->plays()});
     }
     return voices;
 }

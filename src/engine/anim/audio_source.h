@@ -11,12 +11,14 @@
 //   holds while the global audio pause is on (AudioSettings::SetPaused).
 // - A non-looping clip whose length is known (AudioSettings::SetClipLength) ends by itself;
 //   one of unknown length plays until stopped.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/anim/audio.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/core/registry.h"
 
 namespace dovo {
@@ -41,6 +43,8 @@ class AudioSource final : public Behaviour {
     bool isPlaying() const { return playing_; }
     /// Seconds of the clip played so far (pitch applied); 0 when not playing.
     double time() const { return time_; }
+    /// How many times Play has started the clip; a change tells a restart from a carry-on.
+    std::uint32_t plays() const { return plays_; }
 
 protected:
     void OnEnable() override;
@@ -51,6 +55,7 @@ private:
     void Record(AudioEventKind kind) const;
     bool playing_ = false;
     double time_ = 0;
+    std::uint32_t plays_ = 0;
 };
 
 /// What the mixer plays this frame, one per audible source.
@@ -59,9 +64,11 @@ struct AudioVoice {
     float volume = 1;  // clamped to 0..1
     float pitch = 1;
     bool loop = false;
-    Vec3 position{0, 0, 0};  // the source object's world position
-    double time = 0;         // seconds into the clip
-    std::string path;        // the source's object path
+    Vec3 position{0, 0, 0};   // the source object's world position
+    double time = 0;          // seconds into the clip
+    std::string path;         // the source's object path
+    Ref<AudioSource> source;  // tells the voices of two sources apart from frame to frame
+    std::uint32_t plays = 0;  // the source's plays(): changes when the clip restarts
 };
 
 /// The voices to be heard now, in hierarchy order: every playing source of `world`; none while

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/particle_system.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
@@ -40,6 +41,22 @@ float MaxAxisScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
+// A particle fades out over the last part of its life instead of vanishing at once.
+constexpr float kParticleFadeShare = 0.25f;
+
+void AddParticles(const ParticleSystem& system, SceneView& out) {
+    for (const Particle& p : system.particles()) {
+        ParticleDraw draw;
+        draw.position = p.position;
+        draw.size = p.size;
+        draw.color = p.color;
+        const float left = p.lifetime - p.age;
+        const float fade = p.lifetime * kParticleFadeShare;
+        if (fade > 0 && left < fade) draw.color.a *= std::max(left, 0.0f) / fade;
+        out.particles.push_back(draw);
+    }
+}
+
 void Visit(const GameObject& object, const Mat4& parent, const Frustum& frustum, SceneView& out) {
     if (!object.IsAlive() || !object.activeSelf()) return;
     const Mat4 model = parent * LocalMatrix(object.transform());
@@ -55,6 +72,8 @@ void Visit(const GameObject& object, const Mat4& parent, const Frustum& frustum,
         draw.inView = frustum.Sees(Vec3(model[3]), draw.radius, draw.viewDepth);
         out.meshes.push_back(draw);
     }
+    for (const ParticleSystem* system : object.GetComponents<ParticleSystem>())
+        if (system->enabled()) AddParticles(*system, out);
     for (const Transform* child : object.transform().children())
         Visit(child->gameObject(), model, frustum, out);
 }

@@ -58,7 +58,9 @@ struct SceneView {
 
 /// Fills `out` from `world` for a picture of aspect `aspect` (width / height); reuses the
 /// vectors' storage. Meshes of inactive objects and disabled renderers are left out; meshes
-/// outside the view stay in (they may cast shadows) with inView false.
+/// outside the view stay in (they may cast shadows) with inView false. Particles are those of
+/// the enabled particle systems on active objects, fading out over the last quarter of their
+/// lives.
 void GatherScene(const World& world, float aspect, SceneView& out);
 
 }  // namespace dovo

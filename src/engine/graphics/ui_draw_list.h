@@ -1,46 +1,51 @@
 #pragma once
 // The picture of the user interface for one frame, as plain data in window pixels (origin at
-// the top-left corner, y down), in drawing order: later items cover earlier ones. The canvas
-// and the ad stand-in fill it; the frontend draws it over the 3D picture.
+// the top-left corner, y down), in drawing order: later items cover earlier ones. The canvases
+// (ui/ui_draw.h), the vehicle's on-screen controls and the ad stand-in's test ads fill it
+// (platform/window_session.h); the frontend draws it over the 3D picture.
 #include <array>
-#include <optional>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/graphics/texture_pixels.h"
 
 namespace dovo {
 
 /// An axis-aligned rectangle in window pixels (top-left corner, then size).
 struct DrawRect {
     float x = 0, y = 0, width = 0, height = 0;
+    bool Contains(Vec2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
+    Vec2 center() const { return {x + width / 2, y + height / 2}; }
 };
 
-/// A texture for a UI item: a builtin or asset name, or pixels the item's owner keeps alive
-/// (a downloaded picture). `version` changes when those pixels change.
+/// The texture of a UI item: pixels that their owner keeps alive for the frame (a sprite's
+/// texture), or a builtin or asset texture by name; with neither, plain white.
 struct UiTexture {
-    std::string name;                       // empty and no pixels: plain colour
-    const TexturePixels* pixels = nullptr;  // wins over name; valid for the frame
+    std::uint64_t id = 0;  // non-zero: the pixels below, uploaded once per id and version
     std::uint64_t version = 0;
+    int width = 0, height = 0;
+    const std::uint8_t* rgba = nullptr;  // width * height * 4 bytes, top row first
+    std::string name;                    // graphics/builtin_texture.h or assets/textures/NAME.png
 };
 
-enum class UiFillMethod { None, Horizontal, Vertical, Radial360 };
-/// Where a fill starts: Horizontal uses Left/Right, Vertical Bottom/Top, Radial360 all four.
-enum class UiFillOrigin { Bottom, Right, Top, Left };
+/// One corner of a UI triangle.
+struct UiDrawVertex {
+    Vec2 position{0, 0};  // window pixels
+    Vec2 uv{0, 0};        // texture coordinates, v = 0 at the texture's top row
+};
 
+/// Triangles of one colour and texture: vertices [first, first + count) of the list.
 struct UiImageDraw {
-    /// Corners in window pixels: bottom-left, top-left, top-right, bottom-right of the image
-    /// as authored (a turned image has turned corners).
-    std::array<Vec2, 4> corners{};
+    std::size_t first = 0;
+    std::size_t count = 0;
     Color color = Color::White();
     UiTexture texture;
-    UiFillMethod fill = UiFillMethod::None;
-    float fillAmount = 1;  // 0..1
-    UiFillOrigin fillOrigin = UiFillOrigin::Left;
-    bool fillClockwise = true;  // Radial360
-    std::optional<DrawRect> clip;
 };
 
 enum class UiTextAlign {
@@ -55,22 +60,47 @@ enum class UiTextAlign {
     LowerRight
 };
 
-struct UiTextDraw {
-    std::array<Vec2, 4> corners{};  // the text's box, as for images
-    std::string text;               // UTF-8; '\n' breaks lines
-    float fontSize = 14;            // pixels, already scaled from the reference resolution
-    Color color{0.2f, 0.2f, 0.2f, 1};
+/// How a text is set in its box (graphics/text_layout.h does the setting).
+struct TextStyle {
+    float fontSize = 14;  // em size in pixels
     UiTextAlign align = UiTextAlign::UpperLeft;
     bool bold = false;
-    bool wrap = true;  // break lines at the box's width
-    std::optional<DrawRect> clip;
+    bool italic = false;    // drawn slanted
+    bool wrap = true;       // break lines at spaces before the box's width
+    bool truncate = false;  // leave out lines that reach below the box (never the first)
+    float lineSpacing = 1;  // times the font's line height
+    bool bestFit = false;   // the largest whole pixel size in [minSize, maxSize] that fits
+    float minSize = 10, maxSize = 40;  // pixels
+};
+
+struct UiTextDraw {
+    /// The text's box in window pixels: bottom-left, top-left, top-right, bottom-right (a turned
+    /// box has turned corners).
+    std::array<Vec2, 4> corners{};
+    std::string text;  // UTF-8; '\n' breaks lines
+    Color color{0.2f, 0.2f, 0.2f, 1};
+    TextStyle style;
 };
 
 using UiDrawItem = std::variant<UiImageDraw, UiTextDraw>;
 
 struct UiDrawList {
+    std::vector<UiDrawVertex> vertices;  // of every image, in item order
     std::vector<UiDrawItem> items;
-    void Clear() { items.clear(); }
+
+    void Clear() {
+        vertices.clear();
+        items.clear();
+    }
+    /// Appends `triangles` (three vertices each) as one image item; nothing for none.
+    void AddTriangles(std::span<const UiDrawVertex> triangles, const Color& color,
+                      const UiTexture& texture = {});
+    /// A textured quad over `corners` (bottom-left, top-left, top-right, bottom-right) showing
+    /// the whole texture.
+    void AddQuad(const std::array<Vec2, 4>& corners, const Color& color,
+                 const UiTexture& texture = {});
+    void AddRect(const DrawRect& rect, const Color& color, const UiTexture& texture = {});
+    void AddText(UiTextDraw text) { items.emplace_back(std::move(text)); }
 };
 
 /// The corners of an unturned rectangle, in the order the draw items use.

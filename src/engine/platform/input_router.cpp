@@ -10,14 +10,24 @@ InputRouter::Pointer* InputRouter::Find(PointerId id) {
     return nullptr;
 }
 
+bool InputRouter::UiBusy() const {
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [](const Pointer& p) { return p.uiPressed; });
+}
+
 void InputRouter::PointerDown(PointerId id, Vec2 pixel) {
     if (Find(id)) PointerUp(id, pixel);  // a lost up event: close the old press first
-    Owner owner = Owner::Pending;
-    if (targets_.controlDown && targets_.controlDown(id, pixel))
-        owner = Owner::Control;
-    else if (targets_.overUi && targets_.overUi(pixel))
-        owner = Owner::Ui;
-    pointers_.push_back({id, owner, pixel, pixel});
+    Pointer p{id, Owner::Free, false, pixel, pixel};
+    if (targets_.overlayDown && targets_.overlayDown(pixel)) {
+        p.owner = Owner::Overlay;
+    } else if (targets_.controlDown && targets_.controlDown(id, pixel)) {
+        p.owner = Owner::Control;
+    } else if (targets_.uiDown && !UiBusy()) {
+        // The UI hears every free press, so a press on nothing still lets go of what it held.
+        p.uiPressed = true;
+        if (targets_.uiDown(pixel)) p.owner = Owner::Ui;
+    }
+    pointers_.push_back(p);
 }
 
 void InputRouter::PointerMove(PointerId id, Vec2 pixel) {
@@ -29,7 +39,10 @@ void InputRouter::PointerMove(PointerId id, Vec2 pixel) {
         case Owner::Control:
             if (targets_.controlMove) targets_.controlMove(id, pixel);
             break;
-        case Owner::Pending:
+        case Owner::Ui:
+            if (targets_.uiMove) targets_.uiMove(pixel);
+            break;
+        case Owner::Free:
             if (glm::length(pixel - p->start) <= kTapSlop) break;
             p->owner = Owner::Orbit;
             // The whole way from the press point counts, so a drag does not lose its start.
@@ -38,7 +51,7 @@ void InputRouter::PointerMove(PointerId id, Vec2 pixel) {
         case Owner::Orbit:
             if (targets_.orbit) targets_.orbit(delta);
             break;
-        case Owner::Ui:
+        case Owner::Overlay:
             break;
     }
 }
@@ -48,16 +61,18 @@ void InputRouter::PointerUp(PointerId id, Vec2 pixel) {
     if (!p) return;
     const Pointer done = *p;
     pointers_.erase(pointers_.begin() + (p - pointers_.data()));
-    const bool still = glm::length(pixel - done.start) <= kTapSlop;
     switch (done.owner) {
+        case Owner::Overlay:
+            if (targets_.overlayUp)
+                targets_.overlayUp(pixel, glm::length(pixel - done.start) <= kTapSlop);
+            break;
         case Owner::Control:
             if (targets_.controlUp) targets_.controlUp(id, pixel);
             break;
-        case Owner::Pending:
         case Owner::Ui:
-            if (still && targets_.tap) targets_.tap(pixel);
-            break;
+        case Owner::Free:
         case Owner::Orbit:
+            if (done.uiPressed && targets_.uiUp) targets_.uiUp(pixel);
             break;
     }
 }
@@ -65,8 +80,10 @@ void InputRouter::PointerUp(PointerId id, Vec2 pixel) {
 void InputRouter::CancelAll() {
     const auto pointers = std::move(pointers_);
     pointers_.clear();
-    for (const auto& p : pointers)
+    for (const auto& p : pointers) {
         if (p.owner == Owner::Control && targets_.controlUp) targets_.controlUp(p.id, p.last);
+        if (p.uiPressed && targets_.uiCancel) targets_.uiCancel();
+    }
 }
 
 }  // namespace dovo

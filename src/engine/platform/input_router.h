@@ -1,34 +1,46 @@
 #pragma once
-// Sorts pointer events (mouse and every finger, in window pixels) into what the game reads:
-//   - a pointer pressed on the vehicle's on-screen controls belongs to them until it lifts
-//     (each finger on its own, so steering and pedals work together);
-//   - a press that lifts within kTapSlop pixels of where it went down is a tap for the UI;
-//   - a press that travels further, not over the UI, drags the chase camera around.
-// Platform-neutral: the SDL backend feeds it, tests feed it directly.
+// Sorts pointer events (mouse and every finger, in window pixels, origin top-left) into what
+// the game reads. A press goes, in this order, to the first that takes it and stays with it
+// until it lifts:
+//   1. the overlay (the ad stand-in's test ads, drawn over everything): it takes every press
+//      it covers and hears the release, with whether the pointer stayed put (a tap);
+//   2. the vehicle's on-screen controls, each finger on its own, so steering and pedals work
+//      together;
+//   3. the user interface: one pointer at a time presses its buttons and drags its sliders;
+//   4. anything else: once it travels more than kTapSlop pixels it drags the chase camera.
+// A press the UI did not catch (no element under it) may still drag the camera. Platform
+// neutral: the window session feeds it, tests feed it directly.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/platform/input_state.h"
 
 namespace dovo {
 
 using PointerId = std::int64_t;
 inline constexpr PointerId kMousePointer = -1;
 
-/// Where the router sends what it sorted; unset targets are skipped.
+/// Where the router sends what it sorted; unset targets take nothing.
 struct InputTargets {
-    /// A tap at a window pixel; the UI presses its top-most interactable button there.
-    std::function<void(Vec2 pixel)> tap;
-    /// Whether a pixel is over an interactable UI item (a press there never orbits).
-    std::function<bool(Vec2 pixel)> overUi;
-    /// A camera drag: pixels moved since the previous move (x right, y down).
-    std::function<void(Vec2 delta)> orbit;
-    /// On-screen controls: return true from controlDown to own the pointer.
+    /// The overlay: return true from overlayDown to take the press; overlayUp hears its release
+    /// (`tap`: it stayed within kTapSlop of where it went down).
+    std::function<bool(Vec2 pixel)> overlayDown;
+    std::function<void(Vec2 pixel, bool tap)> overlayUp;
+    /// On-screen controls: return true from controlDown to take the pointer.
     std::function<bool(PointerId, Vec2 pixel)> controlDown;
     std::function<void(PointerId, Vec2 pixel)> controlMove;
     std::function<void(PointerId, Vec2 pixel)> controlUp;
+    /// The UI: uiDown presses there and returns whether an element caught the press (then the
+    /// pointer never drags the camera); uiMove and uiUp follow that pointer.
+    std::function<bool(Vec2 pixel)> uiDown;
+    std::function<void(Vec2 pixel)> uiMove;
+    std::function<void(Vec2 pixel)> uiUp;
+    /// Lets go of the UI's pointer without a click (focus lost).
+    std::function<void()> uiCancel;
+    /// A camera drag: pixels moved since the previous move (x right, y down).
+    std::function<void(Vec2 delta)> orbit;
 };
 
 class InputRouter {
@@ -42,28 +54,26 @@ public:
     void PointerDown(PointerId id, Vec2 pixel);
     void PointerMove(PointerId id, Vec2 pixel);
     void PointerUp(PointerId id, Vec2 pixel);
-    /// Lets go of every pointer without taps (focus lost): controls get their up events.
+    /// Lets go of every pointer without taps or clicks (focus lost): controls get their up
+    /// events, the UI its cancel.
     void CancelAll();
     /// Pointers currently down.
     std::size_t pointersDown() const { return pointers_.size(); }
 
-    /// The keyboard and gamepad state of this frame.
-    void SetDrive(const InputState& drive) { drive_ = drive; }
-    const InputState& drive() const { return drive_; }
-
 private:
-    enum class Owner { Pending, Control, Ui, Orbit };
+    enum class Owner { Overlay, Control, Ui, Free, Orbit };
     struct Pointer {
         PointerId id;
         Owner owner;
+        bool uiPressed;  // the UI heard its down (a Free pointer may have been offered to it)
         Vec2 start;
         Vec2 last;
     };
     Pointer* Find(PointerId id);
+    bool UiBusy() const;
 
     InputTargets targets_;
     std::vector<Pointer> pointers_;
-    InputState drive_;
 };
 
 }  // namespace dovo

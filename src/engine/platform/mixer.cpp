@@ -25,16 +25,21 @@ Mixer::Playing* Mixer::Find(Voice voice) {
     return nullptr;
 }
 
-Mixer::Voice Mixer::Play(std::string_view clip, float volume, float pitch, bool loop) {
+Mixer::Voice Mixer::Play(std::string_view clip, float volume, float pitch, bool loop,
+                         double startSeconds) {
     const auto it = clips_.find(clip);
     if (it == clips_.end() || it->second.empty()) {
         LogWarning("AUDIO: [" + std::string(clip) + "] no such clip");
         return 0;
     }
+    const double length = static_cast<double>(it->second.size());
+    double start = std::isfinite(startSeconds) ? std::max(startSeconds, 0.0) * sampleRate_ : 0;
+    if (loop) start = std::fmod(start, length);
     std::lock_guard lock(mutex_);
     const Voice id = nextVoice_++;
     if (nextVoice_ == 0) nextVoice_ = 1;
-    voices_.push_back({id, &it->second, 0.0, ClampVolume(volume), ClampPitch(pitch), loop});
+    voices_.push_back(
+        {id, &it->first, &it->second, start, ClampVolume(volume), ClampPitch(pitch), loop});
     return id;
 }
 
@@ -46,6 +51,11 @@ void Mixer::SetVolume(Voice voice, float volume) {
 void Mixer::SetPitch(Voice voice, float pitch) {
     std::lock_guard lock(mutex_);
     if (Playing* v = Find(voice)) v->pitch = ClampPitch(pitch);
+}
+
+void Mixer::SetLoop(Voice voice, bool loop) {
+    std::lock_guard lock(mutex_);
+    if (Playing* v = Find(voice)) v->loop = loop;
 }
 
 void Mixer::Stop(Voice voice) {
@@ -62,6 +72,14 @@ bool Mixer::IsPlaying(Voice voice) const {
     std::lock_guard lock(mutex_);
     return std::any_of(voices_.begin(), voices_.end(),
                        [voice](const Playing& v) { return v.id == voice; });
+}
+
+std::optional<Mixer::VoiceState> Mixer::State(Voice voice) const {
+    std::lock_guard lock(mutex_);
+    for (const Playing& v : voices_)
+        if (v.id == voice)
+            return VoiceState{*v.clip, v.volume, v.pitch, v.loop, v.position / sampleRate_};
+    return std::nullopt;
 }
 
 std::size_t Mixer::playingCount() const {

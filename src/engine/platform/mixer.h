@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,18 +17,32 @@ public:
     using Voice = std::uint32_t;  // 0 is no voice
     static constexpr int kChannels = 2;
 
+    /// What a voice is doing now.
+    struct VoiceState {
+        std::string clip;
+        float volume = 1;
+        float pitch = 1;
+        bool loop = false;
+        double seconds = 0;  // into the clip, at pitch 1
+    };
+
     /// Synthesizes every clip for `sampleRate` Hz.
     explicit Mixer(int sampleRate = 48000);
 
     /// Starts clip `clip` ("engine", "trash", "levelComplete", "levelFail", "click") at
-    /// `volume` (0..1) and `pitch` (playback speed, 1 = as made; 0.1..4). Returns the voice,
-    /// or 0 for an unknown clip (logged). A voice that does not loop ends by itself.
-    Voice Play(std::string_view clip, float volume = 1, float pitch = 1, bool loop = false);
+    /// `volume` (0..1) and `pitch` (playback speed, 1 = as made; 0.1..4), `startSeconds` into
+    /// the clip (wrapped for a loop). Returns the voice, or 0 for an unknown clip (logged). A
+    /// voice that does not loop ends by itself.
+    Voice Play(std::string_view clip, float volume = 1, float pitch = 1, bool loop = false,
+               double startSeconds = 0);
     void SetVolume(Voice voice, float volume);
     void SetPitch(Voice voice, float pitch);
+    void SetLoop(Voice voice, bool loop);
     void Stop(Voice voice);
     void StopAll();
     bool IsPlaying(Voice voice) const;
+    /// The state of `voice`, or nothing once it has ended or was stopped.
+    std::optional<VoiceState> State(Voice voice) const;
     std::size_t playingCount() const;
 
     /// Silences everything and freezes the voices where they are; off resumes them.
@@ -43,6 +58,7 @@ public:
 private:
     struct Playing {
         Voice id;
+        const std::string* clip;
         const std::vector<float>* samples;
         double position;  // in samples
         float volume;

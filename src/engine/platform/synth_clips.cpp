@@ -8,8 +8,17 @@
 namespace dovo {
 namespace {
 
-constexpr std::array<std::string_view, 5> kNames = {"engine", "trash", "levelComplete", "levelFail",
-                                                    "click"};
+struct ClipInfo {
+    std::string_view name;
+    double seconds;
+};
+constexpr std::array<ClipInfo, 5> kClips = {{{"engine", 1.0},
+                                             {"trash", 0.9},
+                                             {"levelComplete", 1.2},
+                                             {"levelFail", 1.5},
+                                             {"click", 0.045}}};
+constexpr std::array<std::string_view, 5> kNames = {kClips[0].name, kClips[1].name, kClips[2].name,
+                                                    kClips[3].name, kClips[4].name};
 constexpr double kTau = 6.283185307179586;
 
 // Deterministic white noise in [-1, 1].
@@ -24,8 +33,15 @@ private:
     std::uint32_t state_ = 0x2545F491u;
 };
 
-std::vector<float> Silence(double seconds, int rate) {
-    return std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.0f);
+double Seconds(std::string_view name) {
+    for (const ClipInfo& c : kClips)
+        if (c.name == name) return c.seconds;
+    return 0;
+}
+
+// The clip's whole length of silence, to be filled.
+std::vector<float> Silence(std::string_view name, int rate) {
+    return std::vector<float>(static_cast<std::size_t>(std::lround(Seconds(name) * rate)), 0.0f);
 }
 
 // Short fades at both ends so a clip never starts or stops with a click.
@@ -48,7 +64,7 @@ void Normalize(std::vector<float>& s, float peak) {
 // One second at 50 Hz: every partial and the firing pulse complete whole cycles, so the
 // last sample runs straight into the first when the clip loops.
 std::vector<float> Engine(int rate) {
-    auto s = Silence(1.0, rate);
+    auto s = Silence("engine", rate);
     constexpr double f0 = 50;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
@@ -63,7 +79,7 @@ std::vector<float> Engine(int rate) {
 }
 
 std::vector<float> Trash(int rate) {
-    auto s = Silence(0.9, rate);
+    auto s = Silence("trash", rate);
     Noise noise;
     float low = 0;
     const double thuds[] = {0.0, 0.11, 0.26, 0.45};
@@ -103,7 +119,7 @@ void AddNote(std::vector<float>& s, int rate, double start, double length, doubl
 }
 
 std::vector<float> LevelComplete(int rate) {
-    auto s = Silence(1.2, rate);
+    auto s = Silence("levelComplete", rate);
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};  // C E G C
     for (int i = 0; i < 4; ++i) AddNote(s, rate, i * 0.13, i == 3 ? 0.8 : 0.2, notes[i], 0);
     AddNote(s, rate, 0.39, 0.8, 659.25, 0);  // the final chord
@@ -114,7 +130,7 @@ std::vector<float> LevelComplete(int rate) {
 }
 
 std::vector<float> LevelFail(int rate) {
-    auto s = Silence(1.5, rate);
+    auto s = Silence("levelFail", rate);
     const double notes[] = {392.0, 369.99, 349.23, 329.63};  // G F# F E
     for (int i = 0; i < 4; ++i)
         AddNote(s, rate, i * 0.25, i == 3 ? 0.75 : 0.3, notes[i], i == 3 ? 0.012 : 0);
@@ -124,7 +140,7 @@ std::vector<float> LevelFail(int rate) {
 }
 
 std::vector<float> Click(int rate) {
-    auto s = Silence(0.045, rate);
+    auto s = Silence("click", rate);
     Noise noise;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
@@ -139,6 +155,8 @@ std::vector<float> Click(int rate) {
 }  // namespace
 
 std::span<const std::string_view> SynthClipNames() { return kNames; }
+
+double SynthClipSeconds(std::string_view name) { return Seconds(name); }
 
 std::vector<float> SynthesizeClip(std::string_view name, int sampleRate) {
     if (sampleRate < 8000 || sampleRate > 192000) return {};

@@ -25,8 +25,6 @@ struct WindowOptions {
     /// The quality level (0..3) to draw at, asked every frame; unset: `quality`.
     std::function<int()> qualityLevel;
     int quality = 2;
-    /// The game's global audio pause, asked every frame; unset: never paused.
-    std::function<bool()> audioPaused;
 };
 
 /// Removes the options above from `args` (program arguments without the program name) and

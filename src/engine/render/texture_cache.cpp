@@ -59,7 +59,8 @@ TexturePixels LoadPng(const std::string& path, std::string& error) {
 }  // namespace
 
 TextureCache::TextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {
-    white_ = Upload(MakeBuiltinTexture("white"));
+    const TexturePixels white = MakeBuiltinTexture("white");
+    white_ = Upload(white.width, white.height, white.rgba.data(), true);
 }
 
 TextureCache::~TextureCache() {
@@ -68,24 +69,26 @@ TextureCache::~TextureCache() {
     for (auto& [key, entry] : pixels_) glDeleteTextures(1, &entry.texture);
 }
 
-GLuint TextureCache::Upload(const TexturePixels& pixels, GLuint reuse) {
+GLuint TextureCache::Upload(int width, int height, const std::uint8_t* rgba, bool repeat,
+                            GLuint reuse) {
     GLuint texture = reuse;
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     // Pictures are stored top row first; GL wants the bottom row first, so texture v runs up.
-    const std::size_t row = static_cast<std::size_t>(pixels.width) * 4;
-    std::vector<std::uint8_t> flipped(pixels.rgba.size());
-    for (int y = 0; y < pixels.height; ++y)
-        std::copy_n(pixels.rgba.begin() + static_cast<std::ptrdiff_t>(row * y), row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(row * (pixels.height - 1 - y)));
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rgba + row * static_cast<std::size_t>(y), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return texture;
 }
 
@@ -104,20 +107,21 @@ GLuint TextureCache::Named(const std::string& name) {
         missing_.insert(name);
         return white_;
     }
-    return named_[name] = Upload(pixels);
+    return named_[name] = Upload(pixels.width, pixels.height, pixels.rgba.data(), true);
 }
 
-GLuint TextureCache::FromPixels(const TexturePixels& pixels, std::uint64_t version) {
-    if (pixels.empty() ||
-        pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4)
-        return white_;
-    PixelEntry& entry = pixels_[&pixels];
-    if (!entry.texture || entry.version != version || entry.width != pixels.width ||
-        entry.height != pixels.height) {
-        entry.texture = Upload(pixels, entry.texture);
+GLuint TextureCache::FromPixels(std::uint64_t id, std::uint64_t version, int width, int height,
+                                const std::uint8_t* rgba) {
+    if (id == 0 || width <= 0 || height <= 0 || !rgba) return white_;
+    PixelEntry& entry = pixels_[id];
+    if (!entry.texture || entry.version != version || entry.width != width ||
+        entry.height != height) {
+        // Sprites are cut from their texture: clamping keeps one edge from bleeding into the
+        // other under filtering.
+        entry.texture = Upload(width, height, rgba, false, entry.texture);
         entry.version = version;
-        entry.width = pixels.width;
-        entry.height = pixels.height;
+        entry.width = width;
+        entry.height = height;
     }
     entry.lastFrame = frame_;
     return entry.texture;

@@ -1,7 +1,8 @@
 #pragma once
 // GL textures for materials and the UI: the builtin ones (graphics/builtin_texture.h), PNG
 // files under the asset folder's textures/, and pixels that the UI hands over (downloaded
-// pictures). Each is uploaded once and kept; pixel textures nobody drew for a while are freed.
+// pictures, sprites). Each is uploaded once and kept; pixel textures nobody drew for a while
+// are freed.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -22,9 +23,11 @@ public:
 
     /// The texture called `name`; plain white for "" and for unknown names (logged once).
     GLuint Named(const std::string& name);
-    /// The texture of `pixels`, uploaded again when `version` or the size changes. Empty
+    /// The texture of pixels known by `id` (RGBA8, width * height * 4 bytes, top row first),
+    /// uploaded again when `version` or the size changes; clamped at its edges. Id 0 or no
     /// pixels give plain white.
-    GLuint FromPixels(const TexturePixels& pixels, std::uint64_t version);
+    GLuint FromPixels(std::uint64_t id, std::uint64_t version, int width, int height,
+                      const std::uint8_t* rgba);
     GLuint white() const { return white_; }
     /// Frees pixel textures that no frame has drawn for a few seconds.
     void EndFrame();
@@ -36,13 +39,13 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastFrame = 0;
     };
-    GLuint Upload(const TexturePixels& pixels, GLuint reuse = 0);
+    GLuint Upload(int width, int height, const std::uint8_t* rgba, bool repeat, GLuint reuse = 0);
 
     std::string assetRoot_;
     GLuint white_ = 0;
     std::map<std::string, GLuint, std::less<>> named_;
     std::set<std::string, std::less<>> missing_;
-    std::map<const TexturePixels*, PixelEntry> pixels_;
+    std::map<std::uint64_t, PixelEntry> pixels_;
     std::uint64_t frame_ = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/render/ui_pass.h"
 
-#include <glm/gtc/type_ptr.hpp>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/graphics/text_layout.h"
@@ -12,63 +12,35 @@ namespace {
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec2 aLocal;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aFill;
-layout(location = 5) in float aKind;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aKind;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec2 vLocal;
 out vec4 vColor;
-flat out vec4 vFill;
 flat out float vKind;
 void main() {
     vUv = aUv;
-    vLocal = aLocal;
     vColor = aColor;
-    vFill = aFill;
     vKind = aKind;
     vec2 clip = vec2(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0);
     gl_Position = vec4(clip, 0.0, 1.0);
 }
 )";
 
-// Fill: x method (0 none, 1 horizontal, 2 vertical, 3 radial), y amount, z origin (0 bottom,
-// 1 right, 2 top, 3 left), w clockwise. Local coordinates run 0..1 from the bottom-left.
+// Kind 0: an image (its texture was uploaded bottom row first, the list's v runs from the top);
+// 1 and 2: text from the regular and the bold distance-field atlas (0.5 on the outline).
 const char* kFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uImage;
 uniform sampler2D uFont;
 uniform sampler2D uFontBold;
 in vec2 vUv;
-in vec2 vLocal;
 in vec4 vColor;
-flat in vec4 vFill;
 flat in float vKind;
 out vec4 fragColor;
-const float TAU = 6.28318530718;
-
-bool Filled() {
-    float method = vFill.x, amount = vFill.y, origin = vFill.z;
-    if (method < 0.5) return true;
-    if (amount >= 1.0) return true;
-    if (amount <= 0.0) return false;
-    if (method < 1.5) return origin > 2.5 ? vLocal.x <= amount : vLocal.x >= 1.0 - amount;
-    if (method < 2.5) return origin < 0.5 ? vLocal.y <= amount : vLocal.y >= 1.0 - amount;
-    vec2 d = vLocal - 0.5;
-    float a = atan(d.y, d.x);
-    float start = origin < 0.5   ? -0.25 * TAU
-                  : origin < 1.5 ? 0.0
-                  : origin < 2.5 ? 0.25 * TAU
-                                 : 0.5 * TAU;
-    float turn = vFill.w > 0.5 ? start - a : a - start;
-    return mod(turn, TAU) <= amount * TAU;
-}
-
 void main() {
     if (vKind < 0.5) {
-        if (!Filled()) discard;
-        fragColor = texture(uImage, vUv) * vColor;
+        fragColor = texture(uImage, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
         return;
     }
     float d = vKind < 1.5 ? texture(uFont, vUv).r : texture(uFontBold, vUv).r;
@@ -77,7 +49,8 @@ void main() {
 }
 )";
 
-constexpr int kFloatsPerVertex = 15;
+constexpr int kFloatsPerVertex = 9;
+constexpr float kItalicSlant = 0.2f;  // horizontal shift per pixel above the baseline
 
 GLuint MakeAtlasTexture() {
     GLuint texture = 0;
@@ -90,9 +63,9 @@ GLuint MakeAtlasTexture() {
     return texture;
 }
 
-bool SameClip(const std::optional<DrawRect>& a, bool clipped, const DrawRect& b) {
-    if (!a) return !clipped;
-    return clipped && a->x == b.x && a->y == b.y && a->width == b.width && a->height == b.height;
+GLuint TextureFor(const UiTexture& t, TextureCache& textures) {
+    if (t.id != 0) return textures.FromPixels(t.id, t.version, t.width, t.height, t.rgba);
+    return textures.Named(t.name);
 }
 
 }  // namespace
@@ -120,9 +93,9 @@ bool UiPass::Init(std::string& error) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const int sizes[] = {2, 2, 2, 4, 4, 1};
+    const int sizes[] = {2, 2, 4, 1};
     std::size_t offset = 0;
-    for (GLuint a = 0; a < 6; ++a) {
+    for (GLuint a = 0; a < 4; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offset * sizeof(float)));
@@ -140,64 +113,63 @@ UiPass::~UiPass() {
     glDeleteTextures(1, &boldAtlas_);
 }
 
-void UiPass::StartBatch(GLuint texture, const std::optional<DrawRect>& clip) {
+void UiPass::UseTexture(GLuint texture) {
     const std::size_t at = vertices_.size() / kFloatsPerVertex;
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.texture == texture && SameClip(clip, last.clipped, last.clip)) return;
+        if (last.texture == texture) return;
         if (last.count == 0) {  // nothing drawn with it: retarget instead of adding
-            last = {texture, clip.has_value(), clip.value_or(DrawRect{}), at, 0};
+            last.texture = texture;
             return;
         }
     }
-    batches_.push_back({texture, clip.has_value(), clip.value_or(DrawRect{}), at, 0});
+    batches_.push_back({texture, at, 0});
 }
 
-void UiPass::Quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, const float fill[4],
-                  float kind) {
-    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-    static constexpr Vec2 kLocal[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (int i : kOrder) {
-        const float v[kFloatsPerVertex] = {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y,
-                                           kLocal[i].x,  kLocal[i].y,  color.r,  color.g,
-                                           color.b,      color.a,      fill[0],  fill[1],
-                                           fill[2],      fill[3],      kind};
-        vertices_.insert(vertices_.end(), v, v + kFloatsPerVertex);
-    }
-    batches_.back().count += 6;
+void UiPass::Vertex(Vec2 position, Vec2 uv, const Color& color, float kind) {
+    const float v[kFloatsPerVertex] = {position.x, position.y, uv.x,    uv.y, color.r,
+                                       color.g,    color.b,    color.a, kind};
+    vertices_.insert(vertices_.end(), v, v + kFloatsPerVertex);
+    ++batches_.back().count;
 }
 
-void UiPass::AddImage(const UiImageDraw& image, GLuint texture) {
-    StartBatch(texture, image.clip);
-    const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    const float fill[4] = {static_cast<float>(image.fill), image.fillAmount,
-                           static_cast<float>(image.fillOrigin), image.fillClockwise ? 1.0f : 0.0f};
-    Quad(image.corners.data(), uvs, image.color, fill, 0);
+void UiPass::AddImage(const UiDrawList& list, const UiImageDraw& image, GLuint texture) {
+    if (image.first + image.count > list.vertices.size()) return;  // a malformed item
+    UseTexture(texture);
+    for (std::size_t i = image.first; i < image.first + image.count; ++i)
+        Vertex(list.vertices[i].position, list.vertices[i].uv, image.color, 0);
 }
 
 void UiPass::AddText(const UiTextDraw& text) {
-    Font& font = text.bold && bold_ ? *bold_ : *regular_;
-    const Vec2 topLeft = text.corners[1];
+    Font& font = text.style.bold && bold_ ? *bold_ : *regular_;
+    Vec2 topLeft = text.corners[1];
     const Vec2 across = text.corners[2] - topLeft;
     const Vec2 down = text.corners[0] - topLeft;
     const Vec2 box{glm::length(across), glm::length(down)};
-    if (box.x <= 0 || box.y <= 0) return;
-    const TextLayout layout =
-        LayoutText(font, text.text, text.fontSize, box, text.align, text.wrap);
-    // Text does not use the image texture: keep whatever the batch has bound.
-    StartBatch(batches_.empty() ? 0 : batches_.back().texture, text.clip);
+    if (!(box.x > 0) || !(box.y > 0)) return;
+    const TextLayout layout = LayoutText(font, text.text, box, text.style);
     const Vec2 ux = across / box.x, uy = down / box.y;
-    const float noFill[4] = {0, 1, 0, 0};
+    // An upright box on whole pixels puts the layout's whole-pixel baselines on pixel rows.
+    if (std::abs(ux.y) < 1e-4f && std::abs(uy.x) < 1e-4f && ux.x > 0 && uy.y > 0)
+        topLeft = glm::round(topLeft);
+    // Text does not use the image texture: keep whatever the batch has bound.
+    UseTexture(batches_.empty() ? 0 : batches_.back().texture);
     const float kind = &font == bold_.get() ? 2.0f : 1.0f;
+    const float slant = text.style.italic ? kItalicSlant : 0.0f;
     for (const TextGlyphQuad& q : layout.quads) {
-        auto at = [&](float x, float y) { return topLeft + ux * x + uy * y; };
-        const Vec2 corners[4] = {at(q.min.x, q.max.y), at(q.min.x, q.min.y), at(q.max.x, q.min.y),
-                                 at(q.max.x, q.max.y)};
-        const Vec2 uvs[4] = {{q.uvMin.x, q.uvMax.y},
-                             {q.uvMin.x, q.uvMin.y},
-                             {q.uvMax.x, q.uvMin.y},
-                             {q.uvMax.x, q.uvMax.y}};
-        Quad(corners, uvs, text.color, noFill, kind);
+        auto at = [&](float x, float y) {
+            return topLeft + ux * (x + (q.baseline - y) * slant) + uy * y;
+        };
+        const Vec2 bl = at(q.min.x, q.max.y), tl = at(q.min.x, q.min.y), tr = at(q.max.x, q.min.y),
+                   br = at(q.max.x, q.max.y);
+        const Vec2 uvBl{q.uvMin.x, q.uvMax.y}, uvTl = q.uvMin, uvTr{q.uvMax.x, q.uvMin.y},
+                                               uvBr = q.uvMax;
+        Vertex(bl, uvBl, text.color, kind);
+        Vertex(tl, uvTl, text.color, kind);
+        Vertex(tr, uvTr, text.color, kind);
+        Vertex(bl, uvBl, text.color, kind);
+        Vertex(tr, uvTr, text.color, kind);
+        Vertex(br, uvBr, text.color, kind);
     }
 }
 
@@ -217,16 +189,13 @@ void UiPass::Draw(const UiDrawList& list, int width, int height, TextureCache& t
     batches_.clear();
     for (const UiDrawItem& item : list.items) {
         if (const auto* image = std::get_if<UiImageDraw>(&item)) {
-            if (image->color.a <= 0) continue;
-            const GLuint texture =
-                image->texture.pixels
-                    ? textures.FromPixels(*image->texture.pixels, image->texture.version)
-                    : textures.Named(image->texture.name);
-            AddImage(*image, texture);
+            if (image->color.a > 0 && image->count > 0)
+                AddImage(list, *image, TextureFor(image->texture, textures));
         } else if (const auto* text = std::get_if<UiTextDraw>(&item)) {
             if (text->color.a > 0 && !text->text.empty()) AddText(*text);
         }
     }
+    if (vertices_.empty()) return;
     UploadAtlas(*regular_, regularAtlas_, regularVersion_);
     if (bold_) UploadAtlas(*bold_, boldAtlas_, boldVersion_);
 
@@ -253,20 +222,10 @@ void UiPass::Draw(const UiDrawList& list, int width, int height, TextureCache& t
                  vertices_.data(), GL_STREAM_DRAW);
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
-        if (b.clipped) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(b.clip.x),
-                      static_cast<GLint>(static_cast<float>(height) - b.clip.y - b.clip.height),
-                      static_cast<GLsizei>(std::max(b.clip.width, 0.0f)),
-                      static_cast<GLsizei>(std::max(b.clip.height, 0.0f)));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
-    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1}) {

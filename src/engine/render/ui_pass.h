@@ -1,7 +1,8 @@
 #pragma once
-// The user interface over the 3D picture: images (colour, texture, horizontal, vertical and
-// radial fill, turned corners, clipping) and texts (DejaVu Sans, regular and bold, from
-// distance-field atlases), drawn in list order with alpha blending at full window resolution.
+// The user interface over the 3D picture: image triangles (colour, texture) and texts (DejaVu
+// Sans, regular and bold, from distance-field atlases; italic drawn slanted), drawn in list
+// order with alpha blending at full window resolution. Runs of items on one texture go out as
+// one draw call.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,17 +36,14 @@ public:
 private:
     struct Batch {
         GLuint texture;
-        bool clipped;
-        DrawRect clip;
         std::size_t first;  // vertex
         std::size_t count;
     };
     bool Init(std::string& error);
-    void AddImage(const UiImageDraw& image, GLuint texture);
+    void AddImage(const UiDrawList& list, const UiImageDraw& image, GLuint texture);
     void AddText(const UiTextDraw& text);
-    void Quad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color, const float fill[4],
-              float kind);
-    void StartBatch(GLuint texture, const std::optional<DrawRect>& clip);
+    void Vertex(Vec2 position, Vec2 uv, const Color& color, float kind);
+    void UseTexture(GLuint texture);
     void UploadAtlas(Font& font, GLuint texture, std::uint64_t& uploaded);
 
     GLuint program_ = 0, vao_ = 0, buffer_ = 0;

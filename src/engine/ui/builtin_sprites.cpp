@@ -74,12 +74,12 @@ struct Builtins {
     std::vector<std::string> names;
     std::vector<SpriteRef> sprites;
 
-    void Add(const std::string& name, TextureRef texture) {
+    void Add(const std::string& name, TextureRef texture, float border = 0) {
         names.push_back(name);
         const PixelRect whole{0, 0, static_cast<float>(texture->width()),
                               static_cast<float>(texture->height())};
-        sprites.push_back(
-            Sprite::Create(std::move(texture), whole, {0.5f, 0.5f}, "builtin:" + name));
+        sprites.push_back(Sprite::Create(std::move(texture), whole, {0.5f, 0.5f}, "builtin:" + name,
+                                         {border, border, border, border}));
     }
 
     Builtins() {
@@ -91,8 +91,11 @@ struct Builtins {
                 const float d = DistanceFromCentre(x, y);
                 return d <= kSide / 2.0f && d >= kSide / 2.0f - 8;
             }));
-        Add("rounded", Paint("builtin:rounded", kSide,
-                             [](float x, float y) { return InRoundedRect(x, y, 16); }));
+        // The border holds the corners, so a Sliced image keeps them round at any size.
+        Add("rounded",
+            Paint("builtin:rounded", kSide,
+                  [](float x, float y) { return InRoundedRect(x, y, 16); }),
+            16);
         const std::vector<Vec2> arrow{{32, 2}, {58, 60}, {32, 46}, {6, 60}};
         Add("arrow", Paint("builtin:arrow", kSide,
                            [arrow](float x, float y) { return InPolygon(arrow, x, y); }));

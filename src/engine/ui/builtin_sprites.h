@@ -5,7 +5,8 @@
 //   white    4x4 opaque white (plain rectangles, bars, fills)
 //   circle   64x64 disc touching the edges (dots, round buttons, the radar's face)
 //   ring     64x64 ring, 8 pixels thick (radar rim, radial timers)
-//   rounded  64x64 rectangle with corners of radius 16 (buttons, panels)
+//   rounded  64x64 rectangle with corners of radius 16 (buttons, panels); a border of 16, so
+//            a Sliced image keeps its corners round at any size
 //   arrow    64x64 navigation arrow pointing up (the radar's centre arrow)
 //   radial   64x64 disc fading from opaque at the centre to clear at the rim (glows)
 #include <string>

@@ -116,6 +116,12 @@ Button* PointerUp(World& world, Vec2 screenPoint) {
     return held->Click() ? held : nullptr;
 }
 
+void PointerCancel(World& world) {
+    PointerCapture& capture = UiSystem::Of(world).pointer();
+    if (Button* held = capture.pressed.Get()) held->SetHeld(false);
+    capture = {};
+}
+
 UiHit Tap(World& world, Vec2 screenPoint) {
     UiHit hit = PointerDown(world, screenPoint);
     hit.button = PointerUp(world, screenPoint);

@@ -55,6 +55,8 @@ void PointerMove(World& world, Vec2 screenPoint);
 /// The pointer comes up: the held button is clicked if the point still reaches it. Returns the
 /// button clicked (valid to the end of the frame, even if the click destroyed it), or null.
 Button* PointerUp(World& world, Vec2 screenPoint);
+/// The pointer is lost (the window lost focus): lets go of what it held without a click.
+void PointerCancel(World& world);
 /// Down and up at one point: presses the button there or sets the slider there. The result's
 /// button is the one clicked, its slider the one set.
 UiHit Tap(World& world, Vec2 screenPoint);

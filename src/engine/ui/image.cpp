@@ -20,7 +20,9 @@ void SetFill(Image& image, float amount) { image.SetFillAmount(amount); }
 }  // namespace
 
 DOVO_REFLECT(Image, b) {
-    RegisterEnum<ImageType>({{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
+    RegisterEnum<ImageType>({{"Simple", ImageType::Simple},
+                             {"Filled", ImageType::Filled},
+                             {"Sliced", ImageType::Sliced}});
     RegisterEnum<FillMethod>({{"Horizontal", FillMethod::Horizontal},
                               {"Vertical", FillMethod::Vertical},
                               {"Radial360", FillMethod::Radial360}});
@@ -33,6 +35,7 @@ DOVO_REFLECT(Image, b) {
         .Field("fillClockwise", &Image::fillClockwise)
         .Property<float>("fillAmount", &GetFill, &SetFill)
         .Field("preserveAspect", &Image::preserveAspect)
+        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
         .Field("raycastTarget", &Image::raycastTarget);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // An image: a sprite (or a plain rectangle without one) tinted by a colour, drawn over the
-// element's rectangle. A Filled image shows only the part given by fillAmount (0..1):
+// element's rectangle. A Simple image stretches its sprite over the rectangle. A Sliced image
+// keeps the sprite's border (its corners and edges, SpriteBorder) at their size, one sprite
+// pixel a canvas unit divided by pixelsPerUnitMultiplier, and stretches only the middle;
+// borders wider than the rectangle shrink to fit. A Filled image shows only the part given by
+// fillAmount (0..1):
 //   Horizontal  fillOrigin 0 = from the left, 1 = from the right
 //   Vertical    fillOrigin 0 = from the bottom, 1 = from the top
 //   Radial360   fillOrigin 0 = bottom, 1 = right, 2 = top, 3 = left; a sweep about the centre,
@@ -18,7 +22,7 @@
 
 namespace dovo {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image final : public Behaviour {
@@ -30,8 +34,9 @@ class Image final : public Behaviour {
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
     bool fillClockwise = true;
-    bool preserveAspect = false;  // fit the sprite's proportions inside the rectangle
-    bool raycastTarget = true;    // catches taps (and so blocks controls below it)
+    bool preserveAspect = false;        // fit the sprite's proportions inside the rectangle
+    float pixelsPerUnitMultiplier = 1;  // Sliced: sprite pixels per canvas unit of border
+    bool raycastTarget = true;          // catches taps (and so blocks controls below it)
 
     float fillAmount() const { return fillAmount_; }
     /// Sets the filled part, clamped to 0..1 (NaN reads as 0).

@@ -81,22 +81,17 @@ UiRect FitAspect(const UiRect& rect, float aspect) {
 
 }  // namespace
 
-void BuildImageMesh(const Image& image, const UiRect& rect, std::vector<UiVertex>& out) {
-    Mapper m{rect};
-    if (image.sprite) {
-        m.uvMin = image.sprite->uvMin();
-        m.uvMax = image.sprite->uvMax();
-        if (image.preserveAspect && image.sprite->rect().height > 0)
-            m.area = FitAspect(rect, image.sprite->rect().width / image.sprite->rect().height);
-    }
-    const float amount = image.fillAmount();
-    if (image.type == ImageType::Simple || amount >= 1) {
+void BuildFillMesh(const ImageFill& fill, const UiRect& area, Vec2 uvMin, Vec2 uvMax,
+                   std::vector<UiVertex>& out) {
+    const Mapper m{area, uvMin, uvMax};
+    const float amount = fill.amount >= 0 ? std::min(fill.amount, 1.0f) : 0.0f;
+    if (fill.type != ImageType::Filled || amount >= 1) {
         Quad(m, {0, 0}, {1, 1}, out);
         return;
     }
     if (amount <= 0) return;
-    const int origin = image.fillOrigin >= 0 ? image.fillOrigin : 0;
-    switch (image.fillMethod) {
+    const int origin = fill.origin >= 0 ? fill.origin : 0;
+    switch (fill.method) {
         case FillMethod::Horizontal:
             if (origin % 2 == 0)
                 Quad(m, {0, 0}, {amount, 1}, out);
@@ -110,9 +105,66 @@ void BuildImageMesh(const Image& image, const UiRect& rect, std::vector<UiVertex
                 Quad(m, {0, 1 - amount}, {1, 1}, out);
             return;
         case FillMethod::Radial360:
-            Radial(m, amount, origin % 4, image.fillClockwise, out);
+            Radial(m, amount, origin % 4, fill.clockwise, out);
             return;
     }
+}
+
+// Nine quads: the corners at the border's size, the edges stretched along, the middle both ways.
+void BuildSlicedMesh(const Sprite& sprite, float unitsPerPixel, const UiRect& rect,
+                     std::vector<UiVertex>& out) {
+    const SpriteBorder& b = sprite.border();
+    if (!b.any()) {
+        BuildFillMesh({}, rect, sprite.uvMin(), sprite.uvMax(), out);
+        return;
+    }
+    const Vec2 size = rect.size();
+    Vec2 lo{b.left * unitsPerPixel, b.bottom * unitsPerPixel};
+    Vec2 hi{b.right * unitsPerPixel, b.top * unitsPerPixel};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float room = std::abs(size[axis]), need = lo[axis] + hi[axis];
+        if (need > room && need > 0) {
+            lo[axis] *= room / need;
+            hi[axis] *= room / need;
+        }
+    }
+    const float tw = static_cast<float>(sprite.texture()->width());
+    const float th = static_cast<float>(sprite.texture()->height());
+    const Vec2 uvMin = sprite.uvMin(), uvMax = sprite.uvMax();  // top-left, bottom-right
+    const float xs[4] = {rect.min.x, rect.min.x + lo.x, rect.max.x - hi.x, rect.max.x};
+    const float ys[4] = {rect.min.y, rect.min.y + lo.y, rect.max.y - hi.y, rect.max.y};
+    const float us[4] = {uvMin.x, uvMin.x + b.left / tw, uvMax.x - b.right / tw, uvMax.x};
+    const float vs[4] = {uvMax.y, uvMax.y - b.bottom / th, uvMin.y + b.top / th, uvMin.y};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const UiVertex a{{xs[i], ys[j]}, {us[i], vs[j]}};
+            const UiVertex c{{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}};
+            const UiVertex br{{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}};
+            const UiVertex tl{{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}};
+            out.insert(out.end(), {a, br, c, a, c, tl});
+        }
+}
+
+void BuildImageMesh(const Image& image, const UiRect& rect, std::vector<UiVertex>& out) {
+    if (image.type == ImageType::Sliced && image.sprite && image.sprite->border().any()) {
+        const float multiplier = image.pixelsPerUnitMultiplier;
+        BuildSlicedMesh(*image.sprite,
+                        multiplier > 0 && std::isfinite(multiplier) ? 1 / multiplier : 1, rect,
+                        out);
+        return;
+    }
+    UiRect area = rect;
+    Vec2 uvMin{0, 0}, uvMax{1, 1};
+    if (image.sprite) {
+        uvMin = image.sprite->uvMin();
+        uvMax = image.sprite->uvMax();
+        if (image.preserveAspect && image.sprite->rect().height > 0)
+            area = FitAspect(rect, image.sprite->rect().width / image.sprite->rect().height);
+    }
+    const ImageFill fill{image.type, image.fillMethod, image.fillAmount(), image.fillOrigin,
+                         image.fillClockwise};
+    BuildFillMesh(fill, area, uvMin, uvMax, out);
 }
 
 float MeshArea(const std::vector<UiVertex>& triangles) {

@@ -71,7 +71,8 @@ std::uint32_t Texture::PixelAt(int x, int row) const {
            static_cast<std::uint32_t>(pixels_[i + 3]);
 }
 
-SpriteRef Sprite::Create(TextureRef texture, const PixelRect& rect, Vec2 pivot, std::string name) {
+SpriteRef Sprite::Create(TextureRef texture, const PixelRect& rect, Vec2 pivot, std::string name,
+                         SpriteBorder border) {
     const std::string label = !name.empty() ? name : texture ? texture->name() : "sprite";
     if (!texture) {
         LogError("ui: [" + label + "] sprite needs a texture");
@@ -91,6 +92,9 @@ SpriteRef Sprite::Create(TextureRef texture, const PixelRect& rect, Vec2 pivot, 
     sprite->rect_ = rect;
     sprite->pivot_ = pivot;
     sprite->name_ = label;
+    auto clamp = [](float v, float most) { return v > 0 ? std::fmin(v, most) : 0.0f; };
+    sprite->border_ = {clamp(border.left, rect.width), clamp(border.bottom, rect.height),
+                       clamp(border.right, rect.width), clamp(border.top, rect.height)};
     return sprite;
 }
 

@@ -61,6 +61,13 @@ private:
 };
 using TextureRef = std::shared_ptr<const Texture>;
 
+/// Pixels at each edge of a sprite that a Sliced image keeps unstretched (its corners).
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+    friend bool operator==(const SpriteBorder&, const SpriteBorder&) = default;
+};
+
 /// A rectangle in pixels: x, y of the bottom-left corner, then width and height.
 struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -74,16 +81,19 @@ class Sprite {
 
 public:
     /// A sprite showing `rect` of `texture` (pixels, bottom-left origin), with `pivot` in
-    /// fractions of the rectangle (0.5, 0.5 = centre). Returns null and logs when the texture is
-    /// null or the rectangle is empty or reaches outside the texture.
+    /// fractions of the rectangle (0.5, 0.5 = centre) and `border` pixels at its edges for
+    /// sliced drawing (each clamped to 0 .. the rectangle's size). Returns null and logs when
+    /// the texture is null or the rectangle is empty or reaches outside the texture.
     static std::shared_ptr<const Sprite> Create(TextureRef texture, const PixelRect& rect,
-                                                Vec2 pivot, std::string name = {});
+                                                Vec2 pivot, std::string name = {},
+                                                SpriteBorder border = {});
     /// The whole texture, pivot at the centre (the usual sprite of a downloaded picture).
     static std::shared_ptr<const Sprite> FromTexture(TextureRef texture);
 
     const TextureRef& texture() const { return texture_; }
     const PixelRect& rect() const { return rect_; }
     Vec2 pivot() const { return pivot_; }
+    const SpriteBorder& border() const { return border_; }
     /// The sprite's name (the texture's when none was given); builtins are "builtin:NAME".
     const std::string& name() const { return name_; }
     /// Texture coordinates of the rectangle's top-left (min) and bottom-right (max) corners in
@@ -97,6 +107,7 @@ private:
     TextureRef texture_;
     PixelRect rect_;
     Vec2 pivot_{0.5f, 0.5f};
+    SpriteBorder border_;
     std::string name_;
 };
 using SpriteRef = std::shared_ptr<const Sprite>;

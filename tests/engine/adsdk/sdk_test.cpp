@@ -497,8 +497,7 @@ TEST_F(AdSdkTest, WindowShowsTheRewardedCardCountdownAndBannerStrips) {
     EXPECT_EQ(view.card->kind, AdKind::Rewarded);
     EXPECT_TRUE(view.card->rewarded);
     EXPECT_DOUBLE_EQ(view.card->rewardCountdown, 5);
-    EXPECT_FALSE(view.card->closeAvailable);
-    EXPECT_FALSE(sdk_.PressCloseButton());
+    EXPECT_TRUE(view.card->closeForfeitsReward);
     Step(3);
     EXPECT_DOUBLE_EQ(sdk_.GetTestAdScreen(screen).card->rewardCountdown, 2);
     EXPECT_EQ(rec_.Take(), (std::vector<std::string>{"rewarded opened", "rewarded impression",
@@ -507,9 +506,9 @@ TEST_F(AdSdkTest, WindowShowsTheRewardedCardCountdownAndBannerStrips) {
     EXPECT_EQ(rec_.Take(), std::vector<std::string>{"reward"});
     view = sdk_.GetTestAdScreen(screen);
     EXPECT_TRUE(view.card->rewardEarned);
-    EXPECT_TRUE(view.card->closeAvailable);
+    EXPECT_FALSE(view.card->closeForfeitsReward);
     EXPECT_FALSE(sdk_.EarnReward());
-    EXPECT_TRUE(sdk_.PressCloseButton());
+    EXPECT_TRUE(sdk_.CloseAd());
     EXPECT_FALSE(sdk_.GetTestAdScreen(screen).card.has_value());
 
     // 640 x 360 dp: the adaptive strip is capped at 15% of the height.
@@ -533,6 +532,23 @@ TEST_F(AdSdkTest, WindowShowsTheRewardedCardCountdownAndBannerStrips) {
     EXPECT_EQ(
         sdk_.GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::kFullWidth),
         (AdSize{AdSize::Type::AnchoredAdaptive, AdSize::kFullWidth, 56, Orientation::Portrait}));
+}
+
+// The window's close button works before the reward is due; the reward then never comes.
+TEST_F(AdSdkTest, ARewardedCardClosedBeforeItPaysNeverPays) {
+    Settings settings;
+    settings.autoEarn = true;
+    settings.autoEarnDelay = 5;
+    sdk_.SetSettings(settings);
+    LoadKind(sdk_, rec_, held_, AdKind::Rewarded, "r/1");
+    Step(1);
+    held_.rewarded->Show([this](const Reward&) { rec_.Add("reward"); });
+    Step(2);
+    rec_.Take();
+    EXPECT_TRUE(sdk_.CloseAd());
+    Step(10);
+    EXPECT_EQ(rec_.Take(), std::vector<std::string>{"rewarded closed"});
+    EXPECT_FALSE(sdk_.GetTestAdScreen({}).card.has_value());
 }
 
 TEST_F(AdSdkTest, InstanceResetsToAFreshState) {

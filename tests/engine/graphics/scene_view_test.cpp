@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/particle_system.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -108,6 +109,35 @@ TEST_F(SceneViewTest, LightAmbientAndFogComeFromTheScene) {
     light->SetEnabled(false);
     GatherScene(world, 1, view);
     EXPECT_FALSE(view.hasLight);
+}
+
+TEST_F(SceneViewTest, ParticlesOfShownSystemsFadeOutAtTheEndOfTheirLives) {
+    GameObject& sparks = world.CreateObject("Sparks");
+    sparks.transform().SetPosition({1, 2, 3});
+    auto* system = sparks.AddComponent<ParticleSystem>();
+    system->playOnAwake = false;
+    system->emissionRate = 0;
+    system->lifetime = 1;
+    system->startSpeed = 0;
+    system->startSize = 0.3f;
+    system->startColor = {1, 0.5f, 0, 1};
+    system->Emit(3);
+    GameObject& hidden = world.CreateObject("Hidden");
+    hidden.AddComponent<ParticleSystem>()->Emit(5);
+    hidden.SetActive(false);
+    GatherScene(world, 16.0f / 9, view);
+    ASSERT_EQ(view.particles.size(), 3u);
+    EXPECT_EQ(view.particles[0].position, Vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(view.particles[0].size, 0.3f);
+    EXPECT_EQ(view.particles[0].color, (Color{1, 0.5f, 0, 1}));
+
+    for (int i = 0; i < 51; ++i) world.Step(1.0 / 60);  // 0.85 s: within the last quarter
+    GatherScene(world, 16.0f / 9, view);
+    ASSERT_EQ(view.particles.size(), 3u);
+    EXPECT_NEAR(view.particles[0].color.a, 0.15f / 0.25f, 0.02f);
+    system->SetEnabled(false);
+    GatherScene(world, 16.0f / 9, view);
+    EXPECT_TRUE(view.particles.empty());
 }
 
 TEST_F(SceneViewTest, NoCameraDrawsNothingButTheClearColour) {

@@ -12,14 +12,16 @@ std::string Str(Vec2 v) {
     return std::to_string(static_cast<int>(v.x)) + "," + std::to_string(static_cast<int>(v.y));
 }
 
-// The left third of the screen is the on-screen steering control, a UI button sits at the top.
+// The screen: an ad banner along the top 50 pixels, the on-screen steering in the left third
+// below it, a UI panel between y 100 and 200 right of it, nothing elsewhere.
 class InputRouterTest : public testing::Test {
 protected:
     void SetUp() override {
         InputTargets t;
-        t.tap = [this](Vec2 p) { log.push_back("tap " + Str(p)); };
-        t.overUi = [](Vec2 p) { return p.y < 100; };
-        t.orbit = [this](Vec2 d) { log.push_back("orbit " + Str(d)); };
+        t.overlayDown = [](Vec2 p) { return p.y < 50; };
+        t.overlayUp = [this](Vec2 p, bool tap) {
+            log.push_back(std::string(tap ? "ad tap " : "ad drag ") + Str(p));
+        };
         t.controlDown = [this](PointerId id, Vec2 p) {
             if (p.x >= 400) return false;
             log.push_back("down " + std::to_string(id) + " " + Str(p));
@@ -31,52 +33,77 @@ protected:
         t.controlUp = [this](PointerId id, Vec2 p) {
             log.push_back("up " + std::to_string(id) + " " + Str(p));
         };
+        t.uiDown = [this](Vec2 p) {
+            log.push_back("ui down " + Str(p));
+            return p.y >= 100 && p.y < 200;
+        };
+        t.uiMove = [this](Vec2 p) { log.push_back("ui move " + Str(p)); };
+        t.uiUp = [this](Vec2 p) { log.push_back("ui up " + Str(p)); };
+        t.uiCancel = [this] { log.push_back("ui cancel"); };
+        t.orbit = [this](Vec2 d) { log.push_back("orbit " + Str(d)); };
         router.SetTargets(t);
     }
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+
     InputRouter router;
     std::vector<std::string> log;
 };
 
-TEST_F(InputRouterTest, APressThatStaysIsATapAndOneThatTravelsOrbits) {
-    router.PointerDown(kMousePointer, {800, 50});
-    router.PointerMove(kMousePointer, {805, 52});  // within the slop
-    router.PointerUp(kMousePointer, {805, 52});
-    router.PointerDown(kMousePointer, {800, 400});
-    router.PointerMove(kMousePointer, {830, 400});  // beyond the slop: a drag from the start
-    router.PointerMove(kMousePointer, {840, 390});
-    router.PointerUp(kMousePointer, {840, 390});  // a drag never taps
-    const std::vector<std::string> expected = {"tap 805,52", "orbit 30,0", "orbit 10,-10"};
-    EXPECT_EQ(log, expected);
+TEST_F(InputRouterTest, EachPressGoesToTheFirstThatTakesIt) {
+    router.PointerDown(kMousePointer, {800, 20});  // the ad: nothing below hears it
+    router.PointerUp(kMousePointer, {805, 22});
+    router.PointerDown(kMousePointer, {100, 600});  // the controls
+    router.PointerUp(kMousePointer, {100, 600});
+    router.PointerDown(kMousePointer, {800, 150});  // the UI caught it: no orbit, however far
+    router.PointerMove(kMousePointer, {900, 300});
+    router.PointerUp(kMousePointer, {900, 300});
+    const std::vector<std::string> expected = {"ad tap 805,22",   "down -1 100,600",
+                                               "up -1 100,600",   "ui down 800,150",
+                                               "ui move 900,300", "ui up 900,300"};
+    EXPECT_EQ(Take(), expected);
     EXPECT_EQ(router.pointersDown(), 0u);
 }
 
-TEST_F(InputRouterTest, DraggingFromTheUiNeverOrbitsNorTaps) {
-    router.PointerDown(1, {800, 50});
-    router.PointerMove(1, {900, 300});
-    router.PointerUp(1, {900, 300});
-    EXPECT_TRUE(log.empty());
+TEST_F(InputRouterTest, APressOnNothingOrbitsOnceItTravelsAndTheUiHearsItsEnd) {
+    router.PointerDown(kMousePointer, {800, 400});
+    router.PointerMove(kMousePointer, {805, 402});  // within the slop
+    router.PointerMove(kMousePointer, {830, 400});  // beyond: a drag from the start
+    router.PointerMove(kMousePointer, {840, 390});
+    router.PointerUp(kMousePointer, {840, 390});
+    const std::vector<std::string> expected = {"ui down 800,400", "orbit 30,0", "orbit 10,-10",
+                                               "ui up 840,390"};
+    EXPECT_EQ(Take(), expected);
+
+    router.PointerDown(1, {800, 20});  // dragged off the ad: no tap
+    router.PointerUp(1, {800, 300});
+    EXPECT_EQ(Take(), std::vector<std::string>{"ad drag 800,300"});
 }
 
-TEST_F(InputRouterTest, FingersOnTheControlsAndTheScreenAreTrackedApart) {
+TEST_F(InputRouterTest, FingersAreTrackedApartAndOnlyOneHoldsTheUi) {
     router.PointerDown(10, {100, 600});  // steering finger
-    router.PointerDown(11, {900, 400});  // camera finger
+    router.PointerDown(11, {800, 150});  // a UI finger
+    router.PointerDown(12, {900, 150});  // a second UI finger: the UI is busy, so it is free
     router.PointerMove(10, {140, 600});
-    router.PointerMove(11, {950, 400});
-    router.PointerMove(10, {150, 600});
-    router.PointerUp(11, {950, 400});
-    router.PointerUp(10, {150, 600});
-    const std::vector<std::string> expected = {"down 10 100,600", "move 10 140,600", "orbit 50,0",
-                                               "move 10 150,600", "up 10 150,600"};
-    EXPECT_EQ(log, expected);
+    router.PointerMove(12, {950, 150});
+    router.PointerUp(11, {800, 150});
+    router.PointerUp(12, {950, 150});
+    router.PointerUp(10, {140, 600});
+    const std::vector<std::string> expected = {"down 10 100,600", "ui down 800,150",
+                                               "move 10 140,600", "orbit 50,0",
+                                               "ui up 800,150",   "up 10 140,600"};
+    EXPECT_EQ(Take(), expected);
 }
 
-TEST_F(InputRouterTest, LosingFocusLetsGoOfTheControlsWithoutTapping) {
+TEST_F(InputRouterTest, LosingFocusLetsGoOfControlsAndUiWithoutTapping) {
     router.PointerDown(3, {100, 600});
-    router.PointerDown(4, {800, 50});
+    router.PointerDown(4, {800, 150});
+    router.PointerDown(5, {800, 20});
+    Take();
     router.CancelAll();
-    router.PointerUp(4, {800, 50});  // its up arrives later: nothing happens
-    const std::vector<std::string> expected = {"down 3 100,600", "up 3 100,600"};
-    EXPECT_EQ(log, expected);
+    router.PointerUp(4, {800, 150});  // its up arrives later: nothing happens
+    router.PointerUp(5, {800, 20});
+    const std::vector<std::string> expected = {"up 3 100,600", "ui cancel"};
+    EXPECT_EQ(Take(), expected);
     EXPECT_EQ(router.pointersDown(), 0u);
 }
 
@@ -89,38 +116,8 @@ TEST(InputRouter, WithoutTargetsEventsAreHarmless) {
     router.PointerMove(1, {200, 200});
     router.PointerUp(1, {200, 200});
     router.PointerUp(9, {0, 0});
+    router.CancelAll();
     EXPECT_EQ(router.pointersDown(), 0u);
-}
-
-struct DriveCase {
-    const char* name;
-    DriveKeys keys;
-    GamepadDrive pad;
-    InputState expected;
-};
-
-TEST(DriveInput, KeysAndGamepadMerge) {
-    const DriveCase cases[] = {
-        {"nothing", {}, {}, {0, 0, false}},
-        {"ahead and left", {true, false, true, false, false}, {}, {-1, 1, false}},
-        {"opposite keys cancel", {true, true, true, true, false}, {}, {0, 0, false}},
-        {"space", {false, false, false, false, true}, {}, {0, 0, true}},
-        {"stick in the dead zone", {}, {true, 0.1f, 0, 0, false}, {0, 0, false}},
-        {"stick full right", {}, {true, 1.0f, 0, 0, false}, {1, 0, false}},
-        {"triggers", {}, {true, 0, 0.75f, 0.25f, false}, {0, 0.5f, false}},
-        {"pad ignored when absent", {}, {false, 1, 1, 0, true}, {0, 0, false}},
-        {"stronger wins",
-         {false, false, true, false, false},
-         {true, 0.5f, 0, 1, true},
-         {-1, -1, true}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const InputState got = MergeDriveInput(c.keys, c.pad);
-        EXPECT_NEAR(got.steer, c.expected.steer, 1e-5);
-        EXPECT_NEAR(got.throttle, c.expected.throttle, 1e-5);
-        EXPECT_EQ(got.handbrake, c.expected.handbrake);
-    }
 }
 
 }  // namespace

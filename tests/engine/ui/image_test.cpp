@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/ui/builtin_sprites.h"
 #include "engine/ui/image_mesh.h"
 #include "support/ui_probe.h"
 
@@ -190,6 +191,50 @@ TEST(ImageMesh, SpriteCoordinatesAndPreservedAspect) {
         EXPECT_EQ(v.uv.y, v.position.y > 0 ? 0 : 1);
         EXPECT_EQ(v.uv.x, v.position.x > 0 ? 1 : 0);
     }
+}
+
+// The builtin rounded sprite: 64 x 64 pixels with a border of 16 on every side.
+TEST(ImageMesh, SlicedImagesKeepTheirCornersAtTheBordersSize) {
+    dovo::World world;
+    auto* image = world.CreateObject("Panel").AddComponent<Image>();
+    image->sprite = dovo::BuiltinSprite("rounded");
+    image->type = ImageType::Sliced;
+    struct Case {
+        const char* name;
+        dovo::UiRect rect;
+        float multiplier;
+        Vec2 corner;  // size of the bottom-left piece
+        std::size_t pieces;
+    };
+    const Case cases[] = {
+        {"a wide panel", kRect, 1, {16, 16}, 9},
+        {"larger corners at half the pixels per unit", kRect, 0.5f, {32, 32}, 9},
+        {"too small for the border: only the corners, shrunk", {{0, 0}, {20, 10}}, 1, {10, 5}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->pixelsPerUnitMultiplier = c.multiplier;
+        std::vector<dovo::UiVertex> mesh;
+        dovo::BuildImageMesh(*image, c.rect, mesh);
+        EXPECT_EQ(mesh.size(), c.pieces * 6);
+        EXPECT_NEAR(dovo::MeshArea(mesh), c.rect.width() * c.rect.height(), 1e-2f);
+        // The first piece is the bottom-left corner: the border's 16 pixels of the sprite.
+        const Bounds corner = BoundsOf({mesh.begin(), mesh.begin() + 6});
+        EXPECT_EQ(corner.lo, c.rect.min);
+        EXPECT_NEAR(corner.hi.x - corner.lo.x, c.corner.x, 1e-4f);
+        EXPECT_NEAR(corner.hi.y - corner.lo.y, c.corner.y, 1e-4f);
+        float uLo = 1, uHi = 0;
+        for (int i = 0; i < 6; ++i) {
+            uLo = std::min(uLo, mesh[static_cast<std::size_t>(i)].uv.x);
+            uHi = std::max(uHi, mesh[static_cast<std::size_t>(i)].uv.x);
+        }
+        EXPECT_NEAR(uHi - uLo, 16.0f / 64, 1e-6f);
+    }
+    // A sprite without a border stretches as a Simple image does.
+    image->sprite = dovo::BuiltinSprite("circle");
+    std::vector<dovo::UiVertex> plain;
+    dovo::BuildImageMesh(*image, kRect, plain);
+    EXPECT_EQ(plain.size(), 6u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/renderer.h"
+#include "engine/vehicle/vehicle_input.h"
 
 namespace dovo {
 namespace {
@@ -33,13 +34,22 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(World& world, const WindowOptions& 
     backend->renderer_ = Renderer::Create(options.assetRoot, error);
     if (!backend->renderer_) return nullptr;
     backend->audio_ = SdlAudio::Open(backend->mixer_);
+    backend->session_ = std::make_unique<WindowSession>(world, backend->mixer_);
+    backend->UpdateScreenSize();
     return backend;
 }
 
 SdlBackend::~SdlBackend() {
+    session_.reset();
     audio_.reset();  // stop pulling before the mixer goes
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     renderer_.reset();  // GL objects go while the context lives
+}
+
+void SdlBackend::UpdateScreenSize() {
+    int width = 0, height = 0;
+    window_->DrawableSize(width, height);
+    if (Vec2(width, height) != session_->screenSize()) session_->SetScreenSize(width, height);
 }
 
 Vec2 SdlBackend::ToPixels(float windowX, float windowY) const {
@@ -75,6 +85,9 @@ bool SdlBackend::Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     activity_.On(E::FocusGained);
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreenSize();
+                    break;
                 default:
                     break;
             }
@@ -86,18 +99,18 @@ bool SdlBackend::Handle(const SDL_Event& e) {
             return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                router_.PointerDown(kMousePointer, ToPixels(static_cast<float>(e.button.x),
-                                                            static_cast<float>(e.button.y)));
+                session_->PointerDown(kMousePointer, ToPixels(static_cast<float>(e.button.x),
+                                                              static_cast<float>(e.button.y)));
             return false;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                router_.PointerMove(kMousePointer, ToPixels(static_cast<float>(e.motion.x),
-                                                            static_cast<float>(e.motion.y)));
+                session_->PointerMove(kMousePointer, ToPixels(static_cast<float>(e.motion.x),
+                                                              static_cast<float>(e.motion.y)));
             return false;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                router_.PointerUp(kMousePointer, ToPixels(static_cast<float>(e.button.x),
-                                                          static_cast<float>(e.button.y)));
+                session_->PointerUp(kMousePointer, ToPixels(static_cast<float>(e.button.x),
+                                                            static_cast<float>(e.button.y)));
             return false;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -108,11 +121,11 @@ bool SdlBackend::Handle(const SDL_Event& e) {
             const Vec2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
             const PointerId id = static_cast<PointerId>(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN)
-                router_.PointerDown(id, p);
+                session_->PointerDown(id, p);
             else if (e.type == SDL_FINGERMOTION)
-                router_.PointerMove(id, p);
+                session_->PointerMove(id, p);
             else
-                router_.PointerUp(id, p);
+                session_->PointerUp(id, p);
             return false;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -134,11 +147,13 @@ bool SdlBackend::Handle(const SDL_Event& e) {
 }
 
 void SdlBackend::Hold(bool holding) {
-    // While the window is away nothing runs and nothing sounds; fingers that were down are
-    // let go so no control stays pressed.
-    if (holding) router_.CancelAll();
+    // While the window is away nothing runs and nothing sounds; whatever was held lets go so
+    // no pedal stays pressed.
+    if (holding)
+        session_->Hold();
+    else
+        session_->Resume();
     if (audio_) audio_->SetDevicePaused(holding);
-    mixer_.SetPaused(holding || (options_.audioPaused && options_.audioPaused()));
 }
 
 bool SdlBackend::PollEvents() {
@@ -158,22 +173,21 @@ bool SdlBackend::PollEvents() {
 
 void SdlBackend::ReadDriveInput() {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    DriveKeys k;
-    k.ahead = keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W];
-    k.back = keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S];
-    k.left = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A];
-    k.right = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D];
-    k.handbrake = keys[SDL_SCANCODE_SPACE];
-    GamepadDrive pad;
+    VehicleInput& input = VehicleInput::Get();
+    input.SetKey(DriveKey::Accelerate, keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]);
+    input.SetKey(DriveKey::Reverse, keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S]);
+    input.SetKey(DriveKey::Left, keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]);
+    input.SetKey(DriveKey::Right, keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]);
+    input.SetKey(DriveKey::Brake, keys[SDL_SCANCODE_SPACE]);
+    GamepadState pad;  // raw: the vehicle package applies the dead zones
     if (!pads_.empty()) {
         SDL_GameController* p = pads_.front();
-        pad.connected = true;
-        pad.stickX = Axis(p, SDL_CONTROLLER_AXIS_LEFTX);
-        pad.rightTrigger = Axis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-        pad.leftTrigger = Axis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-        pad.handbrake = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_A) != 0;
+        pad.steer = Axis(p, SDL_CONTROLLER_AXIS_LEFTX);
+        pad.accelerate = Axis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        pad.reverse = Axis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        pad.brake = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_A) != 0;
     }
-    router_.SetDrive(MergeDriveInput(k, pad));
+    input.SetGamepad(pad);
 }
 
 double SdlBackend::NextDelta() {
@@ -194,8 +208,8 @@ bool SdlBackend::Present() {
     int width = 0, height = 0;
     window_->DrawableSize(width, height);
     const int quality = options_.qualityLevel ? options_.qualityLevel() : options_.quality;
-    renderer_->Render(world_, &ui_, width, height, quality);
-    mixer_.SetPaused(options_.audioPaused && options_.audioPaused());
+    session_->Present();
+    renderer_->Render(world_, &session_->ui(), width, height, quality);
     ++frames_;
     if (!options_.screenshotPath.empty() &&
         frames_ >= static_cast<std::uint64_t>(std::max(options_.screenshotFrames, 1))) {

@@ -1,18 +1,20 @@
 #pragma once
 // The windowed backend: an SDL window with OpenGL ES 3.0, the renderer, the audio device and
 // input. Per frame: events (quit, window state, F11, pointers, keys, gamepads) in PollEvents;
-// the monotonic clock in NextDelta; drawing, sound state and the screenshot in Present.
+// the monotonic clock in NextDelta; drawing, sound state and the screenshot in Present. What
+// the events mean to the game (taps, controls, camera drags, test ads) and what a frame shows
+// and plays is the window session's (platform/window_session.h); keys and gamepads drive
+// through VehicleInput.
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/graphics/ui_draw_list.h"
 #include "engine/platform/backend.h"
-#include "engine/platform/input_router.h"
 #include "engine/platform/mixer.h"
 #include "engine/platform/window_activity.h"
 #include "engine/platform/window_options.h"
+#include "engine/platform/window_session.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -46,9 +48,8 @@ public:
 
     /// The mixer the game's sounds play on; lives as long as the backend.
     Mixer& mixer() { return mixer_; }
-    InputRouter& input() { return router_; }
-    /// The user interface drawn over the next frames; empty until set.
-    UiDrawList& ui() { return ui_; }
+    /// Input, picture and sound of the game in this window.
+    WindowSession& session() { return *session_; }
     Renderer& renderer() { return *renderer_; }
     SdlWindow& window() { return *window_; }
     std::uint64_t framesPresented() const { return frames_; }
@@ -59,6 +60,7 @@ private:
     bool Handle(const SDL_Event& event);
     void Hold(bool holding);
     void ReadDriveInput();
+    void UpdateScreenSize();
     Vec2 ToPixels(float windowX, float windowY) const;
     bool WriteScreenshot();
 
@@ -68,9 +70,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     Mixer mixer_;
     std::unique_ptr<SdlAudio> audio_;
-    InputRouter router_;
+    std::unique_ptr<WindowSession> session_;
     WindowActivity activity_;
-    UiDrawList ui_;
     std::vector<_SDL_GameController*> pads_;
     std::chrono::steady_clock::time_point last_{};
     bool clockStarted_ = false;

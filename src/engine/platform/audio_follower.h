@@ -1,0 +1,53 @@
+#pragma once
+// The mixer follows the world's audio sources. Once a frame, after the step, the voices of the
+// playing sources (ActiveVoices) are matched to mixer voices by source: a new one starts at the
+// source's place in its clip, a known one takes the source's volume, pitch and loop, one whose
+// source restarted its clip starts over, and one whose source stopped, ended, was hidden or
+// destroyed stops. The engine hum (clip "engine") is pitched further by the player's vehicle
+// speed. While the global audio pause holds, every voice freezes where it is.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/audio_source.h"
+#include "engine/core/ref.h"
+#include "engine/platform/mixer.h"
+
+namespace dovo {
+
+class VehicleController;
+class World;
+
+/// Pitch factor of the engine hum at `speedKmh` (either direction) for a vehicle whose top
+/// speed is `topSpeedKmh`: 0.8 standing, rising evenly to 1.8 at top speed and no further.
+float EngineHumPitch(float speedKmh, float topSpeedKmh);
+
+class AudioFollower {
+public:
+    /// Plays on `mixer`, which must outlive the follower.
+    explicit AudioFollower(Mixer& mixer) : mixer_(mixer) {}
+    ~AudioFollower();
+    AudioFollower(const AudioFollower&) = delete;
+    AudioFollower& operator=(const AudioFollower&) = delete;
+
+    /// Brings the mixer in line with the sources of `world`; `player` (may be null) pitches
+    /// the engine hum.
+    void Follow(const World& world, const VehicleController* player);
+    /// Stops every voice that follows a source (a new world, the end of the run).
+    void StopAll();
+    /// Voices following sources now.
+    std::size_t followed() const { return voices_.size(); }
+
+private:
+    struct Followed {
+        Ref<AudioSource> source;
+        Mixer::Voice voice = 0;
+        std::uint32_t plays = 0;
+        bool seen = false;
+    };
+
+    Mixer& mixer_;
+    std::vector<Followed> voices_;
+};
+
+}  // namespace dovo

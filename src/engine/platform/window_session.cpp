@@ -1,0 +1,187 @@
+#include "engine/platform/window_session.h"
+
+#include <algorithm>
+
+#include "engine/adsdk/sdk.h"
+#include "engine/anim/audio.h"
+#include "engine/core/world.h"
+#include "engine/graphics/camera.h"
+#include "engine/platform/drive_controls_view.h"
+#include "engine/platform/test_ad_view.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/hit_test.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_draw.h"
+#include "engine/vehicle/chase_camera.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_input.h"
+
+namespace dovo {
+namespace {
+
+constexpr float kClickVolume = 0.6f;
+
+adsdk::TestAdScreen AdsOn(Vec2 screen) {
+    return adsdk::Sdk::Instance().GetTestAdScreen(
+        TestAdScreenMetrics(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+}
+
+}  // namespace
+
+WindowSession::WindowSession(World& world, Mixer& mixer)
+    : world_(world), mixer_(mixer), audio_(mixer) {
+    InputTargets t;
+    t.overlayDown = [this](Vec2 p) { return OverlayDown(p); };
+    t.overlayUp = [this](Vec2 p, bool tap) { OverlayUp(p, tap); };
+    t.controlDown = [this](PointerId id, Vec2 p) { return ControlDown(id, p); };
+    t.controlMove = [this](PointerId id, Vec2 p) { ControlMove(id, p); };
+    t.controlUp = [this](PointerId id, Vec2) { ControlUp(id); };
+    t.uiDown = [this](Vec2 p) { return UiDown(p); };
+    t.uiMove = [this](Vec2 p) { UiMove(p); };
+    t.uiUp = [this](Vec2 p) { UiUp(p); };
+    t.uiCancel = [this] { PointerCancel(world_); };
+    t.orbit = [this](Vec2 d) { Orbit(d); };
+    router_.SetTargets(std::move(t));
+    SetScreenSize(static_cast<int>(screen_.x), static_cast<int>(screen_.y));
+}
+
+WindowSession::~WindowSession() {
+    router_.CancelAll();
+    VehicleInput::Get().ReleaseAll();
+}
+
+void WindowSession::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;  // minimised windows report nothing useful
+    screen_ = {static_cast<float>(width), static_cast<float>(height)};
+    Canvas::SetScreenSize(world_, screen_.x, screen_.y);
+    adsdk::Sdk::Instance().SetScreen(TestAdScreenMetrics(width, height));
+}
+
+void WindowSession::Hold() {
+    holding_ = true;
+    router_.CancelAll();
+    VehicleInput::Get().ReleaseAll();
+    touches_.clear();
+    mixer_.SetPaused(true);
+}
+
+void WindowSession::Resume() { holding_ = false; }
+
+void WindowSession::Present() {
+    VehicleController* player = Player();
+    const bool show = player && world_.time().timeScale > 0;
+    if (controlsShown_ && !show) ReleaseTouches();
+    controlsShown_ = show;
+
+    ui_.Clear();
+    DrawCanvases(world_, ui_);
+    if (controlsShown_) DrawDriveControls(VehicleInput::Get().onScreen(), screen_, ui_);
+    const adsdk::TestAdScreen ads = AdsOn(screen_);
+    DrawTestAds(ads, LayoutTestAds(ads, screen_), ui_);
+
+    if (!holding_) audio_.Follow(world_, player);
+}
+
+// --- Pointers ------------------------------------------------------------------------------
+
+bool WindowSession::OverlayDown(Vec2 pixel) {
+    return HitTestAds(LayoutTestAds(AdsOn(screen_), screen_), pixel) != TestAdTap::None;
+}
+
+void WindowSession::OverlayUp(Vec2 pixel, bool tap) {
+    if (!tap) return;
+    adsdk::Sdk& sdk = adsdk::Sdk::Instance();
+    switch (HitTestAds(LayoutTestAds(AdsOn(screen_), screen_), pixel)) {
+        case TestAdTap::Close:
+            sdk.CloseAd();
+            break;
+        case TestAdTap::Card:
+            sdk.ClickAd();
+            break;
+        case TestAdTap::Banner:
+        case TestAdTap::None:
+            break;
+    }
+}
+
+int WindowSession::TouchId(PointerId id, bool create) {
+    for (const auto& [pointer, touch] : touches_)
+        if (pointer == id) return touch;
+    if (!create) return -1;
+    const int touch = nextTouch_;
+    nextTouch_ = nextTouch_ == 1 << 30 ? 0 : nextTouch_ + 1;
+    touches_.emplace_back(id, touch);
+    return touch;
+}
+
+bool WindowSession::ControlDown(PointerId id, Vec2 pixel) {
+    if (!controlsShown_) return false;
+    VehicleInput& input = VehicleInput::Get();
+    if (!ControlAt(input.onScreen(), pixel, screen_)) return false;
+    input.TouchDown(TouchId(id, true), WindowToControlPoint(pixel, screen_));
+    return true;
+}
+
+void WindowSession::ControlMove(PointerId id, Vec2 pixel) {
+    const int touch = TouchId(id, false);
+    if (touch >= 0) VehicleInput::Get().TouchMove(touch, WindowToControlPoint(pixel, screen_));
+}
+
+void WindowSession::ControlUp(PointerId id) {
+    const int touch = TouchId(id, false);
+    if (touch < 0) return;
+    VehicleInput::Get().TouchUp(touch);
+    std::erase_if(touches_, [id](const auto& t) { return t.first == id; });
+}
+
+void WindowSession::ReleaseTouches() {
+    for (const auto& [pointer, touch] : touches_) VehicleInput::Get().TouchUp(touch);
+    touches_.clear();
+}
+
+bool WindowSession::UiDown(Vec2 pixel) {
+    return dovo::PointerDown(world_, ScreenPointFromWindow(pixel, screen_.y)).object != nullptr;
+}
+
+void WindowSession::UiMove(Vec2 pixel) {
+    dovo::PointerMove(world_, ScreenPointFromWindow(pixel, screen_.y));
+}
+
+void WindowSession::UiUp(Vec2 pixel) {
+    if (!dovo::PointerUp(world_, ScreenPointFromWindow(pixel, screen_.y))) return;
+    if (!AudioSettings::IsPaused()) mixer_.Play("click", kClickVolume);
+}
+
+void WindowSession::Orbit(Vec2 delta) {
+    ChaseCamera* camera = FindChaseCamera();
+    if (!camera) return;
+    // The vehicle turns with the finger: a drag to the right swings the camera round to the
+    // vehicle's left, a drag down lifts the camera over it.
+    const float k = kOrbitDegreesPerHeight / std::max(screen_.y, 1.0f);
+    camera->Orbit(delta.x * k, delta.y * k);
+}
+
+// --- Lookups -------------------------------------------------------------------------------
+
+VehicleController* WindowSession::Player() {
+    if (VehicleController* marked = VehicleController::Marked(world_)) return marked;
+    // Searching the hierarchy every frame costs a walk of every object: keep the one found.
+    VehicleController* found = player_.Get();
+    if (!found || !found->isActiveAndEnabled()) {
+        found = VehicleController::Player(world_);
+        player_ = found;
+    }
+    return found;
+}
+
+ChaseCamera* WindowSession::FindChaseCamera() const {
+    if (const Camera* camera = Camera::Active(world_))
+        if (auto* chase = camera->gameObject().GetComponent<ChaseCamera>();
+            chase && chase->isActiveAndEnabled())
+            return chase;
+    for (ChaseCamera* chase : world_.FindObjectsOfType<ChaseCamera>())
+        if (chase->enabled()) return chase;
+    return nullptr;
+}
+
+}  // namespace dovo
