@@ -58,7 +58,8 @@ void BM_OpenWorldFrameDriving(benchmark::State& state) {
         state.counters["moved_m"] = glm::length(end - start);
         state.counters["speed_kmh"] = truck.speedKmh();
         state.counters["frozen"] = truck.gameObject().GetComponent<dovo::Rigidbody>()->isKinematic;
-        state.counters["markers"] = static_cast<double>(world.FindObjectsOfType<MapMarker>().size());
+        state.counters["markers"] =
+            static_cast<double>(world.FindObjectsOfType<MapMarker>().size());
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,5 @@
 #include "gameplay/dovov_ozuzu_control.h"
 
-#include "engine/app/application.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
@@ -26,10 +25,17 @@ void DovovOzuzuControl::OnTriggerEnter(dovo::Collider& other) {
             EnterPickupPoint(*this, zone, trashPickupCamera, trashBasketPicked);
             return;
         }
-        case Zone::DropoffPoint: EnterDropoffPoint(*this, zone, trashDropoffCamera); return;
-        case Zone::Gate: SetGateOpen(zone, true); return;
-        case Zone::Cutscene: EnterCutsceneZone(*this, zone); return;
-        case Zone::None: return;
+        case Zone::DropoffPoint:
+            EnterDropoffPoint(*this, zone, trashDropoffCamera);
+            return;
+        case Zone::Gate:
+            SetGateOpen(zone, true);
+            return;
+        case Zone::Cutscene:
+            EnterCutsceneZone(*this, zone);
+            return;
+        case Zone::None:
+            return;
     }
 }
 
@@ -46,12 +52,8 @@ dovo::Routine DovovOzuzuControl::RotateBasketHolder() {
     co_await dovo::WaitForSecondsRealtime(3);
     StartAnimator(Child(trashBasketPicked, "Cap"), "CloseBasket", false);  // the cap opens
     co_await dovo::WaitForSecondsRealtime(3);
-    dovo::Ref<dovo::GameObject> trash;
-    if (!garbageSacksToPick.empty()) {
-        const int i = dovo::Application::Get().RandomRange(
-            0, static_cast<int>(garbageSacksToPick.size()));
-        trash = CreateCopy(garbageSacksToPick[static_cast<std::size_t>(i)], instantiatePosition);
-    }
+    const dovo::Ref<dovo::GameObject> trash =
+        CreateCopy(AnyOf(garbageSacksToPick), instantiatePosition);
     PlayTrashFalling();
     co_await dovo::WaitForSecondsRealtime(2);
     SetParameter(Child(trashBasketPicked, "Cap"), "CloseBasket", true);

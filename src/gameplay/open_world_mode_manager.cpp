@@ -24,9 +24,8 @@ constexpr double kNoticeSeconds = 3;      // real time
 // Stored integers are 32-bit: a sum that would pass the range stays at its largest value
 // instead of wrapping round to a negative one.
 int AddClamped(int a, int b) {
-    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b,
-                                                     std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<std::int64_t>(
+        std::int64_t{a} + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void ShowManagerObject(dovo::Ref<dovo::GameObject> DovovOzuzuGameManager::*field, bool shown) {

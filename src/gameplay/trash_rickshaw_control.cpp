@@ -1,6 +1,5 @@
 #include "gameplay/trash_rickshaw_control.h"
 
-#include "engine/app/application.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/collider.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
@@ -18,11 +17,20 @@ void TrashRickshawControl::OnTriggerEnter(dovo::Collider& other) {
     dovo::GameObject& zone = other.gameObject();
     switch (ZoneOf(zone)) {
         // The rickshaw waits where it entered the point.
-        case Zone::PickupPoint: EnterPickupPoint(*this, zone, trashPickingCamera, trashBasket); return;
-        case Zone::DropoffPoint: EnterDropoffPoint(*this, zone, trashDroppingCamera); return;
-        case Zone::Gate: SetGateOpen(zone, true); return;
-        case Zone::Cutscene: EnterCutsceneZone(*this, zone); return;
-        case Zone::None: return;
+        case Zone::PickupPoint:
+            EnterPickupPoint(*this, zone, trashPickingCamera, trashBasket);
+            return;
+        case Zone::DropoffPoint:
+            EnterDropoffPoint(*this, zone, trashDroppingCamera);
+            return;
+        case Zone::Gate:
+            SetGateOpen(zone, true);
+            return;
+        case Zone::Cutscene:
+            EnterCutsceneZone(*this, zone);
+            return;
+        case Zone::None:
+            return;
     }
 }
 
@@ -38,12 +46,8 @@ dovo::Routine TrashRickshawControl::PickupTrash() {
     co_await dovo::WaitForSecondsRealtime(2);
     StartAnimator(Child(trashBasket, "Cap"), "CloseBasket", false);  // the cap opens
     co_await dovo::WaitForSecondsRealtime(2);
-    dovo::Ref<dovo::GameObject> trash;
-    if (!garbageSacksToPick.empty()) {
-        const int i = dovo::Application::Get().RandomRange(
-            0, static_cast<int>(garbageSacksToPick.size()));
-        trash = CreateCopy(garbageSacksToPick[static_cast<std::size_t>(i)], instantiatePosition);
-    }
+    const dovo::Ref<dovo::GameObject> trash =
+        CreateCopy(AnyOf(garbageSacksToPick), instantiatePosition);
     PlayTrashFalling();
     co_await dovo::WaitForSecondsRealtime(2);
     SetParameter(Child(trashBasket, "Cap"), "CloseBasket", true);

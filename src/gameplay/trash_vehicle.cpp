@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -186,6 +187,12 @@ void SetParameter(const GameObject* object, std::string_view parameter, bool val
 
 void StopAnimator(const GameObject* object) {
     if (dovo::Animator* animator = AnimatorOf(object)) animator->SetEnabled(false);
+}
+
+dovo::TemplateRef AnyOf(const std::vector<dovo::TemplateRef>& templates) {
+    if (templates.empty()) return nullptr;
+    const int i = dovo::Application::Get().RandomRange(0, static_cast<int>(templates.size()));
+    return templates[static_cast<std::size_t>(i)];
 }
 
 GameObject* CreateCopy(const dovo::TemplateRef& tmpl, const Ref<dovo::Transform>& at) {

@@ -8,6 +8,7 @@
 // and the level handler; an absent manager, handler or object is skipped. Main thread only:
 // trigger callbacks, delayed calls and routine steps.
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -86,6 +87,8 @@ void StartAnimator(const dovo::GameObject* object, std::string_view parameter, b
 void SetParameter(const dovo::GameObject* object, std::string_view parameter, bool value);
 /// Disables the animator on `object`: it goes back to its initial pose and defaults.
 void StopAnimator(const dovo::GameObject* object);
+/// One of `templates`, drawn uniformly with the app's random numbers; empty when there is none.
+dovo::TemplateRef AnyOf(const std::vector<dovo::TemplateRef>& templates);
 /// A copy of `tmpl` at the position and rotation of `at`, at the scene root; null (and nothing
 /// made) when either is absent or the template cannot be built. Valid until destroyed.
 dovo::GameObject* CreateCopy(const dovo::TemplateRef& tmpl, const dovo::Ref<dovo::Transform>& at);

@@ -12,7 +12,8 @@ dovo::Transform* FindTrashVehicle(int vehicleIndex) {
     if (!manager || vehicleIndex < 0 ||
         vehicleIndex >= static_cast<int>(manager->trashVehicles.size()))
         return nullptr;
-    dovo::GameObject* vehicle = manager->trashVehicles[static_cast<std::size_t>(vehicleIndex)].Get();
+    dovo::GameObject* vehicle =
+        manager->trashVehicles[static_cast<std::size_t>(vehicleIndex)].Get();
     return vehicle ? &vehicle->transform() : nullptr;
 }
 

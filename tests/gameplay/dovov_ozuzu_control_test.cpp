@@ -1,6 +1,8 @@
 // The truck: what entering each kind of zone does, the pickup and dropoff sequences step by step
 // (frames at 60 a second from the button press: real waits run on at time scale 0, game waits
 // hold), a level won by pickups or by a dropoff, gates and the ending cutscene.
+#include "gameplay/dovov_ozuzu_control.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,9 +10,8 @@
 
 #include "engine/anim/audio.h"
 #include "engine/anim/particle_system.h"
-#include "engine/physics/box_collider.h"
 #include "engine/core/format.h"
-#include "gameplay/dovov_ozuzu_control.h"
+#include "engine/physics/box_collider.h"
 #include "vehicle_run.h"
 
 namespace {
@@ -34,22 +35,22 @@ void WatchPickup(Timeline& t, VehicleRun& run, const std::string& point) {
     DovovOzuzuControl& truck = *DovovOzuzuControl::Instance;
     DovovOzuzuGameManager& m = run.manager();
     const int plays = TrashPlays();
-    t.Watch("holder", [&truck] { return AnimatorWord(truck.trashBasketHolder.Get(), "ReverseHolder"); });
+    t.Watch("holder",
+            [&truck] { return AnimatorWord(truck.trashBasketHolder.Get(), "ReverseHolder"); });
     t.Watch("cap", [&truck] {
         return AnimatorWord(&truck.trashBasketPicked->transform().Find("Cap")->gameObject(),
                             "CloseBasket");
     });
     t.Watch("door", [&truck] { return AnimatorWord(truck.door.Get(), "CloseDoor"); });
-    t.Watch("trash", [&run] {
-        return std::to_string(run.CountNamed("Sack") + run.CountNamed("Bottles"));
-    });
+    t.Watch("trash",
+            [&run] { return std::to_string(run.CountNamed("Sack") + run.CountNamed("Bottles")); });
     t.Watch("sound", [plays] { return std::to_string(TrashPlays() - plays); });
     t.Watch("basket", [&truck] { return truck.trashBasketPicked->activeSelf() ? "on" : "off"; });
-    t.Watch("pickupCamera", [&truck] { return truck.trashPickupCamera->activeSelf() ? "on" : "off"; });
+    t.Watch("pickupCamera",
+            [&truck] { return truck.trashPickupCamera->activeSelf() ? "on" : "off"; });
     t.Watch("chaseCamera", [&m] { return m.trashVehicleCamera->activeSelf() ? "on" : "off"; });
-    t.Watch("pointBasket", [&run, point] {
-        return run.Find(point + "/basket")->activeSelf() ? "on" : "off";
-    });
+    t.Watch("pointBasket",
+            [&run, point] { return run.Find(point + "/basket")->activeSelf() ? "on" : "off"; });
     t.Watch("picked", [&run] { return std::to_string(run.handler().trashPicked); });
     t.Watch("frozen", [&run] { return run.frozen() ? "yes" : "no"; });
     t.Watch("dashboard", [&m] { return Scale(m.dashBoard) + "," + Scale(m.controllerButtons); });
@@ -59,9 +60,12 @@ void WatchPickup(Timeline& t, VehicleRun& run, const std::string& point) {
 // Steps 0 to 8 of a pickup: the same frames whatever the time scale, since they wait in real
 // time (2, 3, 3, 2, 2, 2, 2.1 and 3 s).
 Changes PickupSteps(int picked) {
-    return {"1 door=on,false", "120 holder=on,false", "300 cap=on,false", "480 trash=1",
-            "480 sound=1", "600 cap=on,true", "720 holder=on,true", "840 door=on,true",
-            "966 trash=0", "1146 pointBasket=on", "1146 basket=off", "1146 pickupCamera=off",
+    return {"1 door=on,false",     "120 holder=on,false",
+            "300 cap=on,false",    "480 trash=1",
+            "480 sound=1",         "600 cap=on,true",
+            "720 holder=on,true",  "840 door=on,true",
+            "966 trash=0",         "1146 pointBasket=on",
+            "1146 basket=off",     "1146 pickupCamera=off",
             "1146 chaseCamera=on", "1146 picked=" + std::to_string(picked)};
 }
 
@@ -127,8 +131,8 @@ TEST_F(Truck, ThePickupSequenceStepByStepAndTheLastBasketEndsTheLevelFrozen) {
         // Step 8 also puts the three animators back to rest for the next pickup.
         const Changes expected =
             PickupSteps(1) + Changes{"1146 holder=off,true", "1146 cap=off,false",
-                                     "1146 door=off,true", r + " frozen=no", r + " dashboard=1,1",
-                                     r + " changeCamera=on"};
+                                     "1146 door=off,true",   r + " frozen=no",
+                                     r + " dashboard=1,1",   r + " changeCamera=on"};
         EXPECT_EQ(first.sorted(), expected);
 
         // The second and last basket of the level: the sequence ends at step 8, frozen.
@@ -151,13 +155,15 @@ TEST_F(Truck, ADropoffWinsTheLevelSevenSecondsAfterThePressWithTheDoorOpen) {
         bool stopTime;
         Changes expected;
     } cases[] = {
-        {"time runs", false,
+        {"time runs",
+         false,
          {"1 tank=on,false", "120 door=on,false", "240 heap=1", "240 sound=1", "420 timescale=0",
           "540 panel=on"}},
         // The first wait is game time; the rest, and the garbage-collection panel, are real.
-        {"time stopped until frame 300", true,
-         {"1 tank=on,false", "1 timescale=0", "301 timescale=1", "420 door=on,false", "540 heap=1", "540 sound=1",
-          "720 timescale=0", "840 panel=on"}},
+        {"time stopped until frame 300",
+         true,
+         {"1 tank=on,false", "1 timescale=0", "301 timescale=1", "420 door=on,false", "540 heap=1",
+          "540 sound=1", "720 timescale=0", "840 panel=on"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 // and filling the meter, the group removed when full, the dropoff point three seconds later, the
 // bonus on the balance last written, a fresh group), and a full vehicle turned away from a point
 // that stays usable.
+#include "gameplay/open_world_mode_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "engine/anim/particle_system.h"
 #include "engine/core/format.h"
 #include "engine/physics/box_collider.h"
-#include "gameplay/open_world_mode_manager.h"
 #include "hud/map_marker.h"
 #include "vehicle_run.h"
 
@@ -32,12 +33,18 @@ TEST_F(OpenWorld, FivePickupsFillTheMeterAndADropoffPaysTheBonusOnTheBalanceLast
         int release;  // ... to driving again (2 s of game time later)
         Changes dropoff;
     } cases[] = {
-        {"truck", 0, 1146, 1266,
+        {"truck",
+         0,
+         1146,
+         1266,
          {"1 parts=on,false|off,true", "120 parts=on,false|on,false", "240 heap=1",
           "420 parts=on,true|on,false", "540 parts=on,true|on,true", "720 heap=0",
           "720 parts=off,true|on,true", "720 frozen=no", "720 dropoff=destroyed", "720 groups=1",
           "720 weight=0,\"0\",0,(1,1,1,1)", "720 coins=1000"}},
-        {"rickshaw", 1, 900, 1020,
+        {"rickshaw",
+         1,
+         900,
+         1020,
          {"1 parts=on,false|off,true", "120 parts=on,false|on,false", "240 heap=1",
           "360 parts=on,false|on,true", "540 heap=0", "540 parts=off,true|off,true",
           "540 frozen=no", "540 dropoff=destroyed", "540 groups=1",
@@ -80,7 +87,8 @@ TEST_F(OpenWorld, FivePickupsFillTheMeterAndADropoffPaysTheBonusOnTheBalanceLast
                                     dovo::FormatNumber(0.2 * i) + ",(1,0.251,0.251,1)");
             EXPECT_EQ(world.weightIncreaseBar->fillAmount() == 1.0f, i == 5);
             EXPECT_EQ(run.Q("OpenWorldModeManager.weightText"), "active");
-            EXPECT_EQ(run.Q("DovovOzuzuGameManager.truckIsFullText"), i == 5 ? "active" : "inactive");
+            EXPECT_EQ(run.Q("DovovOzuzuGameManager.truckIsFullText"),
+                      i == 5 ? "active" : "inactive");
             run.Frames(59);
             EXPECT_EQ(run.Q("OpenWorldModeManager.weightText"), "active");
             run.Frames(1);

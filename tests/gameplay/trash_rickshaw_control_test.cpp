@@ -1,5 +1,7 @@
 // The rickshaw: frozen where it enters a pickup point, its pickup sequence (all real time but the
 // last wait) and its dropoff sequence (all real time), with and without a back door.
+#include "gameplay/trash_rickshaw_control.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "engine/anim/audio.h"
 #include "engine/core/format.h"
-#include "gameplay/trash_rickshaw_control.h"
 #include "vehicle_run.h"
 
 namespace {
@@ -58,8 +59,8 @@ Changes operator+(Changes a, const Changes& b) {
 
 // Steps 0 to 6 of a pickup: real waits of 2, 2, 2, 2, 2 and 5 s.
 Changes PickupSteps() {
-    return {"120 holder=on,false", "240 cap=on,false", "360 trash=1", "360 sound=1",
-            "480 cap=on,true", "600 trash=0", "600 holder=on,true", "900 basket=off",
+    return {"120 holder=on,false",   "240 cap=on,false",  "360 trash=1",        "360 sound=1",
+            "480 cap=on,true",       "600 trash=0",       "600 holder=on,true", "900 basket=off",
             "900 pickingCamera=off", "900 chaseCamera=on"};
 }
 
@@ -126,14 +127,20 @@ TEST_F(Rickshaw, ADropoffWinsTheLevelSixSecondsAfterThePressWithOrWithoutABackDo
         bool stopTime;
         Changes expected;
     } cases[] = {
-        {"back door", 1, false,
+        {"back door",
+         1,
+         false,
          {"1 backDoor=on,false", "120 container=on,false", "240 heap=1", "240 sound=1",
           "360 timescale=0", "480 panel=on"}},
-        {"no back door", 2, false,
+        {"no back door",
+         2,
+         false,
          {"120 container=on,false", "240 heap=1", "240 sound=1", "360 timescale=0",
           "480 panel=on"}},
         // Every wait is real time, the first one too.
-        {"time stopped until frame 300", 1, true,
+        {"time stopped until frame 300",
+         1,
+         true,
          {"1 backDoor=on,false", "1 timescale=0", "120 container=on,false", "240 heap=1",
           "240 sound=1", "301 timescale=1", "360 timescale=0", "480 panel=on"}},
     };
