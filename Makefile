@@ -21,9 +21,9 @@ test: bootstrap
 	@cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS)
 	@# The ad network raises its callbacks on a thread of its own: the hand-over to the main
 	@# thread runs again under the thread sanitizer.
-	@cmake -S . -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=Debug -DDOVO_SANITIZE=thread -DDOVO_FRONTEND=OFF >/dev/null
-	@cmake --build $(BUILD)/tsan -j $(JOBS) --target dovo_tests
-	@$(BUILD)/tsan/tests/dovo_tests --gtest_brief=1 --gtest_filter='*Ad*:*MainThread*'
+	@cmake -S . -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=Debug -DDOVO_SANITIZE=thread -DDOVO_THREAD_TESTS=ON >/dev/null
+	@cmake --build $(BUILD)/tsan -j $(JOBS)
+	@$(BUILD)/tsan/dovo_thread_tests --gtest_brief=1
 
 bench: bootstrap
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DDOVO_TESTS=OFF -DDOVO_BENCH=ON >/dev/null

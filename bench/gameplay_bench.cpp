@@ -1,7 +1,7 @@
 // One headless frame of the gameplay scene in the level mode with the truck driving: the whole
 // frame (physics steps, trigger checks, the level countdown, UI, routines), as the runner plays
-// it at 60 frames a second. The scene is the gameplay test fixture (three levels, five
-// vehicles, every panel); the real city scene is measured the same way once it exists.
+// it at 60 frames a second. Arg 0: the gameplay test fixture (three levels, five vehicles,
+// every panel); arg 1: the real city scene of assets/ (about 1,650 objects).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,7 +28,7 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
     options.headless = true;
     options.quiet = true;
     options.dataDir = dir.string();
-    options.assetsDir = std::string(DOVO_FIXTURES) + "/gameplay";
+    if (state.range(0) == 0) options.assetsDir = std::string(DOVO_FIXTURES) + "/gameplay";
     {
         dovo::App app(options);
         std::string error;
@@ -37,7 +37,7 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
             return;
         }
         app.store()->SetInt("CurrentMode", 1);
-        app.store()->SetInt("SelectedLevel", 1);
+        app.store()->SetInt("SelectedLevel", state.range(0) == 0 ? 1 : 2);  // no start cutscene
         if (error = app.scenes().LoadNow("DovovOzuzuGameplay"); !error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -61,6 +61,6 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_GameplayFrameDriving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,11 +5,17 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "engine/anim/audio.h"
 #include "engine/app/app.h"
 #include "engine/app/application.h"
 #include "engine/automation/runner.h"
 #include "engine/scene/scene_manager.h"
+#ifdef DOVO_HAS_FRONTEND
+#include "engine/platform/sdl/run_windowed.h"
+#include "engine/platform/window_options.h"
+#endif
 
 namespace {
 
@@ -25,7 +31,9 @@ const char* kUsage =
     "  --ads MODE              the ad stand-in's fill: fill (default), nofill\n"
     "  --assets DIR            the game's data (default: the installed assets)\n"
     "  --screenshot FILE       window: write a PNG after --frames N frames, then quit\n"
-    "  --frames N              stop after N frames\n"
+    "  --frames N              stop after N frames (window: frames before the screenshot)\n"
+    "  --fullscreen            window: start in fullscreen (F11 toggles)\n"
+    "  --window WxH            window: its size in pixels (default 1280x720)\n"
     "  --quiet                 no log lines on standard error\n"
     "  --help, --version\n";
 
@@ -44,12 +52,22 @@ bool ParseNumber(const char* text, long long min, long long max, long long& out)
 
 int main(int argc, char** argv) {
     dovo::AppOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool headless = false;
+    for (const auto& a : args) headless = headless || a == "--headless";
+#ifdef DOVO_HAS_FRONTEND
+    dovo::WindowOptions window;
+    if (!headless) {
+        if (const std::string e = dovo::TakeWindowArgs(args, window); !e.empty()) return Usage(e);
+    }
+#endif
+    const int count = static_cast<int>(args.size());
+    for (int i = 0; i < count; ++i) {
+        const std::string arg = args[static_cast<std::size_t>(i)];
         auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) return nullptr;
+            if (i + 1 >= count) return nullptr;
             (void)name;
-            return argv[++i];
+            return args[static_cast<std::size_t>(++i)].c_str();
         };
         long long n = 0;
         if (arg == "--help") {
@@ -96,17 +114,33 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.script.empty() && !options.headless) return Usage("--script needs --headless");
-
-    if (!options.headless) {
-        std::fprintf(stderr, "dovovozuzu: the window is not part of this build yet; run with --headless\n");
-        return 2;
-    }
+    if (!options.screenshot.empty()) return Usage("--screenshot needs the window (leave out --headless)");
 
     dovo::App app(options);
     std::string error;
     if (const int code = app.Start(error); code != 0) {
         std::fprintf(stderr, "dovovozuzu: %s\n", error.c_str());
         return code;
+    }
+
+    if (!options.headless) {
+#ifdef DOVO_HAS_FRONTEND
+        window.assetRoot = app.scenes().assetsDir().string();
+        window.qualityLevel = [] { return dovo::Application::Get().qualityLevel(); };
+        window.audioPaused = [] { return dovo::AudioSettings::IsPaused(); };
+        dovo::FrameApp frames;
+        frames.step = [&app](double dt) {
+            app.Frame(dt);
+            // A scene that cannot be loaded at run time leaves the current one playing.
+            (void)app.scenes().TakeLoadError();
+        };
+        frames.quitRequested = [] { return dovo::Application::Get().quitRequested(); };
+        frames.onQuit = [&app] { app.Shutdown(); };
+        return dovo::RunWindowed(app.world(), frames, window);
+#else
+        std::fprintf(stderr, "dovovozuzu: this build has no window; run with --headless\n");
+        return 2;
+#endif
     }
 
     if (!options.script.empty()) {

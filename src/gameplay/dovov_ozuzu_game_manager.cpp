@@ -62,10 +62,10 @@ void Play(const dovo::Ref<dovo::AudioSource>& sound) {
     if (sound) sound->Play();
 }
 
-// Stored integers are 32-bit: a coin balance that would pass the range stays at its largest
-// value instead of wrapping round to a negative one.
-int Clamp32(std::int64_t coins) {
-    return static_cast<int>(std::clamp<std::int64_t>(coins, std::numeric_limits<int>::min(),
+// Stored integers are 32-bit: a coin balance (or level number) that would pass the range stays
+// at its largest value instead of wrapping round to a negative one.
+int Clamp32(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
 }
 
@@ -80,15 +80,6 @@ void StartAnimator(const dovo::Ref<dovo::GameObject>& object, const char* parame
 
 TrashVehicleLevelHandler* LevelHandler() { return TrashVehicleLevelHandler::Instance.Get(); }
 
-// A scene is put into the hierarchy root by root, each waking as it goes in, so objects under a
-// root that comes after the manager's are not in the scene yet when it wakes: showing them
-// would not wake them, and the description panel would not count as shown.
-bool InSceneYet(const dovo::GameObject& object) {
-    const auto& roots = object.world().roots();
-    return std::find(roots.begin(), roots.end(), &object.transform().root().gameObject()) !=
-           roots.end();
-}
-
 }  // namespace
 
 void DovovOzuzuGameManager::Awake() {
@@ -99,11 +90,6 @@ void DovovOzuzuGameManager::Awake() {
     RewardTargets::Set(RewardTarget::GameManagerDoubleCoins, *this, [] {
         if (Instance) Instance->DoubleCoins();
     });
-
-    for (const auto* objects : {&levels, &trashVehicles})
-        for (const auto& object : *objects) WarnIfNotInScene(object);
-    for (const auto* object : {&openWorldMode, &playPanel, &levelDescriptionPanel})
-        WarnIfNotInScene(*object);
 
     currentMode = dovo::Prefs::GetInt(keys::CurrentMode);
     selectedLevel = dovo::Prefs::GetInt(keys::SelectedLevel);
@@ -336,13 +322,6 @@ void DovovOzuzuGameManager::DoubleCoins() {
 }
 
 // ----- vehicle and camera ----------------------------------------------------------------
-
-void DovovOzuzuGameManager::WarnIfNotInScene(const dovo::Ref<dovo::GameObject>& object) const {
-    if (!object || InSceneYet(*object)) return;
-    dovo::LogError("DovovOzuzuGameManager: [" + object->transform().Path() +
-                   "] is not in the scene yet when the manager wakes; the manager's object must "
-                   "come after it in the scene");
-}
 
 dovo::GameObject* DovovOzuzuGameManager::SelectedVehicleObject() const {
     if (selectedVehicle < 0 || selectedVehicle >= static_cast<int>(trashVehicles.size()))

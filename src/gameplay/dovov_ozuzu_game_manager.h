@@ -132,7 +132,6 @@ protected:
     void Awake() override;
 
 private:
-    void WarnIfNotInScene(const dovo::Ref<dovo::GameObject>& object) const;
     void ShowSelectedVehicle();
     void ApplyCameraSettings();
 };

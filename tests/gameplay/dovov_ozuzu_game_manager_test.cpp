@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -118,27 +119,23 @@ TEST_F(SaveGameStatus, WritesTheKeysOfTheCompletionThatUnlocksAndAlwaysFlushes) 
     }
 }
 
-// The manager wakes as its root object enters the scene; what comes after it is not there yet.
-TEST(GameManagerWake, AnObjectLaterInTheSceneThanTheManagerIsReported) {
+// A loaded scene is all in the hierarchy before the first Awake: the manager may come before
+// the panels it shows, and still sees the description panel active.
+TEST(GameManagerWake, SeesObjectsThatComeLaterInTheScene) {
     dovo::Log::Get().SetEcho(false);
     dovo::World world;
     dovo::SceneManager scenes(world, DOVO_FIXTURES "/gameplay");
-    dovo::Log::Get().TakeCaptured();
+    dovo::Project project;
+    project.scenes = {"Order"};
+    scenes.SetProject(project);
     ASSERT_EQ(scenes.LoadFromText("Order", R"({"objects": [
-        {"name": "Before", "children": [{"name": "Level1", "active": false}]},
         {"name": "GameManager", "components": [{"type": "DovovOzuzuGameManager",
-          "levels": ["Before/Level1"], "levelDescriptionPanel": "Canvas/Panel"}]},
-        {"name": "Canvas", "children": [{"name": "Panel"}]}]})"),
+          "levelDescriptionPanel": "Canvas/Panel", "descriptionText": "Canvas/Panel/Text"}]},
+        {"name": "Canvas", "children": [{"name": "Panel", "children": [
+          {"name": "Text", "components": [{"type": "Text", "text": "x"}]}]}]}]})"),
               "");
-    const auto lines = dovo::Log::Get().TakeCaptured();
-    const std::string expected =
-        "DovovOzuzuGameManager: [Canvas/Panel] is not in the scene yet when the manager wakes; "
-        "the manager's object must come after it in the scene";
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1);
-    EXPECT_EQ(
-        std::count_if(lines.begin(), lines.end(),
-                      [](const std::string& l) { return l.find("Level1") != std::string::npos; }),
-        0);
+    // ShowLevelsDescription ran at wake: an empty description shows an empty text.
+    EXPECT_EQ(world.FindByPath("Canvas/Panel/Text")->GetComponent<dovo::Text>()->text, "");
 }
 
 }  // namespace

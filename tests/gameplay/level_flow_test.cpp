@@ -107,6 +107,8 @@ TEST_F(LevelFlow, OkSetsTheChaseCameraByVehicleIndex) {
         ASSERT_NE(run.manager().SelectedVehicleObject(), nullptr);
         EXPECT_EQ(run.manager().SelectedVehicleObject()->name(), c.name);
         EXPECT_TRUE(run.manager().SelectedVehicleObject()->activeInHierarchy());
+        // Scripted play drives the vehicle shown, on Level1's start point.
+        EXPECT_EQ(run.Q("vehicle"), "(10,0.5,20) heading=90 kinematic=false");
         EXPECT_EQ(run.Q("ChaseCamera.distance"), c.distance);
         EXPECT_EQ(run.Q("ChaseCamera.height"), c.height);
         EXPECT_EQ(run.Q("ChaseCamera.pitch"), c.pitch);

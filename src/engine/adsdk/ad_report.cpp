@@ -51,17 +51,23 @@ FullScreenState Snapshot::Of(AdKind kind) const {
     return index < fullScreen.size() ? fullScreen[index] : FullScreenState::None;
 }
 
-std::string FormatAdsValue(const Snapshot& snapshot) {
+BannerState Snapshot::BannerOf(std::uint64_t viewId) const {
+    for (const BannerSnapshot& banner : banners) {
+        if (banner.id == viewId) return banner.state;
+    }
+    return BannerState::None;
+}
+
+std::string FormatAdsValue(const Snapshot& snapshot, const std::vector<BannerState>& banners) {
     std::string out;
     for (int k = 0; k < kFullScreenKindCount; ++k) {
         const auto kind = static_cast<AdKind>(k);
         out += std::string(ToString(kind)) + "=" + std::string(ToString(snapshot.Of(kind))) + " ";
     }
     out += "banners=[";
-    for (size_t i = 0; i < snapshot.banners.size(); ++i) {
+    for (size_t i = 0; i < banners.size(); ++i) {
         if (i > 0) out += ",";
-        out += std::to_string(snapshot.banners[i].index) + ":" +
-               std::string(ToString(snapshot.banners[i].state));
+        out += std::to_string(i) + ":" + std::string(ToString(banners[i]));
     }
     return out + "]";
 }

@@ -9,9 +9,10 @@
 //     held     an ad of the kind is loaded and neither shown nor destroyed;
 //     loading  a load of the kind is under way;
 //     none     otherwise.
-//   The banner list holds every banner view created since the last reset, in creation order,
-//   I counting from 0; VIEW is shown, hidden, or none once the view is destroyed. `banners=[]`
-//   when there are none. Example:
+//   The banner list holds the game's banner slots in index order, I counting from 0; VIEW is
+//   shown or hidden, or none while the slot has no live view. `banners=[]` when there are no
+//   slots. The SDK knows views, not slots, so the game's query supplies the list (the SDK's own
+//   Sdk::FormatAds lists every view it made instead). Example:
 //     interstitial=held rewarded=loading rewardedinterstitial=none banners=[0:hidden,1:shown]
 //
 // `print ads-requests` prints `ads-requests = N`, then each FormatRequestLine after two spaces:
@@ -23,6 +24,7 @@
 //     interstitial ca-app-pub-x/1 extras={npa=1,rdp=1} rating=G sameappkey=false
 //     childdirected=false
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,8 @@ enum class BannerState { None, Hidden, Shown };
 std::string_view ToString(BannerState state);
 
 struct BannerSnapshot {
-    int index = 0;  // creation order since the last reset
+    int index = 0;         // creation order since the last reset
+    std::uint64_t id = 0;  // BannerView::Id of the view
     BannerState state = BannerState::None;
     std::string unitId;
     AdSize size;
@@ -63,10 +66,12 @@ struct Snapshot {
 
     /// The state of full-screen `kind` (None for Banner).
     FullScreenState Of(AdKind kind) const;
+    /// The state of the banner view with BannerView::Id `viewId` (None if unknown or destroyed).
+    BannerState BannerOf(std::uint64_t viewId) const;
 };
 
-/// The VALUE of `print ads` (format above).
-std::string FormatAdsValue(const Snapshot& snapshot);
+/// The VALUE of `print ads` (format above), the banner list being `banners` in order.
+std::string FormatAdsValue(const Snapshot& snapshot, const std::vector<BannerState>& banners);
 /// One line of `print ads-requests`, without the two leading spaces (format above).
 std::string FormatRequestLine(const RecordedRequest& request);
 

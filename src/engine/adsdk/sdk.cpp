@@ -464,12 +464,17 @@ Snapshot Sdk::GetSnapshot() const {
                                   : b.visible ? BannerState::Shown
                                               : BannerState::Hidden;
         snapshot.banners.push_back(
-            {static_cast<int>(i), state, b.unitId, b.size, b.position, b.loaded});
+            {static_cast<int>(i), b.id, state, b.unitId, b.size, b.position, b.loaded});
     }
     return snapshot;
 }
 
-std::string Sdk::FormatAds() const { return FormatAdsValue(GetSnapshot()); }
+std::string Sdk::FormatAds() const {
+    const Snapshot snapshot = GetSnapshot();
+    std::vector<BannerState> views;
+    for (const BannerSnapshot& banner : snapshot.banners) views.push_back(banner.state);
+    return FormatAdsValue(snapshot, views);
+}
 
 std::vector<std::string> Sdk::FormatRequests() const {
     std::vector<std::string> lines;

@@ -23,7 +23,8 @@
 //
 // Scripted play: `--ads fill|nofill` and `ads fill|nofill` are SetFill, `ads fail KIND N` is
 // FailNextLoads(ParseAdKind(KIND), N), `ads showfail` FailNextShow, `ads close` CloseAd,
-// `ads earn` EarnReward; `print ads` and `print ads-requests` are FormatAds and FormatRequests.
+// `ads earn` EarnReward; `print ads-requests` is FormatRequests. `print ads` is the game's (it
+// knows the banner slots): FormatAdsValue over GetSnapshot and the slots' views.
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -122,7 +123,8 @@ public:
     /// Every request received since the last reset, in order.
     std::vector<RecordedRequest> GetRequests() const;
     Snapshot GetSnapshot() const;
-    /// The VALUE of `print ads` (see ad_report.h).
+    /// The `print ads` format (see ad_report.h) over every banner view made since the last
+    /// reset, in creation order: the SDK's own report, for its tests and logs.
     std::string FormatAds() const;
     /// The lines of `print ads-requests` after its count, without the two leading spaces.
     std::vector<std::string> FormatRequests() const;

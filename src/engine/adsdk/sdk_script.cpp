@@ -1,5 +1,6 @@
 // The ad stand-in's part of scripted play (docs/automation.md): the `ads ...` commands acting as
-// the network or as the player, and the `print ads` and `print ads-requests` queries.
+// the network or as the player, and the `print ads-requests` query. `print ads` lists the game's
+// banner slots, which the SDK does not know; the ad manager registers it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,11 +62,6 @@ void AdsCommand(ScriptContext&, const std::vector<ScriptWord>& args) {
     }
 }
 
-QueryResult AdsQuery(ScriptContext&, const std::vector<ScriptWord>& args) {
-    if (!args.empty()) Fail("print ads takes no further words");
-    return {Sdk::Instance().FormatAds(), {}};
-}
-
 QueryResult AdsRequestsQuery(ScriptContext&, const std::vector<ScriptWord>& args) {
     if (!args.empty()) Fail("print ads-requests takes no further words");
     std::vector<std::string> lines = Sdk::Instance().FormatRequests();
@@ -75,7 +71,6 @@ QueryResult AdsRequestsQuery(ScriptContext&, const std::vector<ScriptWord>& args
 
 const ScriptRegistration kRegistration([] {
     RegisterScriptCommand("ads", AdsCommand);
-    RegisterScriptQuery("ads", AdsQuery);
     RegisterScriptQuery("ads-requests", AdsRequestsQuery);
 });
 

@@ -66,17 +66,29 @@ void World::Place(GameObject& root, Transform* parent) {
     if (placed && root.activeSelf_ && parentActive) Activate(root);
 }
 
-void World::SetPlaced(GameObject& object, bool placed) {
-    object.placed_ = placed;
-    for (Transform* child : object.transform().children_) SetPlaced(child->gameObject(), placed);
-    if (!placed && object.activeInHierarchy_) Deactivate(object);
+void World::PlaceRoots(const std::vector<GameObject*>& roots) {
+    for (GameObject* root : roots) {
+        Transform& t = root->transform();
+        if (t.parent_) std::erase(t.parent_->children_, &t);
+        t.parent_ = nullptr;
+        roots_.push_back(root);
+        t.Touch();
+        SetPlaced(*root, true);
+    }
+    MarkOrderDirty();
+    for (GameObject* root : roots) FlagActive(*root, true);
+    for (GameObject* root : roots)
+        if (root->IsAlive()) Wake(*root);
 }
 
-void World::Activate(GameObject& go) {
-    if (!go.activeSelf_ || go.activeInHierarchy_ || !go.IsAlive()) return;
-    // The update order holds inactive behaviours too, so activation leaves it as it is.
-    go.activeInHierarchy_ = true;
-    // By index: Awake may add components.
+void World::FlagActive(GameObject& go, bool parentActive) {
+    go.activeInHierarchy_ = parentActive && go.activeSelf_;
+    for (Transform* child : go.transform().children_) FlagActive(child->gameObject(), go.activeInHierarchy_);
+}
+
+// Wakes an object already flagged active (and its subtree), as Activate would have.
+void World::Wake(GameObject& go) {
+    if (!go.activeInHierarchy_ || !go.IsAlive()) return;
     for (std::size_t i = 0; i < go.components_.size() && go.activeInHierarchy_; ++i) {
         Component* c = go.components_[i].get();
         if (!c->IsAlive()) continue;
@@ -89,8 +101,22 @@ void World::Activate(GameObject& go) {
     }
     const auto children = go.transform().children_;
     for (Transform* child : children)
-        if (go.activeInHierarchy_ && child->IsAlive() && child->parent_ == &go.transform())
-            Activate(child->gameObject());
+        if (go.activeInHierarchy_ && child->IsAlive() && child->parent_ == &go.transform()) Wake(child->gameObject());
+}
+
+void World::SetPlaced(GameObject& object, bool placed) {
+    object.placed_ = placed;
+    for (Transform* child : object.transform().children_) SetPlaced(child->gameObject(), placed);
+    if (!placed && object.activeInHierarchy_) Deactivate(object);
+}
+
+// The whole subtree is flagged active first, then wakes parent first: like a loaded scene, an
+// Awake already sees its children active. The update order holds inactive behaviours too, so
+// activation leaves it as it is.
+void World::Activate(GameObject& go) {
+    if (!go.activeSelf_ || go.activeInHierarchy_ || !go.IsAlive()) return;
+    FlagActive(go, true);
+    Wake(go);
 }
 
 void World::Deactivate(GameObject& go) {

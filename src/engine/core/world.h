@@ -63,6 +63,10 @@ public:
     GameObject& CreateDetached(std::string name);
     /// Puts a detached tree into the hierarchy (under parent or at the root) and activates it.
     void Place(GameObject& root, Transform* parent);
+    /// Puts several detached trees at the root together, as a loaded scene: every object is in
+    /// the hierarchy (and active or not by its flags) before the first Awake runs, then the
+    /// trees wake in order. So a component waking first already sees the whole scene.
+    void PlaceRoots(const std::vector<GameObject*>& roots);
 
     /// Destroys at the end of the frame (step 8). Children go with their parent.
     void Destroy(GameObject& object);
@@ -124,6 +128,8 @@ private:
     friend class Transform;
     friend class Behaviour;
     void Activate(GameObject& object);
+    void FlagActive(GameObject& object, bool parentActive);
+    void Wake(GameObject& object);
     void Deactivate(GameObject& object);
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);

@@ -78,7 +78,7 @@ std::string SceneManager::LoadFile(const std::string& name, const std::filesyste
     const auto roots = builder.roots();
     world_.UnloadScene();
     activeName_ = name;
-    for (GameObject* root : roots) world_.Place(*root, nullptr);
+    world_.PlaceRoots(roots);
     return {};
 }
 

@@ -87,8 +87,8 @@ print AdsManager.IsMoveOn
 print AdsManager.interstitialAd_Admob
 )";
     const std::string expected =
-        R"(ads = interstitial=none rewarded=none rewardedinterstitial=none banners=[]
-ads = interstitial=none rewarded=none rewardedinterstitial=none banners=[0:hidden,1:hidden]
+        "ads = interstitial=none rewarded=none rewardedinterstitial=none banners=[0:none,1:none]\n"
+        R"(ads = interstitial=none rewarded=none rewardedinterstitial=none banners=[0:hidden,1:hidden]
 ads-requests = 5
   banner banner/top extras={npa=1,rdp=1} rating=G sameappkey=false childdirected=false
   banner banner/bottom extras={npa=1,rdp=1} rating=G sameappkey=false childdirected=false

@@ -1,0 +1,71 @@
+// Every tests/scripts/NAME.script plays the real game through the executable, as QA would, and
+// its standard output must equal NAME.expected exactly: the same script, data directory and
+// seed give the same output every run. A script's first line may hold options after
+// "# args:" (for example "# args: --seed 7 --ads nofill").
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string RunCommand(const std::string& command, int& status) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    status = pipe ? ::pclose(pipe) : -1;
+    return out;
+}
+
+std::vector<fs::path> Scripts() {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(fs::path(DOVO_FIXTURES).parent_path() / "scripts"))
+        if (e.path().extension() == ".script") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ScriptPlay : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(ScriptPlay, OutputMatchesTheExpectedFile) {
+    const fs::path script = GetParam();
+    const fs::path expected = fs::path(script).replace_extension(".expected");
+    ASSERT_TRUE(fs::exists(expected)) << expected << " is missing";
+    std::string args;
+    if (const std::string first = ReadFile(script).substr(0, ReadFile(script).find('\n'));
+        first.rfind("# args:", 0) == 0)
+        args = first.substr(7);
+    const fs::path data = fs::temp_directory_path() /
+                          ("dovo-scriptplay-" + std::to_string(::getpid()) + "-" + script.stem().string());
+    fs::remove_all(data);
+    int status = 0;
+    const std::string out = RunCommand(std::string(DOVO_EXE) + " --headless --quiet --data-dir " + data.string() +
+                                    " --script " + script.string() + " " + args,
+                                status);
+    fs::remove_all(data);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_EQ(out, ReadFile(expected)) << script;
+}
+
+INSTANTIATE_TEST_SUITE_P(RealScenes, ScriptPlay, ::testing::ValuesIn(Scripts()),
+                         [](const auto& p) { return p.param.stem().string(); });
+
+}  // namespace

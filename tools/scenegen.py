@@ -1,0 +1,313 @@
+"""Small building blocks for writing scene files from Python.
+
+Objects are plain dicts in the scene format of docs/scene-format.md. References to scene
+objects are written with `Ref("Canvas/PlayPanel")` so that the checker below can tell them from
+ordinary text and prove that every one of them leads somewhere before a file is written.
+
+The checker also reads the component registrations in src/ (the DOVO_REFLECT blocks), so a
+field or method name that the code does not know is caught here, with the object's path,
+instead of at the first load in the game.
+"""
+
+import json
+import os
+import re
+
+
+class Ref(str):
+    """A path to a scene object; serialised as the plain string."""
+
+
+class GenError(Exception):
+    pass
+
+
+# --- objects and components ------------------------------------------------------------
+
+def r3(v):
+    """Rounds a vector so that the files stay small and diffs stay quiet."""
+    return [round(float(x), 3) for x in v]
+
+
+def obj(name, pos=None, rot=None, scale=None, tag=None, active=True, components=None,
+        children=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    t = {}
+    if pos is not None and any(abs(x) > 1e-9 for x in pos):
+        t["position"] = r3(pos)
+    if rot is not None and any(abs(x) > 1e-9 for x in rot):
+        t["rotation"] = r3(rot)
+    if scale is not None and any(abs(x - 1) > 1e-9 for x in scale):
+        t["scale"] = r3(scale)
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def hex_color(c):
+    return c if isinstance(c, str) else [round(x, 3) for x in c]
+
+
+def material(color, texture=None, tiling=None, unlit=False):
+    m = {"color": hex_color(color)}
+    if texture:
+        m["texture"] = texture
+    if tiling:
+        m["tiling"] = [round(tiling[0], 2), round(tiling[1], 2)]
+    if unlit:
+        m["unlit"] = True
+    return m
+
+
+def mesh(kind, color, texture=None, tiling=None, unlit=False, shadows=True):
+    c = {"type": "MeshRenderer", "mesh": kind, "material": material(color, texture, tiling, unlit)}
+    if not shadows:
+        c["castShadows"] = False
+    return c
+
+
+def box_collider(size=None, center=None, trigger=False):
+    c = {"type": "BoxCollider"}
+    if trigger:
+        c["isTrigger"] = True
+    if size is not None:
+        c["size"] = r3(size)
+    if center is not None:
+        c["center"] = r3(center)
+    return c
+
+
+def binding(target, component, method, arg=None):
+    b = {"target": Ref(target), "component": component, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def solid(name, kind, pos, size, color, texture=None, tiling=None, collider=False, rot=None,
+          unlit=False, shadows=True, children=None, active=True, tag=None):
+    """One primitive drawn at `pos` with its scale as its size (a box `size` metres big)."""
+    comps = [mesh(kind, color, texture, tiling, unlit, shadows)]
+    if collider:
+        comps.append(box_collider())
+    return obj(name, pos=pos, rot=rot, scale=size, components=comps, children=children,
+               active=active, tag=tag)
+
+
+def child_box(name, parent_size, pos, size, color, **kw):
+    """A box child of a scaled box, given in world units: its local position and scale are
+    divided by the parent's scale (only for parents without rotation)."""
+    lp = [pos[i] / parent_size[i] for i in range(3)]
+    ls = [size[i] / parent_size[i] for i in range(3)]
+    return solid(name, kw.pop("kind", "Box"), lp, ls, color, **kw)
+
+
+# --- the registry as the code declares it ----------------------------------------------
+
+_REFLECT = re.compile(r"DOVO_REFLECT\(\s*(\w+)\s*,\s*(\w+)\s*\)\s*\{")
+_BASE = re.compile(r"\.Base<\s*(?:\w+::)*(\w+)\s*>")
+_FIELD = re.compile(r"\.(?:Field|Property<[^>]*>)\(\s*\"(\w+)\"")
+_STATE = re.compile(r"\.State\(\s*\"(\w+)\"")
+_METHOD = re.compile(r"\.Method\(\s*\"(\w+)\"")
+
+
+class TypeDecl:
+    def __init__(self, name):
+        self.name = name
+        self.base = None
+        self.fields = set()
+        self.states = set()
+        self.methods = set()
+
+
+def read_registry(src_dir):
+    """The component types registered under src_dir: name -> TypeDecl (bases linked)."""
+    types = {}
+    for root, _dirs, files in os.walk(src_dir):
+        for f in files:
+            if not f.endswith(".cpp"):
+                continue
+            with open(os.path.join(root, f), encoding="utf-8") as fh:
+                text = fh.read()
+            for m in _REFLECT.finditer(text):
+                depth, i = 1, m.end()
+                while i < len(text) and depth:
+                    depth += {"{": 1, "}": -1}.get(text[i], 0)
+                    i += 1
+                block = text[m.end():i]
+                d = TypeDecl(m.group(1))
+                b = _BASE.search(block)
+                d.base = b.group(1) if b else None
+                d.fields = set(_FIELD.findall(block))
+                d.states = set(_STATE.findall(block))
+                d.methods = set(_METHOD.findall(block))
+                types[d.name] = d
+    return types
+
+
+def _chain(types, name):
+    while name in types:
+        yield types[name]
+        name = types[name].base
+
+
+def has_field(types, tname, field):
+    return any(field in t.fields for t in _chain(types, tname))
+
+
+def has_method(types, tname, method):
+    return any(method in t.methods for t in _chain(types, tname))
+
+
+def is_a(types, tname, base):
+    return any(t.name == base for t in _chain(types, tname))
+
+
+# --- leaving out what the code does not have yet ---------------------------------------
+
+def omit_unregistered(objects, types):
+    """Drops components whose type is not registered, and bindings that call one; returns
+    the sorted names that were left out."""
+    left_out = set()
+
+    def strip_bindings(value):
+        if isinstance(value, list):
+            kept = []
+            for v in value:
+                if isinstance(v, dict) and {"target", "component", "method"} <= v.keys():
+                    if v["component"] not in types:
+                        left_out.add(v["component"])
+                        continue
+                kept.append(strip_bindings(v))
+            return kept
+        if isinstance(value, dict):
+            return {k: strip_bindings(v) for k, v in value.items()}
+        return value
+
+    def walk(o):
+        comps = []
+        for c in o.get("components", []):
+            if c["type"] not in types:
+                left_out.add(c["type"])
+                continue
+            comps.append(strip_bindings(c))
+        if "components" in o:
+            o["components"] = comps
+            if not comps:
+                del o["components"]
+        for ch in o.get("children", []):
+            walk(ch)
+
+    for o in objects:
+        walk(o)
+    return sorted(left_out)
+
+
+# --- checks ------------------------------------------------------------------------------
+
+def check_scene(objects, types, tags, max_objects=None):
+    """Raises GenError for anything the loader would refuse; returns the object count."""
+    by_path = {}
+
+    def index(o, prefix):
+        name = o["name"]
+        if "/" in name or not name:
+            raise GenError(f'bad object name "{name}" under "{prefix}"')
+        path = f"{prefix}/{name}" if prefix else name
+        if path in by_path:
+            raise GenError(f'duplicate object path "{path}"')
+        by_path[path] = o
+        tag = o.get("tag", "Untagged")
+        if tag != "Untagged" and tag not in tags:
+            raise GenError(f'object "{path}": unknown tag "{tag}"')
+        for ch in o.get("children", []):
+            index(ch, path)
+
+    for o in objects:
+        index(o, "")
+
+    def types_on(path):
+        return [c["type"] for c in by_path[path].get("components", [])]
+
+    def check_value(path, ctype, field, value):
+        if isinstance(value, Ref):
+            if value.lstrip("/") not in by_path:
+                raise GenError(f'object "{path}": component {ctype}: field "{field}": '
+                               f'no object at path "{value}"')
+        elif isinstance(value, list):
+            for v in value:
+                check_value(path, ctype, field, v)
+        elif isinstance(value, dict):
+            if {"target", "component", "method"} <= value.keys():
+                tgt = value["target"].lstrip("/")
+                comp, method = value["component"], value["method"]
+                if tgt not in by_path:
+                    raise GenError(f'object "{path}": component {ctype}: field "{field}": '
+                                   f'binding to missing object "{tgt}"')
+                if not any(t == comp or is_a(types, t, comp) for t in types_on(tgt)):
+                    raise GenError(f'object "{path}": binding target "{tgt}" has no {comp}')
+                if comp in types and not has_method(types, comp, method):
+                    raise GenError(f'object "{path}": {comp} has no bindable method {method}')
+            for k, v in value.items():
+                check_value(path, ctype, field, v)
+
+    for path, o in by_path.items():
+        for c in o.get("components", []):
+            ctype = c["type"]
+            for field, value in c.items():
+                if field == "type":
+                    continue
+                if ctype in types and not has_field(types, ctype, field):
+                    raise GenError(f'object "{path}": component {ctype}: unknown field "{field}"')
+                check_value(path, ctype, field, value)
+
+    if max_objects is not None and len(by_path) > max_objects:
+        raise GenError(f"{len(by_path)} objects, more than the budget of {max_objects}")
+    return len(by_path)
+
+
+def unknown_types(objects, types):
+    found = set()
+
+    def walk(o):
+        for c in o.get("components", []):
+            if c["type"] not in types:
+                found.add(c["type"])
+        for ch in o.get("children", []):
+            walk(ch)
+
+    for o in objects:
+        walk(o)
+    return sorted(found)
+
+
+def _dump(value, indent, lead=0, width=100):
+    """JSON with an object or a list on one line where it fits in `width` columns (`lead`:
+    columns already taken on the line), broken over lines where it does not."""
+    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if indent + lead + len(flat) <= width or not isinstance(value, (list, dict)) or not value:
+        return flat
+    pad, inner = " " * indent, " " * (indent + 1)
+    if isinstance(value, list):
+        items = [inner + _dump(v, indent + 1, 0, width) for v in value]
+    else:
+        items = [inner + json.dumps(k) + ": " + _dump(v, indent + 1, len(k) + 4, width)
+                 for k, v in value.items()]
+    opening, closing = ("[", "]") if isinstance(value, list) else ("{", "}")
+    return opening + "\n" + ",\n".join(items) + "\n" + pad + closing
+
+
+def write_json(path, data):
+    text = _dump(data, 0)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as fh:
+        fh.write(text + "\n")
+    return len(text)
