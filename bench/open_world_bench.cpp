@@ -1,8 +1,9 @@
 // One headless frame of the gameplay scene in the open-world mode with the truck driving: the
 // whole frame (physics steps and trigger checks, the radar with its markers, UI, routines), as
-// the runner plays it at 60 frames a second. The scene is the vehicles' test fixture
+// the runner plays it at 60 frames a second. Arg 0: the vehicles' test fixture
 // (tests/fixtures/vehicles): a group of six pickup points and one more, each with a radar
 // marker, the minimap, every panel; the truck circles clear of the zones, so it never stops.
+// Arg 1: the real city scene of assets/, the truck circling from where the scene puts it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,7 +29,8 @@ void BM_OpenWorldFrameDriving(benchmark::State& state) {
     options.headless = true;
     options.quiet = true;
     options.dataDir = dir.string();
-    options.assetsDir = std::string(DOVO_FIXTURES) + "/vehicles";
+    const bool fixture = state.range(0) == 0;
+    if (fixture) options.assetsDir = std::string(DOVO_FIXTURES) + "/vehicles";
     {
         dovo::App app(options);
         std::string error;
@@ -45,8 +47,8 @@ void BM_OpenWorldFrameDriving(benchmark::State& state) {
         constexpr double kFrame = 1.0 / 60;
         dovo::World& world = app.world();
         app.Frame(kFrame);
-        // A corner of the city with no zone in reach of the circle.
-        dovo::vehicle_automation::Place(world, {-130, 0.5f, -130}, 0.0f, error);
+        // A corner of the fixture's city with no zone in reach of the circle.
+        if (fixture) dovo::vehicle_automation::Place(world, {-130, 0.5f, -130}, 0.0f, error);
         dovo::vehicle_automation::Drive(world, 0.6f, 0.4f, 0);
         for (int i = 0; i < 120; ++i) app.Frame(kFrame);  // settle on the wheels
         dovo::VehicleController& truck = *dovo::VehicleController::Player(world);
@@ -63,6 +65,6 @@ void BM_OpenWorldFrameDriving(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_OpenWorldFrameDriving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenWorldFrameDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
