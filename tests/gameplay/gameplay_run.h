@@ -25,14 +25,15 @@
 
 class GameplayRun {
 public:
-    /// `fixture`: the folder under tests/fixtures that holds the project.
+    /// `fixture`: the folder under tests/fixtures that holds the project; empty: the shipped
+    /// assets (the real scenes).
     explicit GameplayRun(const std::filesystem::path& dataDir,
                          const std::string& fixture = "gameplay") {
         dovo::AppOptions options;
         options.headless = true;
         options.quiet = true;
         options.dataDir = dataDir.string();
-        options.assetsDir = std::string(DOVO_FIXTURES) + "/" + fixture;
+        if (!fixture.empty()) options.assetsDir = std::string(DOVO_FIXTURES) + "/" + fixture;
         app_ = std::make_unique<dovo::App>(options);
         std::string error;
         if (app_->Start(error) != 0) ADD_FAILURE() << error;
