@@ -205,4 +205,15 @@ TEST_F(OpenWorld, AFullVehicleIsTurnedAwayAndThePointStaysUsable) {
     EXPECT_EQ(point.GetComponent<MapMarker>(), nullptr);
 }
 
+// Stored integers are 32-bit: a payment that would pass the largest balance keeps it there
+// instead of wrapping round to a negative one.
+TEST_F(OpenWorld, APaymentNeverWrapsTheBalance) {
+    VehicleRun run(dir_);
+    run.DriveOpenWorld(0);
+    run.Do("pref Coins 2147483600\ncall OpenWorldModeManager.UpdateTrashWeight");
+    EXPECT_EQ(run.Q("pref Coins"), "2147483647");
+    run.Do("call OpenWorldModeManager.ResetTrashWeight");
+    EXPECT_EQ(run.Q("pref Coins"), "2147483647");
+}
+
 }  // namespace
