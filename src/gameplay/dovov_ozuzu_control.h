@@ -2,7 +2,14 @@
 // The trash truck's handler, on the truck's root object (with its rigid body): turns the
 // truck's contacts with pickup points, the dropoff point, gates and cutscene zones into the
 // game's trash work. The gameplay manager's pick-up and drop buttons start its two sequences,
-// which run on the manager's component.
+// which run on the manager's component; at their end the truck reports to the level handler
+// (level mode) or to the open-world manager.
+//
+// At a pickup point the truck is put on the point and turned like it, then frozen until the
+// pickup button; at the dropoff point it is turned to the point's rotation and frozen until
+// the drop button. A gate opens while the truck is in its zone; a cutscene zone ends the
+// level's driving with its ending cutscene. What the truck shares with the rickshaw lives in
+// gameplay/trash_vehicle.h.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -31,13 +38,22 @@ class DovovOzuzuControl : public dovo::Behaviour {
     dovo::Ref<dovo::GameObject> tank;  // animator "ResetTank"
     dovo::Ref<dovo::GameObject> door;  // animator "CloseDoor"
 
-    /// The pickup sequence (the holder lifts a basket and empties it into the truck).
+    /// The pickup sequence, started by the pickup button (which has opened the door) on the
+    /// gameplay manager: the holder lifts the basket and empties it into the truck, and
+    /// 19.1 s of real time plus 2 s of game time later the truck drives on. The last basket
+    /// of a level ends it at 19.1 s with the truck still frozen.
     dovo::Routine RotateBasketHolder();
-    /// The dropoff sequence (the door opens and a garbage heap falls out).
+    /// The dropoff sequence, started by the drop button (which has started the tank's motion)
+    /// on the gameplay manager: 2 s of game time, then the door opens and a garbage heap falls
+    /// out. In the level mode the level is won 7 s after the press (the door stays open); in
+    /// the open world the truck drives on 12 s after the press with an empty meter and a fresh
+    /// group of pickup points.
     dovo::Routine OpenDoor();
 
 protected:
     void Start() override;
+    void OnTriggerEnter(dovo::Collider& other) override;
+    void OnTriggerExit(dovo::Collider& other) override;
 
 private:
     /// Hides the gameplay manager's truckIsFullText; run by a delayed call.

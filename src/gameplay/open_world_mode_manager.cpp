@@ -1,22 +1,92 @@
 #include "gameplay/open_world_mode_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/store/prefs.h"
+#include "gameplay/dovov_ozuzu_game_manager.h"
+#include "gameplay/trash_vehicle.h"
+#include "state/progress_keys.h"
 
 dovo::Ref<OpenWorldModeManager> OpenWorldModeManager::Instance;
 
-// The meter, the coin arithmetic and the pickup-point groups come with the vehicle handlers;
-// until then the open world only makes itself known through Instance.
-void OpenWorldModeManager::Start() { Instance = this; }
+namespace {
 
-void OpenWorldModeManager::UpdateTrashWeight() {}
+// Five pickups fill the meter: in single precision the fifth sum is exactly 1.
+constexpr float kMeterPerPickup = 0.2f;
+constexpr double kWeightTextSeconds = 1;  // real time
+constexpr double kNoticeSeconds = 3;      // real time
 
-void OpenWorldModeManager::ResetTrashWeight() {}
+// Stored integers are 32-bit: a sum that would pass the range stays at its largest value
+// instead of wrapping round to a negative one.
+int AddClamped(int a, int b) {
+    return static_cast<int>(std::clamp<std::int64_t>(
+        std::int64_t{a} + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
-dovo::Routine OpenWorldModeManager::DisableWeightText() { co_return; }
+void ShowManagerObject(dovo::Ref<dovo::GameObject> DovovOzuzuGameManager::*field, bool shown) {
+    if (DovovOzuzuGameManager* manager = DovovOzuzuGameManager::Instance.Get())
+        trash_vehicle::Show(manager->*field, shown);
+}
 
-dovo::Routine OpenWorldModeManager::DisplayNavigationText() { co_return; }
+}  // namespace
 
-dovo::Routine OpenWorldModeManager::DisableNavigatingText() { co_return; }
+void OpenWorldModeManager::Start() {
+    Instance = this;
+    if (trashWeightText) trashWeightText->text = std::to_string(weight);
+    Ob = trash_vehicle::CreateCopy(trashPickupPoints, pickupInstantiatePosition);
+    if (weightIncreaseBar) weightIncreaseBar->SetFillAmount(0);
+}
+
+void OpenWorldModeManager::UpdateTrashWeight() {
+    trash_vehicle::Show(weightText, true);
+    StartCoroutine(DisableWeightText());
+    const int balance = dovo::Prefs::GetInt(keys::Coins);
+    weight = AddClamped(weight, weightIncreased);
+    coins = AddClamped(balance, coinsCollected);
+    dovo::Prefs::SetInt(keys::Coins, coins);
+    if (trashWeightText) trashWeightText->text = std::to_string(weight);
+    if (!weightIncreaseBar) return;
+    weightIncreaseBar->SetFillAmount(weightIncreaseBar->fillAmount() + kMeterPerPickup);
+    if (weightIncreaseBar->fillAmount() != 1.0f) return;
+    // Full: the points not yet used go with their group; a dropoff point comes shortly.
+    trash_vehicle::Destroy(Ob);
+    ShowManagerObject(&DovovOzuzuGameManager::truckIsFullText, true);
+    ShowManagerObject(&DovovOzuzuGameManager::miniMap, true);
+    StartCoroutine(DisplayNavigationText());
+}
+
+void OpenWorldModeManager::ResetTrashWeight() {
+    weight = 0;
+    if (weightIncreaseBar) weightIncreaseBar->color = dovo::Color::White();
+    // Not read again: the payment goes onto the balance written at the last pickup.
+    coins = AddClamped(coins, coinsCollectedOnReset);
+    dovo::Prefs::SetInt(keys::Coins, coins);
+    if (trashWeightText) trashWeightText->text = std::to_string(weight);
+    if (weightIncreaseBar) weightIncreaseBar->SetFillAmount(0);
+}
+
+dovo::Routine OpenWorldModeManager::DisableWeightText() {
+    co_await dovo::WaitForSecondsRealtime(kWeightTextSeconds);
+    trash_vehicle::Show(weightText, false);
+}
+
+dovo::Routine OpenWorldModeManager::DisplayNavigationText() {
+    co_await dovo::WaitForSecondsRealtime(kNoticeSeconds);
+    ShowManagerObject(&DovovOzuzuGameManager::truckIsFullText, false);
+    ShowManagerObject(&DovovOzuzuGameManager::navigatingText, true);
+    dropoffObj = trash_vehicle::CreateCopy(trashDropoffPoint, dropoffInstantiatePosition);
+    StartCoroutine(DisableNavigatingText());
+}
+
+dovo::Routine OpenWorldModeManager::DisableNavigatingText() {
+    co_await dovo::WaitForSecondsRealtime(kNoticeSeconds);
+    ShowManagerObject(&DovovOzuzuGameManager::navigatingText, false);
+}
 
 DOVO_REFLECT(OpenWorldModeManager, type) {
     type.Base<dovo::Behaviour>()

@@ -40,15 +40,23 @@ public:
     dovo::Ref<dovo::GameObject> Ob;          // the current pickup-point group
     dovo::Ref<dovo::GameObject> dropoffObj;  // the current dropoff point
 
-    /// One pickup: weight and coins (called at the end of every open-world pickup).
+    /// One pickup, at the end of every open-world pickup sequence: shows weightText for 1 s of
+    /// real time, pays coinsCollected onto the stored balance at once (written to "Coins"),
+    /// adds weightIncreased and 0.2 of the meter. The fifth fills it: the current group goes
+    /// with its unused points, truckIsFullText and the minimap show, and 3 s of real time later
+    /// the dropoff point is placed with navigatingText (hidden 3 s after that).
     void UpdateTrashWeight();
-    /// One dropoff: the bonus and an empty meter (called at the end of every dropoff).
+    /// One dropoff, at the end of every open-world dropoff sequence: the weight and the meter
+    /// go back to 0, the meter turns opaque white, and coinsCollectedOnReset is added to the
+    /// balance this manager last wrote and stored.
     void ResetTrashWeight();
 
 protected:
+    /// Instance; the weight text at 0; the first group of pickup points; an empty meter.
     void Start() override;
 
 private:
+    // The notices' timed steps, each started on this component.
     dovo::Routine DisableWeightText();
     dovo::Routine DisplayNavigationText();
     dovo::Routine DisableNavigatingText();

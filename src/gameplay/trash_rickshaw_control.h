@@ -3,6 +3,10 @@
 // rickshaw's counterpart of DovovOzuzuControl, with a basket on a holder, a garbage container
 // that tips to empty and an optional back door. The gameplay manager's pick-up and drop
 // buttons start its two sequences, which run on the manager's component.
+//
+// Unlike the truck, the rickshaw is frozen where it enters a pickup point, without being moved
+// or turned; at the dropoff point it is turned to the point's rotation like the truck. Gates and
+// cutscene zones are handled as for the truck (gameplay/trash_vehicle.h).
 #include <vector>
 
 #include "engine/core/component.h"
@@ -30,13 +34,20 @@ class TrashRickshawControl : public dovo::Behaviour {
     dovo::Ref<dovo::GameObject> trashDroppingCamera;
     dovo::Ref<dovo::GameObject> rickshawBackDoor;  // may be unset; animator "CloseDoor"
 
-    /// The pickup sequence.
+    /// The pickup sequence, started by the pickup button on the gameplay manager: the holder
+    /// lifts the basket and empties it, and 15 s of real time plus 2 s of game time later the
+    /// rickshaw drives on. The last basket of a level ends it at 15 s, still frozen.
     dovo::Routine PickupTrash();
-    /// The dropoff sequence (the container tips).
+    /// The dropoff sequence, started by the drop button (which has opened the back door, if
+    /// any) on the gameplay manager, all on real time: the container tips and a heap falls
+    /// out. The level is won 6 s after the press; in the open world the rickshaw drives on 9 s
+    /// after it with an empty meter and a fresh group of pickup points.
     dovo::Routine DropoffTrash();
 
 protected:
     void Start() override;
+    void OnTriggerEnter(dovo::Collider& other) override;
+    void OnTriggerExit(dovo::Collider& other) override;
 
 private:
     /// Hides the gameplay manager's truckIsFullText; run by a delayed call.

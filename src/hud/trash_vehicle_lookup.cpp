@@ -1,22 +1,20 @@
 #include "hud/trash_vehicle_lookup.h"
 
-#include <utility>
+#include <cstddef>
+
+#include "engine/core/game_object.h"
+#include "gameplay/dovov_ozuzu_game_manager.h"
 
 namespace hud {
-namespace {
-
-TrashVehicleLookup& Lookup() {
-    static TrashVehicleLookup lookup;
-    return lookup;
-}
-
-}  // namespace
-
-void SetTrashVehicleLookup(TrashVehicleLookup lookup) { Lookup() = std::move(lookup); }
 
 dovo::Transform* FindTrashVehicle(int vehicleIndex) {
-    const TrashVehicleLookup& lookup = Lookup();
-    return lookup ? lookup(vehicleIndex) : nullptr;
+    const DovovOzuzuGameManager* manager = DovovOzuzuGameManager::Instance.Get();
+    if (!manager || vehicleIndex < 0 ||
+        vehicleIndex >= static_cast<int>(manager->trashVehicles.size()))
+        return nullptr;
+    dovo::GameObject* vehicle =
+        manager->trashVehicles[static_cast<std::size_t>(vehicleIndex)].Get();
+    return vehicle ? &vehicle->transform() : nullptr;
 }
 
 }  // namespace hud

@@ -25,12 +25,15 @@
 
 class GameplayRun {
 public:
-    explicit GameplayRun(const std::filesystem::path& dataDir) {
+    /// `fixture`: the folder under tests/fixtures that holds the project; empty: the shipped
+    /// assets (the real scenes).
+    explicit GameplayRun(const std::filesystem::path& dataDir,
+                         const std::string& fixture = "gameplay") {
         dovo::AppOptions options;
         options.headless = true;
         options.quiet = true;
         options.dataDir = dataDir.string();
-        options.assetsDir = std::string(DOVO_FIXTURES) + "/gameplay";
+        if (!fixture.empty()) options.assetsDir = std::string(DOVO_FIXTURES) + "/" + fixture;
         app_ = std::make_unique<dovo::App>(options);
         std::string error;
         if (app_->Start(error) != 0) ADD_FAILURE() << error;

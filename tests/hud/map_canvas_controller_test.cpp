@@ -10,6 +10,7 @@
 #include "engine/core/reflect.h"
 #include "engine/store/store.h"
 #include "engine/ui/image.h"
+#include "gameplay/dovov_ozuzu_game_manager.h"
 #include "hud/inner_map.h"
 #include "hud/map_arrow.h"
 #include "hud/map_marker.h"
@@ -293,14 +294,15 @@ protected:
 TEST_F(RadarStartTest, StartFollowsTheSelectedVehicleUnlessTheSceneNamesOne) {
     ASSERT_NE(store_, nullptr);
     store_->SetInt("SelectedVehicle", 2);
-    std::vector<dovo::Ref<dovo::GameObject>> vehicles;
+    // The gameplay manager's vehicle list, without the rest of its scene: an inactive manager
+    // never wakes.
+    dovo::GameObject& managerObject = world.CreateObject("GameManager");
+    managerObject.SetActive(false);
+    auto* manager = managerObject.AddComponent<DovovOzuzuGameManager>();
+    DovovOzuzuGameManager::Instance = manager;
+    std::vector<dovo::Ref<dovo::GameObject>>& vehicles = manager->trashVehicles;
     for (int i = 0; i < 3; ++i)
         vehicles.emplace_back(&world.CreateObject("Vehicle" + std::to_string(i)));
-    hud::SetTrashVehicleLookup([&vehicles](int index) -> dovo::Transform* {
-        if (index < 0 || index >= static_cast<int>(vehicles.size())) return nullptr;
-        dovo::GameObject* v = vehicles[static_cast<std::size_t>(index)].Get();
-        return v ? &v->transform() : nullptr;
-    });
     vehicles[2]->transform().SetPosition({50, 0, 50});
 
     MapCanvasController& followsVehicle = BuildMiniMap({{"playerTransform", nullptr}});
@@ -319,7 +321,7 @@ TEST_F(RadarStartTest, StartFollowsTheSelectedVehicleUnlessTheSceneNamesOne) {
 
 TEST_F(RadarStartTest, WithoutAVehicleTheRadarWaits) {
     ASSERT_NE(store_, nullptr);
-    store_->SetInt("SelectedVehicle", 7);  // no lookup installed: nothing to follow
+    store_->SetInt("SelectedVehicle", 7);  // no gameplay manager: nothing to follow
     MapCanvasController& controller = BuildMiniMap({{"playerTransform", nullptr}});
     MapMarker& marker = AddMarker({1, 0, 1});
     Frame();

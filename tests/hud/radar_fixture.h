@@ -15,7 +15,6 @@
 #include "engine/ui/rect_transform.h"
 #include "hud/map_canvas_controller.h"
 #include "hud/map_marker.h"
-#include "hud/trash_vehicle_lookup.h"
 
 namespace radar_test {
 
@@ -75,7 +74,6 @@ public:
         dovo::Canvas::SetScreenSize(world, 1280, 720);  // one canvas unit a pixel
     }
     ~RadarScene() {
-        hud::SetTrashVehicleLookup({});
         dovo::Log::Get().TakeCaptured();
     }
     RadarScene(const RadarScene&) = delete;

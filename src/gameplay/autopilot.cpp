@@ -1,0 +1,123 @@
+#include "gameplay/autopilot.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/automation/automation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/automation.h"
+#include "engine/ui/button.h"
+#include "engine/vehicle/vehicle_automation.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_input.h"
+#include "gameplay/open_world_mode_manager.h"
+#include "gameplay/trash_vehicle.h"
+
+namespace {
+
+// The buttons of the gameplay flow, in the order they are pressed when several are up.
+constexpr const char* kFlowButtons[] = {"OK", "PickupTrash", "DropTrash", "Done", "NextLevel"};
+
+constexpr float kArrived = 0.01f;  // m: on the zone already, waiting for physics to see it
+
+// As `goto` chooses: active, tagged, with an enabled trigger collider.
+bool HasEnabledTrigger(const dovo::GameObject& object) {
+    for (const dovo::Collider* c : object.GetComponents<dovo::Collider>())
+        if (c->isTrigger && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+float GroundDistance(const dovo::Vec3& a, const dovo::Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+}  // namespace
+
+Autopilot& Autopilot::Of(dovo::World& world) {
+    if (Autopilot* autopilot = world.GetSubsystem<Autopilot>()) return *autopilot;
+    auto autopilot = std::make_shared<Autopilot>();
+    world.AddSubsystem(autopilot);
+    return *autopilot;
+}
+
+void Autopilot::SetOn(bool on) {
+    on_ = on;
+    lastAction_.clear();
+    if (on)
+        dovo::VehicleInput::Get().SetScripted(0, 0, 1);
+    else
+        dovo::VehicleInput::Get().ClearScripted();
+}
+
+void Autopilot::Poll(dovo::World& world) {
+    if (!on_) return;
+    lastAction_.clear();
+    if (PressFlowButton(world)) return;
+    MoveToNearestZone(world);
+}
+
+bool Autopilot::PressFlowButton(dovo::World& world) {
+    for (const char* method : kFlowButtons) {
+        for (const dovo::ButtonMatch& match :
+             dovo::FindPressableButtonsBinding(world, "DovovOzuzuGameManager", method)) {
+            if (match.button->Click()) {
+                lastAction_ = "pressed " + match.path;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Autopilot::MoveToNearestZone(dovo::World& world) {
+    dovo::VehicleController* vehicle = dovo::VehicleController::Player(world);
+    if (!vehicle) return false;
+    // A frozen vehicle is busy at a zone, in a cutscene, or done with the level.
+    if (const auto* body = vehicle->gameObject().GetComponent<dovo::Rigidbody>();
+        body && body->isKinematic)
+        return false;
+    const OpenWorldModeManager* openWorld = trash_vehicle::OpenWorld();
+    const bool full = openWorld && trash_vehicle::IsFull(*openWorld);
+    const dovo::Vec3 at = vehicle->transform().position();
+
+    const char* bestTag = nullptr;
+    int bestIndex = 0;
+    const dovo::GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const char* tag : {"TrashPickupPoint", "TrashDropoffPoint"}) {
+        if (full && std::string_view(tag) == "TrashPickupPoint") continue;
+        int index = 0;
+        for (const dovo::GameObject* zone : world.FindGameObjectsWithTag(tag)) {
+            if (!HasEnabledTrigger(*zone)) continue;
+            const float distance = GroundDistance(zone->transform().position(), at);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = zone;
+                bestTag = tag;
+                bestIndex = index;
+            }
+            ++index;
+        }
+    }
+    if (!best || bestDistance < kArrived) return false;
+    std::string error;
+    if (!dovo::vehicle_automation::Goto(world, bestTag, bestIndex, error)) return false;
+    lastAction_ = "moved to " + best->transform().Path();
+    return true;
+}
+
+namespace {
+
+const dovo::ScriptRegistration kRegistered([] {
+    dovo::RegisterScriptCommand(
+        "autopilot", [](dovo::ScriptContext& ctx, const std::vector<dovo::ScriptWord>& args) {
+            if (args.size() != 1 || (args[0].text != "on" && args[0].text != "off"))
+                throw dovo::ScriptFailure{"usage: autopilot on|off", 1};
+            Autopilot::Of(ctx.world()).SetOn(args[0].text == "on");
+        });
+});
+
+}  // namespace
