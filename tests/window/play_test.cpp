@@ -104,6 +104,7 @@ class WindowPlay : public testing::Test {
 protected:
     void SetUp() override {
         Log::Get().SetEcho(false);
+        Log::Get().TakeCaptured();
         test::UseDummyAudio();
         VehicleInput::Get().Reset();
         adsdk::BeginRun(world, {});
@@ -118,6 +119,8 @@ protected:
         backend.reset();
         VehicleInput::Get().Reset();
         adsdk::Sdk::Instance().ResetForTests();
+        for (const std::string& line : Log::Get().TakeCaptured())
+            EXPECT_EQ(line.find("GL error"), std::string::npos) << line;
     }
     // One frame as the loop runs it, on a fixed 1/60 s so the game sees the same frames on
     // any machine.
@@ -265,20 +268,25 @@ TEST_F(WindowPlay, OnScreenControlsShowForSchemeZeroAndATouchOnTheGasDrives) {
     const ControlWidget* gas = VehicleInput::Get().onScreen().Find(ControlWidgetKind::Accelerate);
     ASSERT_NE(gas, nullptr);
     const DrawRect pedal = ControlRectInWindow(gas->rect, screen);
-    const Picture shown = Look("DriveControls");
-    // Every control of the arrows scheme is drawn: its middle is lighter or darker than the
-    // picture without controls.
+    // Every control of every scheme is drawn: its middle is lighter or darker than the picture
+    // without controls.
     world.time().timeScale = 0;
     const Picture hidden = Look("DriveControlsHidden");
     world.time().timeScale = 1;
     Frame();  // the controls are back
-    for (const ControlWidget& w : VehicleInput::Get().onScreen().widgets()) {
-        const DrawRect r = ControlRectInWindow(w.rect, screen);
-        const int x = static_cast<int>(r.x + r.width * 0.5f),
-                  y = static_cast<int>(r.y + r.height * 0.3f);
-        int diff = 0;
-        for (int c = 0; c < 3; ++c) diff += std::abs(shown.At(x, y)[c] - hidden.At(x, y)[c]);
-        EXPECT_GT(diff, 30) << "widget " << static_cast<int>(w.kind);
+    Picture shown;
+    for (int scheme = 3; scheme >= 0; --scheme) {
+        SCOPED_TRACE("scheme " + std::to_string(scheme));
+        ASSERT_TRUE(VehicleInput::Get().SetControlScheme(scheme));
+        shown = Look("DriveControlsScheme" + std::to_string(scheme));
+        for (const ControlWidget& w : VehicleInput::Get().onScreen().widgets()) {
+            const DrawRect r = ControlRectInWindow(w.rect, screen);
+            const int x = static_cast<int>(r.x + r.width * 0.5f),
+                      y = static_cast<int>(r.y + r.height * 0.3f);
+            int diff = 0;
+            for (int c = 0; c < 3; ++c) diff += std::abs(shown.At(x, y)[c] - hidden.At(x, y)[c]);
+            EXPECT_GT(diff, 30) << "widget " << static_cast<int>(w.kind);
+        }
     }
 
     Finger(SDL_FINGERDOWN, 11, pedal.center());

@@ -25,13 +25,12 @@ struct DrawRect {
 };
 
 /// The texture of a UI item: pixels that their owner keeps alive for the frame (a sprite's
-/// texture), or a builtin or asset texture by name; with neither, plain white.
+/// texture); id 0 is plain white.
 struct UiTexture {
-    std::uint64_t id = 0;  // non-zero: the pixels below, uploaded once per id and version
+    std::uint64_t id = 0;  // the pixels' lasting name: uploaded once per id and version
     std::uint64_t version = 0;
     int width = 0, height = 0;
     const std::uint8_t* rgba = nullptr;  // width * height * 4 bytes, top row first
-    std::string name;                    // graphics/builtin_texture.h or assets/textures/NAME.png
 };
 
 /// One corner of a UI triangle.

@@ -1,8 +1,8 @@
 #pragma once
-// GL textures for materials and the UI: the builtin ones (graphics/builtin_texture.h), PNG
-// files under the asset folder's textures/, and pixels that the UI hands over (downloaded
-// pictures, sprites). Each is uploaded once and kept; pixel textures nobody drew for a while
-// are freed.
+// GL textures: for materials the builtin ones (graphics/builtin_texture.h) and PNG files under
+// the asset folder's textures/, by name; for the UI the pixels of its sprites (downloaded
+// pictures included), by id. Each is uploaded once and kept; pixel textures nobody drew for a
+// while are freed.
 #include <cstdint>
 #include <map>
 #include <set>

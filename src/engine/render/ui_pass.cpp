@@ -64,8 +64,7 @@ GLuint MakeAtlasTexture() {
 }
 
 GLuint TextureFor(const UiTexture& t, TextureCache& textures) {
-    if (t.id != 0) return textures.FromPixels(t.id, t.version, t.width, t.height, t.rgba);
-    return textures.Named(t.name);
+    return textures.FromPixels(t.id, t.version, t.width, t.height, t.rgba);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // A text label drawn inside the element's rectangle in DejaVu Sans. Lines wrap at the
 // rectangle's width unless horizontalOverflow is Overflow; lines below the rectangle are cut
-// unless verticalOverflow is Overflow. With resizeTextForBestFit the renderer picks the largest
-// size from resizeTextMinSize to resizeTextMaxSize at which the text fits.
+// unless verticalOverflow is Overflow (the first line always shows). With
+// resizeTextForBestFit the renderer picks the largest size from resizeTextMinSize to
+// resizeTextMaxSize at which the text fits (graphics/text_layout.h has the exact rules).
 //
 //   {"type": "Text", "text": "VIDEO WILL START IN 05", "fontSize": 32, "color": "#FFFFFF",
 //    "alignment": "MiddleCenter"}
