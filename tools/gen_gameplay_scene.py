@@ -370,9 +370,10 @@ def toggle_animator(param, default, rest, moved, rest_rot, moved_rot, move_time,
                     path=""):
     """A two-pose animator: `param` away from its default moves to `moved`, back to the
     default returns to `rest`. It starts disabled; the trash sequences enable it, and disabling
-    it puts the part back at rest."""
+    it puts the part back at rest. The motions run on real time so that they keep pace with
+    the sequences' real-time waits while the game clock stands still."""
     return {
-        "type": "Animator", "enabled": False, "initialState": rest,
+        "type": "Animator", "enabled": False, "unscaledTime": True, "initialState": rest,
         "parameters": [{"name": param, "default": default}],
         "states": [{"name": rest, "pose": [{"path": path, "rotation": rest_rot}]},
                    {"name": moved, "pose": [{"path": path, "rotation": moved_rot}]}],
@@ -508,6 +509,17 @@ def truck(name, path, cfg):
         box_collider(size=[W, y0 + tank_h - r - 0.1, L],
                      center=[0, (r + 0.1 + y0 + tank_h) / 2, 0]),
         controller(wheels, path, **cfg["tuning"]),
+        {"type": "DovovOzuzuControl",
+         "trashBasketHolder": Ref(f"{path}/BasketHolder"),
+         "garbageSacksToPick": ["@" + t for t in SACK_TEMPLATES],
+         "garbageSacksToDrop": "@" + HEAP_TEMPLATE,
+         "instantiatePosition": Ref(f"{path}/InstantiatePosition"),
+         "garbagePosition": Ref(f"{path}/GarbagePosition"),
+         "trashBasketPicked": Ref(f"{path}/BasketHolder/BasketSeat/TrashBasket"),
+         "trashPickupCamera": Ref(f"{path}/PickupCamera"),
+         "trashDropoffCamera": Ref(f"{path}/DropoffCamera"),
+         "tank": Ref(f"{path}/Tank"),
+         "door": Ref(f"{path}/Tank/Door")},
     ]
     return obj(name, pos=VEHICLE_PARK, rot=[0, VEHICLE_PARK_HEADING, 0], tag="Player",
                active=False, components=comps, children=parts)
@@ -569,7 +581,19 @@ def rickshaw(name, path, cfg):
         {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1},
         box_collider(size=[1.3, 1.55, 3.0], center=[0, 1.2, 0]),
         controller(wheels, path, **cfg["tuning"]),
+        {"type": "TrashRickshawControl",
+         "garbageSacksToPick": ["@" + t for t in SACK_TEMPLATES],
+         "garbageSacksToDrop": "@" + HEAP_TEMPLATE,
+         "instantiatePosition": Ref(f"{path}/InstantiatePosition"),
+         "garbagePosition": Ref(f"{path}/GarbagePosition"),
+         "trashBasket": Ref(f"{path}/BasketHolder/BasketSeat/TrashBasket"),
+         "trashBasketHolder": Ref(f"{path}/BasketHolder"),
+         "garbageContainer": Ref(f"{path}/GarbageContainer"),
+         "trashPickingCamera": Ref(f"{path}/TrashPickingCamera"),
+         "trashDroppingCamera": Ref(f"{path}/TrashDroppingCamera")},
     ]
+    if back_door_path:
+        comps[-1]["rickshawBackDoor"] = Ref(f"{path}/{back_door_path}")
     v = obj(name, pos=VEHICLE_PARK, rot=[0, VEHICLE_PARK_HEADING, 0], tag="Player",
             active=False, components=comps, children=parts)
     v["_back_door"] = back_door_path
@@ -623,6 +647,140 @@ def vehicles():
         v.pop("_back_door", None)
     return obj("TrashVehicles", children=kids)
 
+
+# --- trash zones and the templates the vehicles copy ----------------------------------
+
+TEMPLATE_DIR = os.path.join(ROOT, "assets", "templates")
+PICKUP_POINT = "TrashPickupPoint"
+DROPOFF_POINT = "TrashDropoffPoint"
+PICKUP_GROUP = "OpenWorldPickupGroup"
+SACK_TEMPLATES = ["GarbageSack", "GarbageBags"]
+HEAP_TEMPLATE = "GarbageHeap"
+POINT_GREEN = "#7CFF6B"
+
+
+def pickup_point_template():
+    """A pickup point at road height: the trigger reaches 4 m up so that every vehicle's body
+    overlaps it, a ring painted on the road with a soft glow and a flash of light above it,
+    sparkles rising from the ring, and the full bin waiting beside the lane."""
+    bin_size = [0.8, 1.05, 0.8]
+    return obj(PICKUP_POINT, tag="TrashPickupPoint", components=[
+        box_collider(size=[6, 4, 6], center=[0, 2, 0], trigger=True),
+        {"type": "ParticleSystem", "playOnAwake": True, "emissionRate": 10, "lifetime": 1.4,
+         "startSpeed": 1.2, "startSize": 0.22, "startColor": POINT_GREEN, "shape": "Box",
+         "boxSize": [4, 0.1, 4], "maxParticles": 40}], children=[
+        solid("Flash", "Cylinder", [0, 2.5, 0], [0.5, 2.5, 0.5], "#DFFFD8", unlit=True,
+              shadows=False),
+        solid("Circle", "Plane", [0, 0.04, 0], [0.55, 1, 0.55], POINT_GREEN, texture="ring",
+              unlit=True, shadows=False),
+        solid("Glow", "Cylinder", [0, 0.03, 0], [5.2, 0.01, 5.2], "#BFF5B0", unlit=True,
+              shadows=False),
+        solid("basket", "Box", [3.6, bin_size[1] / 2, 0], bin_size, "#2E7D4F", children=[
+            child_box("Lid", bin_size, [0, bin_size[1] / 2 + 0.04, 0], [0.86, 0.08, 0.86],
+                      "#256B42")])])
+
+
+def dropoff_point_template():
+    """The depot's drop-off trigger; its rotation is the way a vehicle faces to empty its
+    load (rear towards the recycling containers)."""
+    return obj(DROPOFF_POINT, tag="TrashDropoffPoint", components=[
+        box_collider(size=[10, 4, 10], center=[0, 2, 0], trigger=True)], children=[
+        solid("Marker", "Plane", [0, 0.05, 0], [1.0, 1, 1.0], "#FFD24A", texture="ring",
+              unlit=True, shadows=False),
+        solid("Beacon", "Cylinder", [0, 3, 0], [0.6, 3, 0.6], "#FFE58A", unlit=True,
+              shadows=False)])
+
+
+def sack_templates():
+    """What the holder tips into the vehicle: one bulging sack, or a few bags together."""
+    sack = solid("GarbageSack", "Sphere", [0, 0, 0], [0.7, 0.8, 0.7], "#2B2D31", children=[
+        child_box("Knot", [0.7, 0.8, 0.7], [0, 0.45, 0], [0.18, 0.2, 0.18], "#2B2D31",
+                  kind="Sphere")])
+    bags = obj("GarbageBags", children=[
+        solid("BagBlack", "Sphere", [-0.25, 0, 0], [0.55, 0.6, 0.55], "#2B2D31"),
+        solid("BagBlue", "Sphere", [0.25, 0.05, 0.1], [0.5, 0.55, 0.5], "#2D6CB5"),
+        solid("Box", "Box", [0, 0.1, -0.3], [0.45, 0.3, 0.35], "#C49A6C")])
+    return [sack, bags]
+
+
+def heap_template():
+    """The load left behind at the depot."""
+    kids = []
+    for n, (x, z, s, c) in enumerate([(0, 0, 2.2, "#4A4A44"), (-0.9, 0.5, 1.2, "#2B2D31"),
+                                      (0.8, -0.4, 1.1, "#2D6CB5"), (0.3, 0.8, 0.9, "#7BB661"),
+                                      (-0.4, -0.8, 0.8, "#C49A6C")], 1):
+        kids.append(solid(f"Pile{n}", "Sphere", [x, s * 0.22, z], [s, s * 0.5, s], c))
+    return obj(HEAP_TEMPLATE, children=kids)
+
+
+def marked(point):
+    """A point of the open world, shown on the radar."""
+    point.setdefault("components", []).append(
+        {"type": "MapMarker", "markerSprite": "builtin:circle", "markerSize": 14})
+    return point
+
+
+def point_at(name, spot):
+    x, z, heading = spot
+    t = {"position": r3([x, 0, z])}
+    if heading:
+        t["rotation"] = r3([0, heading, 0])
+    return {"template": PICKUP_POINT, "name": name, "transform": t}
+
+
+def lane_spots():
+    """Every pickup spot the levels may use: the right-hand lanes in the middle of each road
+    segment between two junctions, so that the ground is free and flat at road height."""
+    spots = []
+    for line in ROAD_LINES:
+        for mid in BLOCK_CENTRES:
+            for north in (True, False):
+                spots.append(ns(line, mid, north))
+            for east in (True, False):
+                spots.append(ew(line, mid, east))
+    return spots
+
+
+# The open world's group: ten points spread over the whole city, placed relative to the
+# group's root (which is copied to the world's origin).
+def open_world_spots():
+    return [ns(-120, -150), ew(-120, 90), ns(0, -30, False), ew(60, -150, False),
+            ns(60, 150, False), ew(120, 30), ns(-180, 90), ew(0, 150), ns(180, -90, False),
+            ew(-60, -30, False)]
+
+
+def pickup_group_template():
+    return obj(PICKUP_GROUP, children=[marked(point_at(f"TrashPoint{k}", spot))
+                                       for k, spot in enumerate(open_world_spots(), 1)])
+
+
+def templates():
+    return [pickup_point_template(), dropoff_point_template(), pickup_group_template(),
+            heap_template()] + sack_templates()
+
+
+def gate(name, x, z, heading):
+    """A boom barrier across a road: the trigger spans the road, the arm swings up while a
+    vehicle is in the zone and down when it leaves."""
+    return obj(name, pos=[x, 0, z], rot=[0, heading, 0], tag="Gate", components=[
+        box_collider(size=[ROAD, 4, 5], center=[0, 2, 0], trigger=True),
+        {"type": "Animator", "unscaledTime": True, "initialState": "Closed",
+         "parameters": [{"name": "OpenGate", "default": False}],
+         "states": [{"name": "Closed", "pose": [{"path": "Arm", "rotation": [0, 0, 0]}]},
+                    {"name": "Open", "pose": [{"path": "Arm", "rotation": [0, 0, 80]}]}],
+         "transitions": [
+             {"from": "Closed", "to": "Open", "when": [{"param": "OpenGate", "value": True}],
+              "duration": 1.2},
+             {"from": "Open", "to": "Closed", "when": [{"param": "OpenGate", "value": False}],
+              "duration": 1.2}]}], children=[
+        solid("Post", "Box", [-ROAD / 2 - 0.4, 0.6, 0], [0.5, 1.2, 0.5], "#D62828"),
+        obj("Arm", pos=[-ROAD / 2 - 0.4, 1.05, 0], children=[
+            solid("Boom", "Box", [ROAD / 2 + 0.2, 0, 0], [ROAD - 0.2, 0.14, 0.14], "#FFFFFF",
+                  texture="stripes", tiling=[6, 1])])])
+
+
+# Level -> its gates, as (name, x, z, heading): on the detours around the closed streets.
+LEVEL_GATES = {6: [("DetourGate", -60, -30, 0)], 13: [("ParadeGate", -60, 90, 0)]}
 
 # --- levels ------------------------------------------------------------------------------
 
@@ -912,6 +1070,40 @@ def ending_scene(n, level_path, rng):
     return None
 
 
+# Level -> places its pickup points keep away from: props with colliders in the road, the
+# ending cutscene's zone and the gates, as (x, z, clearance in metres).
+LEVEL_KEEP_CLEAR = {
+    6: [(0, -30, 26)],
+    7: [(BLOCK_CENTRES[PARK_BLOCK[0]], 60, 20)],
+    8: [(-56, -100, 8), (-64, -80, 8), (4, 40, 8), (56, 90, 8), (-100, 56, 8), (30, -56, 8),
+        (100, -4, 8), (-30, 124, 8)],
+    12: [(BLOCK_CENTRES[DEPOT_BLOCK[0]] - 6, -120, 24)],
+    13: [(-30, 0, 26), (60, 30, 26)],
+}
+MIN_POINT_SPACING = 55.0
+DROPOFF_LEVEL_POINTS = 2
+
+
+def level_spots(n, cfg):
+    """Where level n's pickup points go: lane spots drawn at random (the same every run) that
+    keep clear of the level's obstacles, its start and of each other."""
+    count = DROPOFF_LEVEL_POINTS if cfg.get("dropoff") else cfg["pick"]
+    sx, sz, _ = cfg["start"]
+    keep = LEVEL_KEEP_CLEAR.get(n, []) + [(x, z, 20) for _nm, x, z, _h in LEVEL_GATES.get(n, [])]
+    keep.append((sx, sz, 25))
+    candidates = [s for s in lane_spots()
+                  if all(math.hypot(s[0] - x, s[1] - z) > r for x, z, r in keep)]
+    rng = random.Random(7000 + n)
+    rng.shuffle(candidates)
+    chosen = []
+    for s in candidates:
+        if all(math.hypot(s[0] - c[0], s[1] - c[1]) >= MIN_POINT_SPACING for c in chosen):
+            chosen.append(s)
+        if len(chosen) == count:
+            return chosen
+    raise GenError(f"Level{n}: room for only {len(chosen)} of {count} pickup points")
+
+
 def level(n, cfg, rng):
     name = f"Level{n}"
     path = f"Levels/{name}"
@@ -929,6 +1121,14 @@ def level(n, cfg, rng):
         "levelDescription": cfg["text"], "garbageCollectionStatus": cfg["won"],
         "isStartCutscene": n in START_CUTSCENES,
     }
+    points = [point_at(f"TrashPoint{k}", spot) for k, spot in enumerate(level_spots(n, cfg), 1)]
+    objects += points
+    handler["trashBaskets"] = [Ref(f"{path}/LevelObjects/{p['name']}/basket") for p in points]
+    objects += [gate(*g) for g in LEVEL_GATES.get(n, [])]
+    if cfg.get("dropoff"):
+        dx, dz = BLOCK_CENTRES[DEPOT_BLOCK[0]], BLOCK_CENTRES[DEPOT_BLOCK[1]]
+        objects.append({"template": DROPOFF_POINT, "name": "DropoffPoint",
+                        "transform": {"position": r3([dx - 8, 0, dz - 8])}})
     ending = ending_scene(n, path, rng)
     if ending:
         zone, stop, scene = ending
@@ -954,9 +1154,19 @@ def levels(rng):
 def open_world():
     """The open world's root: where the pickup groups and the drop-off point appear."""
     dx, dz = BLOCK_CENTRES[DEPOT_BLOCK[0]], BLOCK_CENTRES[DEPOT_BLOCK[1]]
-    return obj("OpenWorldMode", active=False, children=[
+    w = "OpenWorldMode"
+    return obj(w, active=False, children=[
         obj("PickupInstantiatePosition"),
-        obj("DropoffInstantiatePosition", pos=[dx - 8, 0, dz - 8])])
+        obj("DropoffInstantiatePosition", pos=[dx - 8, 0, dz - 8]),
+        obj("OpenWorldModeManager", components=[{
+            "type": "OpenWorldModeManager",
+            "pickupInstantiatePosition": Ref(f"{w}/PickupInstantiatePosition"),
+            "dropoffInstantiatePosition": Ref(f"{w}/DropoffInstantiatePosition"),
+            "trashPickupPoints": "@" + PICKUP_GROUP,
+            "trashDropoffPoint": "@" + DROPOFF_POINT,
+            "weightText": Ref("Canvas/WeightText"),
+            "trashWeightText": Ref(f"{HUD}/WeightBar/TrashWeightText"),
+            "weightIncreaseBar": Ref(f"{HUD}/WeightBar/Track/Fill")}])])
 
 
 # --- user interface ----------------------------------------------------------------------
@@ -1043,15 +1253,25 @@ def notice(name, caption, color, y, active=False, size=(560, 60)):
 
 def mini_map():
     """The radar's panel: a round map with the marker group inside it and the arrow on top."""
-    return ui.panel_image("MiniMap", ui.rect((1, 1), pos=(-20, -18), size=(200, 200)),
-                          [0.11, 0.17, 0.23, 0.9], "circle", raycast=False, active=False, children=[
-                              ui.panel_image("InnerMap", ui.rect(size=(184, 184)),
-                                             [0.55, 0.75, 0.6, 0.85], "circle", raycast=False,
-                                             children=[ui.element("MarkerGroup", ui.fill())]),
-                              ui.panel_image("Rim", ui.fill(), [1, 1, 1, 0.85], "ring",
-                                             raycast=False),
-                              ui.panel_image("MapArrow", ui.rect(size=(30, 30)), ui.GOLD, "arrow",
-                                             raycast=False)])
+    # Points beyond the range stay pinned to the rim, fading, so the way to them shows.
+    panel = ui.panel_image("MiniMap", ui.rect((1, 1), pos=(-20, -18), size=(200, 200)),
+                           [0.11, 0.17, 0.23, 0.9], "circle", raycast=False, active=False,
+                           children=[
+                               ui.panel_image("InnerMap", ui.rect(size=(184, 184)),
+                                              [0.55, 0.75, 0.6, 0.85], "circle", raycast=False,
+                                              children=[ui.element("MarkerGroup", ui.fill())]),
+                               ui.panel_image("Rim", ui.fill(), [1, 1, 1, 0.85], "ring",
+                                              raycast=False),
+                               ui.panel_image("MapArrow", ui.rect(size=(30, 30)), ui.GOLD,
+                                              "arrow", raycast=False)])
+    panel["components"].append({"type": "MapCanvasController", "radarDistance": 120,
+                                "hideOutOfRadius": False, "useOpacity": True,
+                                "maxRadarDistance": 600, "minimalOpacity": 0.35})
+    kids = {c["name"]: c for c in panel["children"]}
+    kids["InnerMap"]["components"].append({"type": "InnerMap"})
+    kids["InnerMap"]["children"][0].setdefault("components", []).append({"type": "MarkerGroup"})
+    kids["MapArrow"]["components"].append({"type": "MapArrow"})
+    return panel
 
 
 def description_panel():
@@ -1260,11 +1480,17 @@ def main(argv):
         elif missing and not args.keep_unregistered:
             raise GenError("not registered in src/: " + ", ".join(missing) +
                            " (use --omit-unregistered or --keep-unregistered)")
-        count = check_scene(objects, types, tags, OBJECT_BUDGET)
+        tmpls = templates()
+        by_name = {t["name"]: t for t in tmpls}
+        for t in tmpls:
+            check_scene([t], types, tags, templates=by_name, relative=True)
+        count = check_scene(objects, types, tags, OBJECT_BUDGET, templates=by_name)
     except GenError as e:
         print(f"gen_gameplay_scene: {e}", file=sys.stderr)
         return 1
     size = write_json(args.out, {"objects": objects})
+    for t in tmpls:
+        write_json(os.path.join(TEMPLATE_DIR, t["name"] + ".json"), t)
     print(f"{os.path.relpath(args.out, ROOT)}: {count} objects, {size // 1024} KiB")
     return 0
 

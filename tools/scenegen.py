@@ -213,11 +213,23 @@ def omit_unregistered(objects, types):
 
 # --- checks ------------------------------------------------------------------------------
 
-def check_scene(objects, types, tags, max_objects=None):
-    """Raises GenError for anything the loader would refuse; returns the object count."""
+def check_scene(objects, types, tags, max_objects=None, templates=None, relative=False):
+    """Raises GenError for anything the loader would refuse; returns the object count.
+
+    `templates` (name -> root object) lets paths reach into template instances; with
+    `relative` the objects are one template, whose paths start at its root (".")."""
     by_path = {}
+    templates = templates or {}
 
     def index(o, prefix):
+        if "template" in o:
+            t = templates.get(o["template"])
+            if t is None:
+                raise GenError(f'unknown template "{o["template"]}" under "{prefix}"')
+            o = dict(t, **{k: v for k, v in o.items() if k != "template"})
+            o["children"] = t.get("children", []) + [
+                ch for ch in o.get("children", [])
+                if ch["name"] not in {c["name"] for c in t.get("children", [])}]
         name = o["name"]
         if "/" in name or not name:
             raise GenError(f'bad object name "{name}" under "{prefix}"')
@@ -237,9 +249,16 @@ def check_scene(objects, types, tags, max_objects=None):
     def types_on(path):
         return [c["type"] for c in by_path[path].get("components", [])]
 
+    root = objects[0]["name"] if relative else None
+
+    def resolve(value):
+        if root is None or value.startswith("/"):
+            return value.lstrip("/")
+        return root if value == "." else f"{root}/{value}"
+
     def check_value(path, ctype, field, value):
         if isinstance(value, Ref):
-            if value.lstrip("/") not in by_path:
+            if resolve(value) not in by_path:
                 raise GenError(f'object "{path}": component {ctype}: field "{field}": '
                                f'no object at path "{value}"')
         elif isinstance(value, list):
@@ -247,7 +266,7 @@ def check_scene(objects, types, tags, max_objects=None):
                 check_value(path, ctype, field, v)
         elif isinstance(value, dict):
             if {"target", "component", "method"} <= value.keys():
-                tgt = value["target"].lstrip("/")
+                tgt = resolve(value["target"])
                 comp, method = value["component"], value["method"]
                 if tgt not in by_path:
                     raise GenError(f'object "{path}": component {ctype}: field "{field}": '

@@ -30,8 +30,12 @@ TEST_F(AutopilotRealScene, FinishesEveryLevelWithEachVehicleKind) {
         if (!vehicle->GetComponent<DovovOzuzuControl>() &&
             !vehicle->GetComponent<TrashRickshawControl>())
             GTEST_SKIP() << vehicle->name() << " has no trash handler in the scene yet";
-        if (run.world().FindGameObjectsWithTag("TrashPickupPoint").empty())
-            GTEST_SKIP() << "level 1 has no pickup points in the scene yet";
+        // Counted over inactive objects too: a start cutscene hides the level's objects.
+        int points = 0;
+        run.world().ForEachObject([&](dovo::GameObject& go) {
+            if (go.CompareTag("TrashPickupPoint")) ++points;
+        });
+        if (points == 0) GTEST_SKIP() << "the scene has no pickup points yet";
 
         run.StartLevel(1, k.vehicle);
         run.Do("autopilot on\nwait-until 4000 pref Level15IsCompleted == 1\nautopilot off");
