@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -21,13 +22,21 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
+#include "engine/anim/particle_system.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/box_collider.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "gameplay/open_world_mode_manager.h"
+#include "hud/inner_map.h"
+#include "hud/map_arrow.h"
+#include "hud/map_canvas_controller.h"
+#include "hud/map_marker.h"
+#include "hud/marker_group.h"
 
 namespace fs = std::filesystem;
 using dovo::GameObject;
@@ -88,6 +97,23 @@ bool IsDescendant(const GameObject& child, const GameObject& root) {
     for (const dovo::Transform* t = &child.transform(); t; t = t->parent())
         if (&t->gameObject() == &root) return true;
     return false;
+}
+
+// The shape the vehicles' handlers need of a pickup point: a trigger box reaching from the
+// road to above every vehicle's body, sparkles, and the four parts the sequences hide.
+void ExpectPickupPoint(const GameObject& point) {
+    SCOPED_TRACE(point.transform().Path());
+    EXPECT_EQ(point.tag(), "TrashPickupPoint");
+    auto* box = point.GetComponent<dovo::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger);
+    EXPECT_NEAR(point.transform().position().y, 0.0f, 0.05f) << "the road is the floor";
+    EXPECT_GE(box->size.y, 3.0f);
+    EXPECT_NE(point.GetComponent<dovo::ParticleSystem>(), nullptr);
+    for (const char* part : {"Flash", "Circle", "Glow", "basket"}) {
+        dovo::Transform* child = point.transform().Find(part);
+        EXPECT_TRUE(child && child->parent() == &point.transform()) << part;
+    }
 }
 
 class GameplaySceneTest : public ::testing::Test {
@@ -328,6 +354,109 @@ TEST_F(GameplaySceneTest, TheManagerAndEveryLevelHandlerAreFilledIn) {
     }
     EXPECT_GE(startCutscenes, 2);
     EXPECT_GE(endingCutscenes, 2);
+}
+
+// Each level's points lie under its own objects, its baskets list names their bins, and the
+// levels won at the depot have the dropoff point there.
+TEST_F(GameplaySceneTest, EveryLevelHasItsPickupPointsAndDropoffLevelsTheirDepot) {
+    ASSERT_EQ(Play(0, 0, 0), "");
+    int gates = 0;
+    for (int n = 1; n <= kLevels; ++n) {
+        SCOPED_TRACE("Level" + std::to_string(n));
+        GameObject& level = Find("Levels/Level" + std::to_string(n));
+        dovo::Component* h = FindComponent(level, "TrashVehicleLevelHandler");
+        ASSERT_NE(h, nullptr);
+        GameObject* objects = Target(Get(*h, "levelObjects"));
+        ASSERT_NE(objects, nullptr);
+        std::vector<GameObject*> points, dropoffs;
+        for (dovo::Transform* child : objects->transform().children()) {
+            GameObject& go = child->gameObject();
+            if (go.CompareTag("TrashPickupPoint")) points.push_back(&go);
+            if (go.CompareTag("TrashDropoffPoint")) dropoffs.push_back(&go);
+            if (go.CompareTag("Gate")) {
+                ++gates;
+                auto* animator = go.GetComponent<dovo::Animator>();
+                ASSERT_NE(animator, nullptr);
+                EXPECT_TRUE(animator->enabled());
+                auto* box = go.GetComponent<dovo::BoxCollider>();
+                ASSERT_NE(box, nullptr);
+                EXPECT_TRUE(box->isTrigger);
+            }
+        }
+        for (GameObject* p : points) ExpectPickupPoint(*p);
+        const long long toPick = As<long long>(Get(*h, "trashToPick"));
+        const bool depotLevel = n == 4 || n == 9 || n == 15;
+        EXPECT_EQ(dropoffs.size(), depotLevel ? 1u : 0u);
+        if (!depotLevel) {
+            EXPECT_EQ(static_cast<long long>(points.size()), toPick);
+        }
+        const auto baskets = Targets(Get(*h, "trashBaskets"));
+        EXPECT_EQ(baskets.size(), points.size());
+        for (GameObject* basket : baskets) {
+            ASSERT_NE(basket, nullptr);
+            EXPECT_EQ(basket->name(), "basket");
+            ASSERT_NE(basket->transform().parent(), nullptr);
+            EXPECT_TRUE(basket->transform().parent()->gameObject().CompareTag("TrashPickupPoint"));
+            EXPECT_TRUE(IsDescendant(*basket, *objects));
+        }
+        for (GameObject* d : dropoffs) {
+            auto* box = d->GetComponent<dovo::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isTrigger);
+        }
+    }
+    EXPECT_GE(gates, 1);
+}
+
+// The open world's manager and its group: at least eight marked points spread over the city,
+// and the radar with its three parts.
+TEST_F(GameplaySceneTest, TheOpenWorldHasItsGroupDropoffAndRadar) {
+    ASSERT_EQ(Play(0, 0, 0), "");
+    GameObject& mode = Find("OpenWorldMode");
+    EXPECT_FALSE(mode.activeSelf());
+    auto* manager = mode.GetComponentInChildren<OpenWorldModeManager>(true);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(&manager->gameObject(), &mode);
+    EXPECT_TRUE(manager->pickupInstantiatePosition);
+    EXPECT_TRUE(manager->dropoffInstantiatePosition);
+    ASSERT_TRUE(manager->weightIncreaseBar);
+    EXPECT_EQ(manager->weightIncreaseBar->type, dovo::ImageType::Filled);
+    EXPECT_TRUE(manager->weightText);
+    EXPECT_FALSE(manager->weightText->activeSelf());
+    EXPECT_TRUE(manager->trashWeightText);
+    ASSERT_TRUE(manager->trashPickupPoints);
+    ASSERT_TRUE(manager->trashDropoffPoint);
+
+    GameObject* group = dovo::Instantiate(manager->trashPickupPoints, {0, 0, 0}, {});
+    ASSERT_NE(group, nullptr);
+    std::vector<GameObject*> points;
+    for (dovo::Transform* child : group->transform().children())
+        points.push_back(&child->gameObject());
+    EXPECT_GE(points.size(), 8u);
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (GameObject* p : points) {
+        ExpectPickupPoint(*p);
+        auto* marker = p->GetComponent<MapMarker>();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_NE(marker->markerSprite, nullptr);
+        const dovo::Vec3 at = p->transform().position();
+        minX = std::min(minX, at.x), maxX = std::max(maxX, at.x);
+        minZ = std::min(minZ, at.z), maxZ = std::max(maxZ, at.z);
+    }
+    EXPECT_GE(maxX - minX, 200.0f) << "spread over the city";
+    EXPECT_GE(maxZ - minZ, 200.0f) << "spread over the city";
+    GameObject* dropoff = dovo::Instantiate(manager->trashDropoffPoint, {0, 0, 0}, {});
+    ASSERT_NE(dropoff, nullptr);
+    EXPECT_EQ(dropoff->tag(), "TrashDropoffPoint");
+
+    GameObject& map = Find("Canvas/MiniMap");
+    auto* radar = map.GetComponent<MapCanvasController>();
+    ASSERT_NE(radar, nullptr);
+    EXPECT_TRUE(radar->enabled());
+    EXPECT_NE(Find("Canvas/MiniMap/InnerMap").GetComponent<InnerMap>(), nullptr);
+    EXPECT_NE(Find("Canvas/MiniMap/InnerMap/MarkerGroup").GetComponent<MarkerGroup>(), nullptr);
+    EXPECT_NE(Find("Canvas/MiniMap/MapArrow").GetComponent<MapArrow>(), nullptr);
+    EXPECT_TRUE(Faults().empty());
 }
 
 TEST_F(GameplaySceneTest, VehiclesArePhysicalWithTheirOwnWheels) {
