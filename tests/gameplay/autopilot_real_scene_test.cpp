@@ -11,18 +11,29 @@
 
 namespace {
 
-using AutopilotRealScene = GameplayTest;
-
 constexpr int kLevels = 15;
+// Under the sanitizers a frame of the city costs ten times as much; there the play covers the
+// first levels, and `make test` plays all fifteen again in an optimised build.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kPlayed = 3;
+#else
+constexpr int kPlayed = kLevels;
+#endif
 
-TEST_F(AutopilotRealScene, FinishesEveryLevelWithEachVehicleKind) {
-    const struct {
-        const char* name;
-        int vehicle;
-    } kinds[] = {{"truck", 0}, {"rickshaw", 1}};
-    for (const auto& k : kinds) {
-        SCOPED_TRACE(k.name);
-        GameplayRun run(dir_ / k.name, "");
+struct Kind {
+    const char* name;
+    int vehicle;
+};
+
+// One case per vehicle kind, so they run side by side. The play is long (every pickup sequence
+// takes 21 s), so the virtual clock runs at 15 frames a second: the sequences' waits are in
+// seconds, and their frame-exact timing is tested on the small fixtures.
+class AutopilotRealScene : public GameplayTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(AutopilotRealScene, FinishesEveryLevel) {
+    const Kind k = GetParam();
+    {
+        GameplayRun run(dir_ / k.name, "", 15);
         run.StartLevel(1, k.vehicle);
         run.Do("call DovovOzuzuGameManager.OK\nframes 1");
         const dovo::GameObject* vehicle = run.manager().SelectedVehicleObject();
@@ -38,11 +49,16 @@ TEST_F(AutopilotRealScene, FinishesEveryLevelWithEachVehicleKind) {
         if (points == 0) GTEST_SKIP() << "the scene has no pickup points yet";
 
         run.StartLevel(1, k.vehicle);
-        run.Do("autopilot on\nwait-until 4000 pref Level15IsCompleted == 1\nautopilot off");
-        for (int level = 1; level <= kLevels; ++level)
+        run.Do("autopilot on\nwait-until 4000 pref Level" + std::to_string(kPlayed) +
+               "IsCompleted == 1\nautopilot off");
+        for (int level = 1; level <= kPlayed; ++level)
             EXPECT_EQ(run.Q("pref Level" + std::to_string(level) + "IsCompleted"), "1") << level;
-        EXPECT_EQ(run.Q("pref Coins"), std::to_string(300 * kLevels * (kLevels + 1) / 2));
+        EXPECT_EQ(run.Q("pref Coins"), std::to_string(300 * kPlayed * (kPlayed + 1) / 2));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VehicleKinds, AutopilotRealScene,
+                         ::testing::Values(Kind{"truck", 0}, Kind{"rickshaw", 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -27,9 +27,11 @@ class GameplayRun {
 public:
     /// `fixture`: the folder under tests/fixtures that holds the project; empty: the shipped
     /// assets (the real scenes).
+    /// `fps`: frames a second of the virtual clock (long plays use fewer frames).
     explicit GameplayRun(const std::filesystem::path& dataDir,
-                         const std::string& fixture = "gameplay") {
+                         const std::string& fixture = "gameplay", int fps = 60) {
         dovo::AppOptions options;
+        options.fps = fps;
         options.headless = true;
         options.quiet = true;
         options.dataDir = dataDir.string();
