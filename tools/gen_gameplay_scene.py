@@ -1284,11 +1284,11 @@ def description_panel():
                   active=False)])
 
 
-def row_buttons(specs, y=30, width=170, gap=20):
+def row_buttons(buttons, y=30, width=170, gap=20):
     """Buttons side by side along the bottom of a card, centred."""
-    total = len(specs) * width + (len(specs) - 1) * gap
+    total = len(buttons) * width + (len(buttons) - 1) * gap
     out = []
-    for k, (name, caption, color, method) in enumerate(specs):
+    for k, (name, caption, color, method) in enumerate(buttons):
         x = -total / 2 + width / 2 + k * (width + gap)
         out.append(ui.button(name, caption, ui.rect((0.5, 0), pivot=(0.5, 0), pos=(x, y),
                                                     size=(width, 68)), color, call(method)))
