@@ -11,8 +11,8 @@ namespace {
 // Up to half a pixel over the box still counts as fitting (rounding of authored sizes).
 constexpr float kFitSlack = 0.5f;
 
-int Column(UiTextAlign a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
-int Row(UiTextAlign a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 
 // A paragraph measured once at the font's bake size, so that breaking it at any size is
 // arithmetic: every width scales with the size.

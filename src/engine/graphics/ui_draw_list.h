@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/graphics/text_anchor.h"
 
 namespace dovo {
 
@@ -47,22 +48,10 @@ struct UiImageDraw {
     UiTexture texture;
 };
 
-enum class UiTextAlign {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-
 /// How a text is set in its box (graphics/text_layout.h does the setting).
 struct TextStyle {
     float fontSize = 14;  // em size in pixels
-    UiTextAlign align = UiTextAlign::UpperLeft;
+    TextAnchor align = TextAnchor::UpperLeft;
     bool bold = false;
     bool italic = false;    // drawn slanted
     bool wrap = true;       // break lines at spaces before the box's width

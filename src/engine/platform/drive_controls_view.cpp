@@ -39,7 +39,7 @@ void Label(UiDrawList& list, const DrawRect& box, const char* text, float size,
     t.text = text;
     t.color = color;
     t.style.fontSize = std::round(size);
-    t.style.align = UiTextAlign::MiddleCenter;
+    t.style.align = TextAnchor::MiddleCenter;
     t.style.bold = true;
     t.style.wrap = false;
     list.AddText(std::move(t));

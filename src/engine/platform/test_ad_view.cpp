@@ -33,7 +33,7 @@ std::string KindTitle(adsdk::AdKind kind) {
 }
 
 void Text(UiDrawList& list, const DrawRect& box, std::string text, float size, const Color& color,
-          UiTextAlign align = UiTextAlign::MiddleCenter, bool bold = false) {
+          TextAnchor align = TextAnchor::MiddleCenter, bool bold = false) {
     UiTextDraw t;
     t.corners = UiCorners(box);
     t.text = std::move(text);
@@ -62,7 +62,7 @@ void DrawBanner(const adsdk::TestBannerStrip& banner, const DrawRect& r, UiDrawL
                                   ? "full width"
                                   : std::to_string(banner.size.width);
     Text(list, Inset(r, 4), "Test banner  " + width + " x " + std::to_string(banner.size.height),
-         size, {0.15f, 0.17f, 0.22f, 1}, UiTextAlign::MiddleCenter, true);
+         size, {0.15f, 0.17f, 0.22f, 1}, TextAnchor::MiddleCenter, true);
 }
 
 void DrawCard(const adsdk::TestAdCard& card, const TestAdLayout& l, UiDrawList& list) {
@@ -71,7 +71,7 @@ void DrawCard(const adsdk::TestAdCard& card, const TestAdLayout& l, UiDrawList& 
     const float unit = l.panel.height / 10;
     const DrawRect& p = l.panel;
     Text(list, {p.x, p.y + unit * 0.6f, p.width, unit * 1.6f}, "Test Ad", unit * 1.3f, kAccent,
-         UiTextAlign::MiddleCenter, true);
+         TextAnchor::MiddleCenter, true);
     Text(list, {p.x, p.y + unit * 2.3f, p.width, unit}, KindTitle(card.kind), unit * 0.7f,
          kTextColor);
     Text(list, {p.x, p.y + unit * 3.2f, p.width, unit * 0.8f}, card.unitId, unit * 0.42f, kDimText);
@@ -91,7 +91,7 @@ void DrawCard(const adsdk::TestAdCard& card, const TestAdLayout& l, UiDrawList& 
             {ImageType::Filled, FillMethod::Radial360, static_cast<float>(progress), 2, true},
             kAccent);
         Text(list, ring, card.rewardEarned ? "\u2713" : std::to_string(seconds), side * 0.38f,
-             kTextColor, UiTextAlign::MiddleCenter, true);
+             kTextColor, TextAnchor::MiddleCenter, true);
         const std::string label =
             card.rewardEarned ? "Reward earned" : "Reward in " + std::to_string(seconds) + " s";
         Text(list, {p.x, ring.y + side + unit * 0.15f, p.width, unit * 0.9f}, label, unit * 0.5f,
@@ -106,16 +106,16 @@ void DrawCard(const adsdk::TestAdCard& card, const TestAdLayout& l, UiDrawList& 
                               unit * 1.4f};
         DrawSlicedSprite(list, action, BuiltinSprite("rounded"), kAccent, 1.5f);
         Text(list, action, "Visit advertiser", unit * 0.55f, {0.12f, 0.13f, 0.18f, 1},
-             UiTextAlign::MiddleCenter, true);
+             TextAnchor::MiddleCenter, true);
     }
 
     const DrawRect& c = l.closeButton;
     list.AddRect(c, {0, 0, 0, 0.55f}, SpriteTexture(BuiltinSprite("circle")));
     list.AddRect(Inset(c, c.width * 0.06f), {1, 1, 1, 0.9f}, SpriteTexture(BuiltinSprite("ring")));
-    Text(list, c, "\u00d7", c.height * 0.7f, kTextColor, UiTextAlign::MiddleCenter, true);
+    Text(list, c, "\u00d7", c.height * 0.7f, kTextColor, TextAnchor::MiddleCenter, true);
     if (card.closeForfeitsReward)
         Text(list, {l.screen.x, c.y + c.height + 4, c.x + c.width - l.screen.x, c.height * 0.45f},
-             "Close now: no reward", c.height * 0.32f, kDimText, UiTextAlign::MiddleRight);
+             "Close now: no reward", c.height * 0.32f, kDimText, TextAnchor::MiddleRight);
 }
 
 }  // namespace

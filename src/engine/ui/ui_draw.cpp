@@ -17,7 +17,7 @@ namespace {
 TextStyle StyleOf(const Text& text, float pixelsPerUnit) {
     TextStyle s;
     s.fontSize = static_cast<float>(text.fontSize) * pixelsPerUnit;
-    s.align = static_cast<UiTextAlign>(text.alignment);
+    s.align = static_cast<TextAnchor>(text.alignment);
     s.bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
     s.italic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
     s.wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;

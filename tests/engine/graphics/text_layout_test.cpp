@@ -26,7 +26,7 @@ protected:
         }
         return {lo, hi};
     }
-    static TextStyle Style(float size, UiTextAlign align, bool wrap) {
+    static TextStyle Style(float size, TextAnchor align, bool wrap) {
         TextStyle s;
         s.fontSize = size;
         s.align = align;
@@ -39,11 +39,11 @@ protected:
 TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInItsBox) {
     const Vec2 box{400, 200};
     const TextLayout left =
-        LayoutText(*font, "Level 1", box, Style(32, UiTextAlign::UpperLeft, true));
+        LayoutText(*font, "Level 1", box, Style(32, TextAnchor::UpperLeft, true));
     const TextLayout centre =
-        LayoutText(*font, "Level 1", box, Style(32, UiTextAlign::MiddleCenter, true));
+        LayoutText(*font, "Level 1", box, Style(32, TextAnchor::MiddleCenter, true));
     const TextLayout right =
-        LayoutText(*font, "Level 1", box, Style(32, UiTextAlign::LowerRight, true));
+        LayoutText(*font, "Level 1", box, Style(32, TextAnchor::LowerRight, true));
     ASSERT_EQ(left.quads.size(), 6u);  // the space draws nothing
     EXPECT_EQ(left.lineCount, 1);
     EXPECT_GT(left.width, 80);
@@ -62,11 +62,11 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInItsBox) {
 TEST_F(TextLayoutTest, WrapsAtSpacesAndBreaksAtNewlines) {
     const std::string text = "Collect all the trash before the time runs out";
     const TextLayout wide =
-        LayoutText(*font, text, {2000, 100}, Style(20, UiTextAlign::UpperLeft, true));
+        LayoutText(*font, text, {2000, 100}, Style(20, TextAnchor::UpperLeft, true));
     const TextLayout narrow =
-        LayoutText(*font, text, {150, 100}, Style(20, UiTextAlign::UpperLeft, true));
+        LayoutText(*font, text, {150, 100}, Style(20, TextAnchor::UpperLeft, true));
     const TextLayout noWrap =
-        LayoutText(*font, text, {150, 100}, Style(20, UiTextAlign::UpperLeft, false));
+        LayoutText(*font, text, {150, 100}, Style(20, TextAnchor::UpperLeft, false));
     EXPECT_EQ(wide.lineCount, 1);
     EXPECT_GT(narrow.lineCount, 2);
     EXPECT_LE(narrow.width, 150);
@@ -76,13 +76,13 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBreaksAtNewlines) {
     EXPECT_GT(narrow.height, wide.height * 2);
 
     const TextLayout lines =
-        LayoutText(*font, "a\nb\r\n\nc", {500, 100}, Style(20, UiTextAlign::UpperLeft, true));
+        LayoutText(*font, "a\nb\r\n\nc", {500, 100}, Style(20, TextAnchor::UpperLeft, true));
     EXPECT_EQ(lines.lineCount, 4);
     ASSERT_EQ(lines.quads.size(), 3u);
     EXPECT_LT(lines.quads[0].max.y, lines.quads[1].min.y);
 
     const TextLayout huge = LayoutText(*font, "Supercalifragilistic", {50, 100},
-                                       Style(20, UiTextAlign::UpperLeft, true));
+                                       Style(20, TextAnchor::UpperLeft, true));
     EXPECT_EQ(huge.lineCount, 1);  // a long word overflows rather than being cut
 }
 
@@ -106,7 +106,7 @@ TEST_F(TextLayoutTest, BestFitTakesTheLargestWholeSizeThatFits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TextStyle style = Style(14, UiTextAlign::MiddleCenter, c.wrap);
+        TextStyle style = Style(14, TextAnchor::MiddleCenter, c.wrap);
         style.bestFit = true;
         style.minSize = 10;
         style.maxSize = 60;
@@ -135,7 +135,7 @@ TEST_F(TextLayoutTest, LineSpacingAndTruncationAtTheBottom) {
         return out;
     };
     const char* fiveLines = "one\ntwo\nthree\nfour\nfive";
-    TextStyle style = Style(20, UiTextAlign::UpperLeft, true);
+    TextStyle style = Style(20, TextAnchor::UpperLeft, true);
     const TextLayout single = LayoutText(*font, fiveLines, {300, 400}, style);
     style.lineSpacing = 2;
     const TextLayout doubled = LayoutText(*font, fiveLines, {300, 400}, style);
@@ -147,7 +147,7 @@ TEST_F(TextLayoutTest, LineSpacingAndTruncationAtTheBottom) {
 
     // A box with room for two lines and a bit: with truncation only those two show, centred.
     const float twoLines = a[1] - a[0] + 20 * 1.2f;
-    style = Style(20, UiTextAlign::MiddleLeft, true);
+    style = Style(20, TextAnchor::MiddleLeft, true);
     style.truncate = true;
     const TextLayout cut = LayoutText(*font, fiveLines, {300, twoLines}, style);
     EXPECT_EQ(cut.lineCount, 2);
@@ -164,17 +164,17 @@ TEST_F(TextLayoutTest, LineSpacingAndTruncationAtTheBottom) {
 
 TEST_F(TextLayoutTest, SizeScalesAndOddInputIsSafe) {
     const TextLayout small =
-        LayoutText(*font, "300", {500, 100}, Style(16, UiTextAlign::UpperLeft, false));
+        LayoutText(*font, "300", {500, 100}, Style(16, TextAnchor::UpperLeft, false));
     const TextLayout big =
-        LayoutText(*font, "300", {500, 100}, Style(64, UiTextAlign::UpperLeft, false));
+        LayoutText(*font, "300", {500, 100}, Style(64, TextAnchor::UpperLeft, false));
     EXPECT_NEAR(big.width, small.width * 4, 1);
 
     EXPECT_TRUE(
-        LayoutText(*font, "", {100, 100}, Style(20, UiTextAlign::UpperLeft, true)).quads.empty());
+        LayoutText(*font, "", {100, 100}, Style(20, TextAnchor::UpperLeft, true)).quads.empty());
     EXPECT_TRUE(
-        LayoutText(*font, "abc", {100, 100}, Style(0, UiTextAlign::UpperLeft, true)).quads.empty());
+        LayoutText(*font, "abc", {100, 100}, Style(0, TextAnchor::UpperLeft, true)).quads.empty());
     const TextLayout broken =
-        LayoutText(*font, "ok\xff\xc3", {100, 100}, Style(20, UiTextAlign::UpperLeft, true));
+        LayoutText(*font, "ok\xff\xc3", {100, 100}, Style(20, TextAnchor::UpperLeft, true));
     EXPECT_EQ(broken.quads.size(), 4u);  // o, k and two replacement characters
     EXPECT_EQ(DecodeUtf8("\xc3\xa9\xe2\x82\xac"), U"\u00e9\u20ac");
     EXPECT_EQ(DecodeUtf8("\xc0\xaf"), U"\uFFFD\uFFFD");  // overlong form

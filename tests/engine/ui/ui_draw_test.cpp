@@ -118,7 +118,7 @@ TEST_F(UiDrawTest, TextsCarryTheirStyleInPixels) {
     EXPECT_TRUE(t.style.truncate);
     EXPECT_TRUE(t.style.bestFit);
     EXPECT_FLOAT_EQ(t.style.lineSpacing, 1.5f);
-    EXPECT_EQ(t.style.align, UiTextAlign::MiddleRight);
+    EXPECT_EQ(t.style.align, TextAnchor::MiddleRight);
     // Scaled about its bottom-left pivot: top-left at x 20, 2 x (20 + 40 x 1.5) = 160 up.
     EXPECT_EQ(t.corners[1], Vec2(20, 1440 - 160));
     EXPECT_EQ(t.corners[3], Vec2(20 + 900, 1440 - 40));
