@@ -207,3 +207,33 @@ TEST_F(Settings, TheChooserInPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chooser of the shipped gameplay scene, opened from the play panel while driving.
+TEST_F(Settings, TheShippedChooserStopsTheGameUntilItCloses) {
+    GameplayRun run(dir_, "");
+    run.Do("pref Control 2");
+    run.StartLevel(1);
+    EXPECT_EQ(run.Q("control-scheme"), "2") << "the chooser applies the stored scheme";
+    EXPECT_EQ(run.Q("ChangeControl.ArrowB.active"), "inactive");
+    run.Do("call DovovOzuzuGameManager.OK\nframes 1");
+    ASSERT_EQ(run.Q("DovovOzuzuGameManager.playPanel"), "active");
+
+    run.Do("press ChangeControl.Open");
+    EXPECT_EQ(run.Q("timescale"), "0");
+    EXPECT_EQ(Schemes(run, "ChangeControl"), "ArrowB=open TiltB=open SteeringB=chosen JoyStickB=open");
+    run.Do("press ChangeControl.SetMobileController 0");
+    EXPECT_EQ(run.Q("ChangeControl.ArrowB.active"), "inactive");
+    EXPECT_EQ(run.Q("timescale"), "1");
+    EXPECT_EQ(run.Q("control-scheme"), "0");
+    EXPECT_EQ(run.Q("pref Control"), "0");
+
+    // The close button also lets the game run again, as the pause panel's resume does.
+    run.Do("press ChangeControl.Open\npress ChangeControl.OnCrossClick");
+    EXPECT_EQ(run.Q("ChangeControl.ArrowB.active"), "inactive");
+    EXPECT_EQ(run.Q("timescale"), "1");
+    EXPECT_EQ(run.Q("control-scheme"), "0");
+}
+
+}  // namespace
