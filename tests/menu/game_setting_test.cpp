@@ -268,8 +268,7 @@ TEST_F(Settings, TheGameStartsWithTheStoredQualityAndSound) {
         EXPECT_EQ(pipe ? ::pclose(pipe) : -1, 0) << out;
         return out;
     };
-    EXPECT_EQ(play("print quality\nprint audio-paused\n"),
-              "quality = 2\naudio-paused = false\n");
+    EXPECT_EQ(play("print quality\nprint audio-paused\n"), "quality = 2\naudio-paused = false\n");
     play("pref QualitySetting 2\npref SoundOnOrOff 0\nquit\n");
     EXPECT_EQ(play("print quality\nprint audio-paused\n"), "quality = 3\naudio-paused = true\n");
 }
