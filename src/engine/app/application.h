@@ -39,7 +39,9 @@ public:
     void SetQualityLevels(std::vector<QualityProfile> levels);
     int qualityLevelCount() const { return static_cast<int>(qualityLevels_.size()); }
     /// The profile of the level in use.
-    const QualityProfile& qualityProfile() const { return qualityLevels_[static_cast<std::size_t>(quality_)]; }
+    const QualityProfile& qualityProfile() const {
+        return qualityLevels_[static_cast<std::size_t>(quality_)];
+    }
 
     /// The app's package identifier (from the project).
     const std::string& identifier() const { return identifier_; }
