@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/app/app.h"
 #include "engine/app/application.h"
@@ -26,6 +27,7 @@ class RunnerProbe : public dovo::Behaviour {
     std::string label;
     float speed = 0;
     dovo::Ref<dovo::GameObject> target;
+    std::vector<dovo::Ref<dovo::GameObject>> parts;
     dovo::Ref<dovo::Text> caption;
     dovo::Ref<dovo::Slider> volume;
     int updates = 0;
@@ -54,6 +56,7 @@ DOVO_REFLECT(RunnerProbe, type) {
         .Field("label", &RunnerProbe::label)
         .Field("speed", &RunnerProbe::speed)
         .Field("target", &RunnerProbe::target)
+        .Field("parts", &RunnerProbe::parts)
         .Field("caption", &RunnerProbe::caption)
         .Field("volume", &RunnerProbe::volume)
         .State("volumeSet", &RunnerProbe::volumeSet)
@@ -118,6 +121,8 @@ print RunnerProbe.target.position
 print RunnerProbe.target.scale
 print RunnerProbe.target.child:Lid
 print RunnerProbe.target.child:Nope
+print RunnerProbe.parts.child:Lid
+print RunnerProbe.parts.count
 print RunnerProbe.enabled
 frames 3
 print RunnerProbe.updates
@@ -158,6 +163,8 @@ print tween RunnerProbe.target
               "RunnerProbe.target.scale = (2,2,2)\n"
               "RunnerProbe.target.child:Lid = inactive\n"
               "RunnerProbe.target.child:Nope = none\n"
+              "RunnerProbe.parts.child:Lid = [inactive,none]\n"
+              "RunnerProbe.parts.count = 2\n"
               "RunnerProbe.enabled = true\n"
               "RunnerProbe.updates = 3\n"
               "RunnerProbe.bumps = 4\n"

@@ -34,10 +34,10 @@ PRICES = {"GarbageTruck": 0, "AutoRickshaw": 1200, "CompactTruck": 2500, "HeavyT
           "CargoRickshaw": 4000}
 BLURBS = {
     "GarbageTruck": ("REAR LOADER", "The city's workhorse. Big tank, steady on every street."),
-    "AutoRickshaw": ("AUTO RICKSHAW", "Nimble and quick through the tightest lanes."),
+    "AutoRickshaw": ("CITY SPRINTER", "Nimble and quick through the tightest lanes."),
     "CompactTruck": ("COMPACT TIPPER", "The fastest truck in the depot, light and lively."),
     "HeavyTruck": ("HEAVY HAULER", "Three axles, the biggest load. Slow to turn."),
-    "CargoRickshaw": ("CARGO RICKSHAW", "A rickshaw with a real back door for tidy drop-offs."),
+    "CargoRickshaw": ("BACK-DOOR TIPPER", "A rickshaw with a real back door for tidy drop-offs."),
 }
 PRIVACY_POLICY = "https://dovovozuzu.example/privacy"
 
@@ -65,23 +65,23 @@ def main_panel():
         # A dark band behind the buttons on the left; the showroom stays in view on the right.
         w.shade("Shade", ui.rect((0, 0), (0, 1), (0, 0.5), size=(560, 0)), [0.04, 0.09, 0.13,
                                                                              0.62]),
-        ui.label("Logo", "DOVOV OZUZU", ui.rect(left, pivot=(0, 1), pos=(56, -92),
+        ui.label("Logo", "DOVOV OZUZU", ui.rect(left, pivot=(0, 1), pos=(56, -112),
                                                 size=(620, 96)), 72, th.WHITE, "MiddleLeft",
                  bold=True),
-        w.box("Ribbon", ui.rect(left, pivot=(0, 1), pos=(60, -188), size=(372, 44)), th.GOLD,
+        w.box("Ribbon", ui.rect(left, pivot=(0, 1), pos=(60, -208), size=(372, 44)), th.GOLD,
               children=[ui.label("Text", "CITY CLEAN-UP CREW", ui.fill(), 24, th.INK,
                                  bold=True)]),
-        w.button("PlayButton", "PLAY", ui.rect(left, pivot=(0, 1), pos=(60, -290),
+        w.button("PlayButton", "PLAY", ui.rect(left, pivot=(0, 1), pos=(60, -300),
                                                size=(380, 112)), th.GREEN, w.call("StartGame"),
                  size=56, extra=[effect("ShakeScale", Duration=2, Strength=0.06, Vibrato=6,
                                         Randomness=40)]),
-        w.icon_button("SettingsButton", "\u2699", ui.rect(left, pivot=(0, 1), pos=(72, -448),
+        w.icon_button("SettingsButton", "\u2699", ui.rect(left, pivot=(0, 1), pos=(72, -452),
                                                           size=(84, 84)), th.BLUE,
                       w.call("Settings"), caption="SETTINGS"),
-        w.icon_button("RateButton", "\u2605", ui.rect(left, pivot=(0, 1), pos=(208, -448),
+        w.icon_button("RateButton", "\u2605", ui.rect(left, pivot=(0, 1), pos=(208, -452),
                                                       size=(84, 84)), th.ORANGE,
                       w.call("RateUs"), caption="RATE"),
-        w.icon_button("ExitButton", "\u2715", ui.rect(left, pivot=(0, 1), pos=(344, -448),
+        w.icon_button("ExitButton", "\u2715", ui.rect(left, pivot=(0, 1), pos=(344, -452),
                                                       size=(84, 84)), th.RED,
                       w.call("ExitGame"), caption="EXIT"),
         coin_chip(MAIN),
@@ -171,8 +171,10 @@ def vehicle_panel():
 # --- mode and level grid ------------------------------------------------------------------
 
 def mode_card(name, mode, caption, line, color, glyph, x):
-    return w.button(name, "", ui.rect(pos=(x, 30), size=(380, 300)), th.CARD,
-                    w.call("PlayMode", mode, target=MODE, component="DovovOzuzuModeSelection"),
+    # The pick is written first, then the panel's stored choice shows it.
+    on_click = (w.call("PlayMode", mode, target=MODE, component="DovovOzuzuModeSelection") +
+                w.call("Refresh", target=MODE, component="StoredChoice"))
+    return w.button(name, "", ui.rect(pos=(x, 30), size=(380, 300)), th.CARD, on_click,
                     text_color=th.INK, children=[
                         # Shown when this mode is the one chosen.
                         w.box("Chosen", ui.fill(-8), th.GOLD, active=False),
@@ -189,6 +191,13 @@ def mode_card(name, mode, caption, line, color, glyph, x):
                                                            size=(340, 56)), 22, th.SLATE)])])
 
 
+def mode_choice():
+    """The mode panel's marks of the stored mode: the chosen card wears its gold rim."""
+    return {"type": "StoredChoice", "key": "CurrentMode", "values": [1, 2],
+            "marks": [Ref(f"{MODE}/LevelModeButton/Chosen"),
+                      Ref(f"{MODE}/OpenWorldModeButton/Chosen")]}
+
+
 def mode_panel():
     return ui.element("ModeSelectionPanel", ui.fill(), [ui.image(th.BACKDROP)], active=False,
                       children=[
@@ -199,7 +208,7 @@ def mode_panel():
                   "15", -210),
         mode_card("OpenWorldModeButton", 2, "FREE ROAM", "Roam the city; every bin pays",
                   th.BLUE, "\u221E", 210),
-        w.button("PlayButton", "PLAY", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 112),
+        w.button("PlayModeButton", "PLAY", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 112),
                                                size=(320, 96)), th.GREEN,
                  w.call("OnPlayButtonClicked", target=MODE, component="DovovOzuzuModeSelection"),
                  size=44, extra=[effect("ShakeScale", Duration=2, Strength=0.05, Vibrato=6,
@@ -250,7 +259,7 @@ def level_panel():
         w.title("Title", "PICK A LEVEL"),
         coin_chip(GRID),
         grid,
-        w.button("PlayButton", "PLAY", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 104),
+        w.button("PlayLevelButton", "PLAY", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 104),
                                                size=(300, 88)), th.GREEN,
                  w.call("PlayLevel", target=GRID, component="LevelsStatus"), size=44),
     ])
@@ -401,15 +410,18 @@ def exit_panel():
 
 
 def offer_panel():
-    return w.modal("AdPanel", "FREE COINS", (620, 400), [
+    return w.modal("AdPanel", "FREE COINS", (620, 430), [
         w.coin("BigCoin", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(-90, -104), size=(96, 96))),
         ui.label("Amount", "+300", ui.rect((0.5, 1), pivot=(0, 1), pos=(-26, -104),
                                            size=(200, 96)), 60, "#C98A00", "MiddleLeft",
                  bold=True),
         ui.label("Text", "Watch a short video for 300 coins.",
                  ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -206), size=(560, 40)), 26, th.INK),
-        w.coin_chip("CoinChip", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -250),
-                                        size=(200, 50))),
+        ui.label("Have", "YOU HAVE", ui.rect((0.5, 1), pivot=(1, 1), pos=(-12, -258),
+                                             size=(200, 48)), 22, th.SLATE, "MiddleRight",
+                 bold=True),
+        w.coin_chip("CoinChip", ui.rect((0.5, 1), pivot=(0, 1), pos=(0, -256),
+                                        size=(180, 52))),
         w.button("WatchButton", "WATCH  \u25B6", ui.rect((0.5, 0), pivot=(0.5, 0),
                                                         pos=(-140, 28), size=(250, 76)),
                  th.GREEN, w.call("WatchAd"), size=30),

@@ -89,6 +89,7 @@ def build_scene():
     # Set up with the scene, so that the title already shows the chosen vehicle turning.
     attach(objects, SHOWROOM, vehicle_selection())
     attach(objects, p.MODE, {"type": "DovovOzuzuModeSelection"})
+    attach(objects, p.MODE, p.mode_choice())
     attach(objects, p.GRID, {"type": "LevelsStatus",
                              "Levels": [Ref(f"{p.GRID}/Grid/{n}") for n in roster.LEVELS]})
     attach(objects, p.SETTINGS, p.game_setting())

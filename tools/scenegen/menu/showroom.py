@@ -34,7 +34,7 @@ TURN_SECONDS = 24.0
 
 # What the specifications panels show, read off each build so that the bars tell the truth
 # about the vehicle the player will drive: top speed, the load space and how it handles.
-SPEC_RANGES = {"speed": (40.0, 85.0), "load": (0.5, 40.0), "handling": (0.0, 1.0)}
+SPEC_RANGES = {"speed": (40.0, 85.0), "load": (0.0, 7.0), "handling": (0.0, 1.0)}
 
 
 def _looks_only(o, root=True):
@@ -80,10 +80,13 @@ def specs(name):
     """The three bars of `name`'s specifications panel, each 0..1, and its kind."""
     kind, cfg = BUILDS[name]
     t = cfg["tuning"]
+    # Load: the square root of the load space in cubic metres, so that a rickshaw's container
+    # still shows beside a three-axle truck's tank.
     if kind == "truck":
-        load = cfg["width"] * cfg["tank_height"] * (cfg["length"] - cfg["cab"] - 0.45)
+        volume = cfg["width"] * cfg["tank_height"] * (cfg["length"] - cfg["cab"] - 0.45)
     else:
-        load = 1.3 * 0.75 * 1.05  # the rickshaw's container
+        volume = 1.3 * 0.75 * 1.05  # the rickshaw's container
+    load = math.sqrt(volume)
     # Handling: how sharply it steers for its weight.
     handling = (t["maxSteerAngle"] - 28) / 12 * 0.6 + (1 - min(cfg["mass"], 4500) / 4500) * 0.4
 

@@ -50,7 +50,8 @@ def coin(name, r):
     """A coin: a gold disc with a darker rim and a lighter face."""
     return ui.element(name, r, [ui.image(COIN_RIM, "circle", raycast=False)], children=[
         ui.element("Face", ui.fill(3), [ui.image(COIN, "circle", raycast=False)], children=[
-            ui.label("Mark", "$", ui.fill(), 20, COIN_RIM, bold=True)])])
+            ui.label("Mark", "$", ui.fill(), round(r["sizeDelta"][1] * 0.55), COIN_RIM,
+                     bold=True)])])
 
 
 def coin_chip(name, r, text_name="CoinsText"):
