@@ -83,8 +83,9 @@ def back_button(panel_name):
                        call("BackButton", panel_name))
 
 
-def title(name, caption, pos=(112, -26), size=(520, 64), align="MiddleLeft"):
-    return ui.label(name, caption, ui.rect((0, 1), pivot=(0, 1), pos=pos, size=size), 40,
+def title(name, caption, pos=(40, -102), size=(560, 52), align="MiddleLeft"):
+    """A panel's title, under its back button: the top banner takes the top centre."""
+    return ui.label(name, caption, ui.rect((0, 1), pivot=(0, 1), pos=pos, size=size), 36,
                     th.WHITE, align, bold=True)
 
 
