@@ -83,10 +83,12 @@ def back_button(panel_name):
                        call("BackButton", panel_name))
 
 
-def title(name, caption, pos=(40, -102), size=(560, 52), align="MiddleLeft"):
-    """A panel's title, under its back button: the top banner takes the top centre."""
-    return ui.label(name, caption, ui.rect((0, 1), pivot=(0, 1), pos=pos, size=size), 36,
-                    th.WHITE, align, bold=True)
+def title(name, caption, pos=(24, -104)):
+    """A panel's title in a dark chip under its back button (the top banner takes the top
+    centre, and the chip keeps the words readable over the showroom)."""
+    width = 26 * len(caption) + 44
+    return box(name, ui.rect((0, 1), pivot=(0, 1), pos=pos, size=(width, 52)), CHIP, children=[
+        ui.label("Text", caption, ui.fill(), 32, th.WHITE, bold=True)])
 
 
 def card(name, r, header, color=th.HEADER, children=(), active=True, header_h=72):
