@@ -3,17 +3,14 @@
 // buttons, rating and quitting.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ads/ads_manager.h"
 #include "engine/app/application.h"
 #include "menu_run.h"
+#include "support/run_exe.h"
 
 namespace {
 
@@ -261,29 +258,15 @@ TEST_F(MainMenu, RateUsOpensTheStorePageOfTheAppsOwnIdentifier) {
     EXPECT_EQ(dovo::Application::Get().openedUrls()[0], "market://details?id=com.dovovozuzu.menutest");
 }
 
-// The executable on the menu fixture with `script`; its standard output and error.
-std::string RunExe(const std::filesystem::path& dataDir, const std::string& script, int& status) {
-    const std::string path = (dataDir.parent_path() / (dataDir.filename().string() + ".script")).string();
-    std::ofstream(path) << script;
-    const std::string cmd = std::string(DOVO_EXE) + " --headless --quiet --assets " + DOVO_FIXTURES +
-                            "/menu --data-dir " + dataDir.string() + " --script " + path + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    status = pipe ? ::pclose(pipe) : -1;
-    std::filesystem::remove(path);
-    return out;
-}
-
 TEST_F(MainMenu, YesEndsTheRunInAnOrderlyWaySoTheStoreIsFlushed) {
     int status = 0;
     // The write after Yes is not flushed yet: had the run gone on, the crash would lose it.
-    (void)RunExe(dir_, "wait 5.2\npress DovovOzuzuMainManager.ExitGame\npress DovovOzuzuMainManager.Yes\n"
+    const std::string args = std::string("--assets ") + DOVO_FIXTURES + "/menu --data-dir " + dir_.string();
+    (void)RunExe(args, "wait 5.2\npress DovovOzuzuMainManager.ExitGame\npress DovovOzuzuMainManager.Yes\n"
                        "pref Coins 777\nframes 1\ncrash\n", status);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(RunExe(dir_, "print pref Coins\n", status), "pref Coins = 777\n");
+    EXPECT_EQ(RunExe(args, "print pref Coins\n", status), "pref Coins = 777\n");
 }
 
 }  // namespace
