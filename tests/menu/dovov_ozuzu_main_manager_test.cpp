@@ -250,6 +250,22 @@ TEST_F(MainMenu, BackActsAsTheBackButtonOfTheVisiblePanel) {
     EXPECT_FALSE(run.Shown("Canvas/ExitPanel"));
 }
 
+TEST_F(MainMenu, TheDevicesBackKeyActsAsBackOnceAPressAndNotForAPressBeforeTheMenu) {
+    MenuRun run(dir_);
+    dovo::Application::Get().PressBack();  // pressed in the scene before
+    run.UntilTitle();
+    EXPECT_FALSE(run.Shown("Canvas/ExitPanel"));
+    dovo::Application::Get().PressBack();
+    run.Frames(1);
+    EXPECT_TRUE(run.Shown("Canvas/ExitPanel"));
+    run.Frames(3);  // one press, one step back
+    EXPECT_TRUE(run.Shown("Canvas/ExitPanel"));
+    dovo::Application::Get().PressBack();
+    run.Frames(1);
+    EXPECT_TRUE(run.Shown("Canvas/MainPanel"));
+    EXPECT_FALSE(run.Shown("Canvas/ExitPanel"));
+}
+
 TEST_F(MainMenu, RateUsOpensTheStorePageOfTheAppsOwnIdentifier) {
     MenuRun run(dir_);
     run.UntilTitle();
