@@ -49,6 +49,12 @@ void DovovOzuzuMainManager::Start() {
     totalCoins = dovo::Prefs::GetInt(keys::Coins);
     Show(loadingPanel, true);
     StartCoroutine(DisableLoadingPanel());
+    // A back press from before this menu (in the gameplay scene) is not meant for it.
+    (void)dovo::Application::Get().TakeBackPress();
+}
+
+void DovovOzuzuMainManager::Update() {
+    if (dovo::Application::Get().TakeBackPress()) Back();
 }
 
 // ----- panels ------------------------------------------------------------------------------

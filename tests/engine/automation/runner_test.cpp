@@ -18,6 +18,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "support/run_exe.h"
 
 namespace {
 
@@ -278,22 +279,6 @@ TEST_F(RunnerTest, FailuresNameTheLineAndTheReason) {
 
 // The real executable: the same script, data directory and seed give the same output, and a
 // crash loses exactly the writes that were not flushed.
-std::string RunExe(const std::string& args, const std::string& script, int& status) {
-    const std::string path = std::filesystem::temp_directory_path() / ("dovo-script-" + std::to_string(::getpid()));
-    {
-        std::ofstream f(path);
-        f << script;
-    }
-    const std::string cmd = std::string(DOVO_EXE) + " --headless --quiet --script " + path + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    status = pipe ? ::pclose(pipe) : -1;
-    std::filesystem::remove(path);
-    return out;
-}
-
 TEST_F(RunnerTest, TheExecutableIsRepeatableAndACrashKeepsOnlyFlushedWrites) {
     const std::string dataArgs = "--data-dir " + dir_.string();
     const std::string script = "print scene\nwait 1\nprint realtime\nload DovovOzuzuGameplay\nprint scene\nprint log\n";
