@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
 #ifdef DOVO_HAS_FRONTEND
         window.assetRoot = app.scenes().assetsDir().string();
-        window.qualityLevel = [] { return dovo::Application::Get().qualityLevel(); };
+        window.quality = [] { return dovo::Application::Get().qualityProfile(); };
         dovo::FrameApp frames;
         frames.step = [&app](double dt) {
             app.Frame(dt);

@@ -32,7 +32,8 @@ protected:
         return run;
     }
     // "chosen" for the highlighted, non-interactable button; "open" for the others.
-    static std::string ChoiceOf(GameplayRun& run, const std::string& type, const std::string& field) {
+    static std::string ChoiceOf(GameplayRun& run, const std::string& type,
+                                const std::string& field) {
         const std::string interactable = run.Q(type + "." + field + ".interactable");
         const std::string highlight = run.Q(type + "." + field + ".child:Highlight");
         if (interactable == "not-interactable" && highlight == "active") return "chosen";
@@ -51,7 +52,8 @@ TEST_F(Settings, AFreshInstallWritesTheDefaultsAndShowsThem) {
     auto run = OpenSettings();
     EXPECT_EQ(run->Q("pref Control"), "0");
     EXPECT_EQ(run->Q("control-scheme"), "0");
-    EXPECT_EQ(Schemes(*run, "GameSetting"), "ArrowB=chosen TiltB=open SteeringB=open JoyStickB=open");
+    EXPECT_EQ(Schemes(*run, "GameSetting"),
+              "ArrowB=chosen TiltB=open SteeringB=open JoyStickB=open");
     EXPECT_EQ(run->Q("pref Gdpr"), "\"ShowRelevant\"");
     run->Do("press GameSetting.OnGameSettings GDPR");
     EXPECT_EQ(ChoiceOf(*run, "GameSetting", "ReleventAds"), "chosen");
@@ -70,7 +72,8 @@ TEST_F(Settings, ChoosingTheJoystick) {
     run->Do("press GameSetting.SetMobileController 3");
     EXPECT_EQ(run->Q("control-scheme"), "3");
     EXPECT_EQ(run->Q("pref Control"), "3");
-    EXPECT_EQ(Schemes(*run, "GameSetting"), "ArrowB=open TiltB=open SteeringB=open JoyStickB=chosen");
+    EXPECT_EQ(Schemes(*run, "GameSetting"),
+              "ArrowB=open TiltB=open SteeringB=open JoyStickB=chosen");
     EXPECT_EQ(run->Q("timescale"), "1");
     // Not a scheme: nothing changes but the time scale.
     run->Do("call GameSetting.SetMobileController 7");
@@ -104,8 +107,10 @@ TEST_F(Settings, EachSliderPositionAndOneInBetween) {
     // A value between the named positions: the graphics slider stops at 1.5 once it is no
     // longer whole-numbered; nothing is applied or written.
     run->Do("slide GameSetting.graphicsSlider 1");
-    run->world().FindByPath("Canvas/SettingsPanel/SettingL/Graphics")
-        ->GetComponent<dovo::Slider>()->wholeNumbers = false;
+    run->world()
+        .FindByPath("Canvas/SettingsPanel/SettingL/Graphics")
+        ->GetComponent<dovo::Slider>()
+        ->wholeNumbers = false;
     run->Do("slide GameSetting.graphicsSlider 1.5");
     EXPECT_EQ(run->Q("GameSetting.graphicsSlider"), "1.5");
     EXPECT_EQ(run->Q("pref QualitySetting"), "1");
@@ -143,9 +148,10 @@ TEST_F(Settings, ThePrivacyPolicyOpensItsAddress) {
 TEST_F(Settings, TheStoredChoicesComeBackAtTheNextStart) {
     {
         auto run = OpenSettings();
-        run->Do("press GameSetting.SetMobileController 2\nslide GameSetting.graphicsSlider 0\n"
-                "slide GameSetting.volumeSlider 0\npress GameSetting.OnGameSettings GDPR\n"
-                "press GameSetting.OnGdpr ShowLessRelevant\nquit");
+        run->Do(
+            "press GameSetting.SetMobileController 2\nslide GameSetting.graphicsSlider 0\n"
+            "slide GameSetting.volumeSlider 0\npress GameSetting.OnGameSettings GDPR\n"
+            "press GameSetting.OnGdpr ShowLessRelevant\nquit");
     }
     dovo::VehicleInput::Get().Reset();
     GameplayRun run(dir_, "settings");
@@ -158,7 +164,8 @@ TEST_F(Settings, TheStoredChoicesComeBackAtTheNextStart) {
     EXPECT_EQ(run.Q("quality"), "1");
     EXPECT_EQ(run.Q("audio-paused"), "true");
     EXPECT_EQ(run.Q("control-scheme"), "2");
-    EXPECT_EQ(Schemes(run, "GameSetting"), "ArrowB=open TiltB=open SteeringB=chosen JoyStickB=open");
+    EXPECT_EQ(Schemes(run, "GameSetting"),
+              "ArrowB=open TiltB=open SteeringB=chosen JoyStickB=open");
     run.Do("press GameSetting.OnGameSettings GDPR");
     EXPECT_EQ(ChoiceOf(run, "GameSetting", "LessReleventAds"), "chosen");
 }
@@ -187,7 +194,8 @@ TEST_F(Settings, TheChooserInPlay) {
 
     run.Do("press ChangeControl.Open");
     EXPECT_EQ(run.Q("timescale"), "0");
-    EXPECT_EQ(Schemes(run, "ChangeControl"), "ArrowB=open TiltB=chosen SteeringB=open JoyStickB=open");
+    EXPECT_EQ(Schemes(run, "ChangeControl"),
+              "ArrowB=open TiltB=chosen SteeringB=open JoyStickB=open");
     run.Do("press ChangeControl.SetMobileController 3");
     EXPECT_EQ(run.Q("control-scheme"), "3");
     EXPECT_EQ(run.Q("pref Control"), "3");
@@ -204,6 +212,37 @@ TEST_F(Settings, TheChooserInPlay) {
     EXPECT_EQ(run.Q("ChangeControl.TiltB.active"), "inactive");
     EXPECT_EQ(run.Q("timescale"), "1");
     EXPECT_EQ(run.Q("control-scheme"), "3");
+}
+
+}  // namespace
+
+namespace {
+
+// The chooser of the shipped gameplay scene, opened from the play panel while driving.
+TEST_F(Settings, TheShippedChooserStopsTheGameUntilItCloses) {
+    GameplayRun run(dir_, "");
+    run.Do("pref Control 2");
+    run.StartLevel(1);
+    EXPECT_EQ(run.Q("control-scheme"), "2") << "the chooser applies the stored scheme";
+    EXPECT_EQ(run.Q("ChangeControl.ArrowB.active"), "inactive");
+    run.Do("call DovovOzuzuGameManager.OK\nframes 1");
+    ASSERT_EQ(run.Q("DovovOzuzuGameManager.playPanel"), "active");
+
+    run.Do("press ChangeControl.Open");
+    EXPECT_EQ(run.Q("timescale"), "0");
+    EXPECT_EQ(Schemes(run, "ChangeControl"),
+              "ArrowB=open TiltB=open SteeringB=chosen JoyStickB=open");
+    run.Do("press ChangeControl.SetMobileController 0");
+    EXPECT_EQ(run.Q("ChangeControl.ArrowB.active"), "inactive");
+    EXPECT_EQ(run.Q("timescale"), "1");
+    EXPECT_EQ(run.Q("control-scheme"), "0");
+    EXPECT_EQ(run.Q("pref Control"), "0");
+
+    // The close button also lets the game run again, as the pause panel's resume does.
+    run.Do("press ChangeControl.Open\npress ChangeControl.OnCrossClick");
+    EXPECT_EQ(run.Q("ChangeControl.ArrowB.active"), "inactive");
+    EXPECT_EQ(run.Q("timescale"), "1");
+    EXPECT_EQ(run.Q("control-scheme"), "0");
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ from .vehicles import vehicles
 from .zones import TEMPLATE_DIR, templates
 from .levels import levels, open_world
 from .hud import mini_map, notice, play_panel
-from .panels import complete_panel, description_panel, fail_panel, garbage_panel, pause_panel
+from .panels import (change_control_panel, complete_panel, description_panel, fail_panel,
+                     garbage_panel, pause_panel)
 
 SCENE_FILE = os.path.join(ROOT, "assets", "scenes", "DovovOzuzuGameplay.json")
 OBJECT_BUDGET = 2500
@@ -29,7 +30,8 @@ def canvas():
         notice("TruckIsFullText", "Your vehicle is full! Time to empty it.", theme.RED, -150),
         notice("NavigatingText", "Follow the radar to the drop-off point", theme.BLUE, -150),
         mini_map(),
-        description_panel(), pause_panel(), garbage_panel(), complete_panel(), fail_panel()])
+        description_panel(), pause_panel(), garbage_panel(), complete_panel(), fail_panel(),
+        change_control_panel()])
 
 
 def sounds():
