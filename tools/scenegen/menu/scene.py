@@ -3,12 +3,12 @@ canvas of panels, the menu's manager and coin display, and the components of the
 the command line that checks it and writes it."""
 
 import argparse
-import json
 import os
+import sys
 
 from .. import roster, ui
-from ..core import (GenError, ROOT, Ref, check_scene, obj, omit_unregistered, read_registry,
-                    unknown_types, write_json)
+from ..core import (GenError, ROOT, Output, Ref, add_arguments, check_scene, obj,
+                    omit_unregistered, read_registry, read_tags, unknown_types)
 from . import panels as p
 from .showroom import SHOWROOM, showroom, vehicle_refs
 from ..gameplay.scene import show
@@ -96,28 +96,28 @@ def build_scene():
     return objects
 
 
-def main(argv, prog=None, description=None):
+def main(argv, prog="gen_main_menu_scene", description=None):
     ap = argparse.ArgumentParser(prog=prog, description=description)
     mode = ap.add_mutually_exclusive_group()
     mode.add_argument("--omit-unregistered", action="store_true",
-                      help="leave out component types not registered in src/")
+                      help="leave out component types the game does not register")
     mode.add_argument("--keep-unregistered", action="store_true",
-                      help="write component types not registered in src/, unchecked")
+                      help="write component types the game does not register, unchecked")
     ap.add_argument("--out", default=SCENE_FILE, help="file to write")
     ap.add_argument("--show", action="append", default=[], metavar="PATH",
-                    help="start this object shown (to look at it without the game code); "
+                    help="start this object shown (to look at it without playing up to it); "
                          "never for the committed file")
     ap.add_argument("--hide", action="append", default=[], metavar="PATH",
                     help="start this object hidden (with --show, to look at one panel)")
     ap.add_argument("--looks-only", action="store_true",
                     help="leave out the menu's own components (and the bindings that call "
                          "them), to look at the panels as drawn; never for the committed file")
+    add_arguments(ap)
     args = ap.parse_args(argv)
 
-    types = read_registry(os.path.join(ROOT, "src"))
-    with open(os.path.join(ROOT, "assets", "project.json"), encoding="utf-8") as fh:
-        tags = set(json.load(fh)["tags"])
     try:
+        types = read_registry(args.game)
+        tags = read_tags()
         objects = build_scene()
         for path in args.show:
             show(objects, path)
@@ -129,12 +129,14 @@ def main(argv, prog=None, description=None):
         if missing and args.omit_unregistered:
             print("left out (not registered yet): " + ", ".join(omit_unregistered(objects, types)))
         elif missing and not args.keep_unregistered:
-            raise GenError("not registered in src/: " + ", ".join(missing) +
+            raise GenError("not registered in the game: " + ", ".join(missing) +
                            " (use --omit-unregistered or --keep-unregistered)")
         count = check_scene(objects, types, tags, OBJECT_BUDGET)
     except GenError as e:
-        print(f"{prog or 'gen_main_menu_scene'}: {e}")
+        print(f"{prog}: {e}", file=sys.stderr)
         return 1
-    size = write_json(args.out, {"objects": objects})
-    print(f"{os.path.relpath(args.out, ROOT)}: {count} objects, {size // 1024} KiB")
-    return 0
+    out = Output(args.check)
+    size = out.write(args.out, {"objects": objects})
+    if not args.check:
+        print(f"{os.path.relpath(args.out, ROOT)}: {count} objects, {size // 1024} KiB")
+    return out.finish(prog)
