@@ -297,13 +297,17 @@ def scheme_picture(scheme):
 
 
 def choice_button(name, caption, r, on_click, picture=(), size=22):
-    """A button of a choice: its first child is the highlight shown while it is the choice."""
-    return w.button(name, "", r, th.SLATE, on_click, children=[
-        w.box("Highlight", ui.fill(), th.GOLD, active=False),
+    """A button of a choice: its first child is the highlight shown while it is the choice
+    (the settings find it by place), drawn under the picture and the caption."""
+    b = w.button(name, caption, r, th.SLATE, on_click, size=size, children=[
         ui.element("Picture", ui.rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -48), size=(120, 70)),
-                   children=list(picture)),
-        ui.label("Caption", caption, ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8),
-                                             size=(170, 34)), size, th.WHITE, bold=True)])
+                   children=list(picture))])
+    label = b["children"][0]
+    label["components"][0] = ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8),
+                                     size=(r["sizeDelta"][0] - 12, 34))
+    b["children"] = [w.box("Highlight", ui.fill(), th.GOLD, active=False)] + b["children"][1:] + [
+        label]
+    return b
 
 
 def slider(name, lo, hi, value, ticks, on_change, y):
