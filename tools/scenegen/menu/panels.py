@@ -9,6 +9,7 @@ player must press sits there.
 """
 
 import math
+import re
 
 from .. import roster
 from .. import theme as th
@@ -107,7 +108,7 @@ def main_panel():
 def specs_panel(name):
     kind, bars = specs(name)
     role, blurb = BLURBS[name]
-    words = ''.join(' ' + c if c.isupper() and i else c for i, c in enumerate(name)).upper()
+    words = re.sub(r"(?<=[a-z])(?=[A-Z])", " ", name).upper()  # "HeavyTruck" -> "HEAVY TRUCK"
     return w.box(name, ui.rect((0, 0.5), pivot=(0, 0.5), pos=(40, -10), size=(420, 380)),
                  th.CARD, raycast=True, active=False, children=[
         w.box("Band", ui.rect((0, 1), (1, 1), (0.5, 1), size=(0, 96)), th.GREEN, children=[
