@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/app/app.h"
+#include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -75,12 +76,15 @@ void BM_MenuFrame(benchmark::State& state) {
         int width = 0, height = 0;
         window->DrawableSize(width, height);
         Canvas::SetScreenSize(world, static_cast<float>(width), static_cast<float>(height));
+        // Quality level 2 of the project, whatever the settings stored.
+        Application::Get().SetQualityLevel(2);
+        const QualityProfile quality = Application::Get().qualityProfile();
         UiDrawList ui;
         auto frame = [&] {
             app.Frame(kFrame);
             ui.Clear();
             DrawCanvases(world, ui);
-            renderer->Render(world, &ui, width, height, 2);
+            renderer->Render(world, &ui, width, height, quality);
         };
         for (int i = 0; i < 3; ++i) frame();
         for (auto _ : state) {

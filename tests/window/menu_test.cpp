@@ -77,7 +77,8 @@ protected:
     }
     Picture Look(const std::string& name) {
         backend_->session().Present();
-        backend_->renderer().Render(app_->world(), &backend_->session().ui(), width_, height_, 2);
+        backend_->renderer().Render(app_->world(), &backend_->session().ui(), width_, height_,
+                                    test::ShippedQuality(2));
         Picture p{width_, height_, backend_->renderer().ReadPixels(width_, height_)};
         backend_->window().Swap();
         test::KeepPicture(p, name);
