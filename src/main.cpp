@@ -133,7 +133,9 @@ int main(int argc, char** argv) {
 
     dovo::App app(options);
     std::string error;
-    if (const int code = app.Start(error); code != 0) {
+    // A script's leading `pref` lines run before the first scene loads: the runner loads it.
+    const int started = options.script.empty() ? app.Start(error) : app.Open(error);
+    if (const int code = started; code != 0) {
         std::fprintf(stderr, "dovovozuzu: %s\n", error.c_str());
         return code;
     }
