@@ -89,6 +89,19 @@ TEST_F(MainMenu, AReturnFromGameplayShowsTheInterstitialThenCountsDownToTheRewar
     EXPECT_NEAR(run.Until("DovovOzuzuMainManager.CoinsRewardedMsg", "inactive") - paid, 3, 3 * kFrame);
 }
 
+TEST_F(MainMenu, WithoutAnInterstitialToShowAReturnGoesOnAfterTheOneSecondNotice) {
+    MenuRun run(dir_);
+    run.Do("ads nofill");
+    run.UntilTitle();
+    run.ReturnFromGameplay();
+    const double start = run.realtime();
+    run.FramesUntil([&run] { return run.Q("AdsManager.AdMayAppearPanel") == "active"; });
+    const double title = run.Until("DovovOzuzuMainManager.mainPanel", "active");
+    EXPECT_NEAR(title - start, 2 + 1 + 3, 3 * kFrame);
+    EXPECT_EQ(run.Q("AdsManager.AdMayAppearPanel"), "inactive");
+    EXPECT_EQ(run.Q("DovovOzuzuMainManager.RewardedInterPopup"), "active");
+}
+
 TEST_F(MainMenu, SkippingTheCountdownHidesItAtOnceAndNoLaterPopupOfTheRunAsksForTheAd) {
     MenuRun run(dir_);
     run.UntilTitle();
