@@ -14,6 +14,7 @@
 #include "engine/core/registry.h"
 #include "engine/scene/scene_check.h"
 #include "engine/scene/scene_manager.h"
+#include "menu/stored_settings.h"
 #ifdef DOVO_HAS_FRONTEND
 #include "engine/platform/sdl/run_windowed.h"
 #include "engine/platform/window_options.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dovovozuzu: %s\n", error.c_str());
         return code;
     }
+    // Before the first frame: a player who turned the sound off hears nothing of the start.
+    game::ApplyStoredSettings();
 
     if (!options.headless) {
 #ifdef DOVO_HAS_FRONTEND

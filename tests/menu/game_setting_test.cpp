@@ -4,6 +4,9 @@
 // button opens the chooser.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "engine/anim/audio.h"
@@ -243,6 +246,31 @@ TEST_F(Settings, TheShippedChooserStopsTheGameUntilItCloses) {
     EXPECT_EQ(run.Q("ChangeControl.ArrowB.active"), "inactive");
     EXPECT_EQ(run.Q("timescale"), "1");
     EXPECT_EQ(run.Q("control-scheme"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// The executable itself applies the stored quality and sound when it starts: one run stores
+// them, the next one prints them before any frame has run.
+TEST_F(Settings, TheGameStartsWithTheStoredQualityAndSound) {
+    auto play = [&](const std::string& lines) {
+        const auto script = dir_ / "play.script";
+        std::filesystem::create_directories(dir_);
+        std::ofstream(script) << lines;
+        const std::string command = std::string(DOVO_EXE) + " --headless --quiet --data-dir " +
+                                    (dir_ / "data").string() + " --script " + script.string();
+        std::string out;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::array<char, 256> buffer{};
+        while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+        EXPECT_EQ(pipe ? ::pclose(pipe) : -1, 0) << out;
+        return out;
+    };
+    EXPECT_EQ(play("print quality\nprint audio-paused\n"), "quality = 2\naudio-paused = false\n");
+    play("pref QualitySetting 2\npref SoundOnOrOff 0\nquit\n");
+    EXPECT_EQ(play("print quality\nprint audio-paused\n"), "quality = 3\naudio-paused = true\n");
 }
 
 }  // namespace
