@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/quality_profile.h"
@@ -29,6 +30,12 @@ public:
     /// Asks the app to end in an orderly way after the current frame.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+
+    /// The device's back key (Escape in the window): the backend records a press, and the
+    /// screen that acts on it takes it; one that nobody took stays until the next take.
+    void PressBack() { backPressed_ = true; }
+    /// True once after a press of the back key.
+    bool TakeBackPress() { return std::exchange(backPressed_, false); }
 
     /// The engine quality level, an index into the quality levels below (clamped). The
     /// renderer draws the next frame with its profile.
@@ -60,6 +67,7 @@ public:
 private:
     bool headless_ = true;
     bool quitRequested_ = false;
+    bool backPressed_ = false;
     int quality_ = 0;
     std::vector<QualityProfile> qualityLevels_{QualityProfile{}};
     std::string identifier_;
