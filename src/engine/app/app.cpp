@@ -64,6 +64,8 @@ int App::Start(std::string& error) {
     if (!scenes_->LoadProject(error)) return 2;
     Application& app = Application::Get();
     app.SetIdentifier(scenes_->project().identifier);
+    app.SetCatalogueHost(options_.catalogueHost.empty() ? scenes_->project().catalogueHost
+                                                        : options_.catalogueHost);
     app.SetQualityLevelCount(static_cast<int>(scenes_->project().qualityLevels.size()));
     app.SetQualityLevel(scenes_->project().defaultQuality);
 

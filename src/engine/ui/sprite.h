@@ -124,5 +124,11 @@ struct Codec<SpriteRef, void> {
     static void Load(SpriteRef& out, const Json& j, LoadContext& ctx);
     static FieldValue Get(const SpriteRef& v);
 };
+/// Textures are run-time state (downloaded pictures); queries read "WIDTHxHEIGHT" or none.
+template <>
+struct Codec<TextureRef, void> {
+    static void Load(TextureRef& out, const Json& j, LoadContext& ctx);
+    static FieldValue Get(const TextureRef& v);
+};
 
 }  // namespace dovo
