@@ -10,7 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/chase_camera.h"
 #include "gameplay_run.h"
-#include "menu/dovov_ozuzu_main_manager.h"
+#include "state/run_flags.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ constexpr const char* kBanner1 = "banner/bottom";  // the fixture's banner slot 
 using LevelFlow = GameplayTest;
 
 TEST_F(LevelFlow, TheDescriptionGrowsEvery50msAndOkComesOneSecondAfterItIsComplete) {
-    DovovOzuzuMainManager::ResetRunFlags();
+    game::RunFlags::Reset();
     GameplayRun run(dir_);
     run.StartLevel(1);  // "Pick up 2 bins.": 15 units
-    EXPECT_TRUE(DovovOzuzuMainManager::isFromGamePlay);
+    EXPECT_TRUE(game::RunFlags::isFromGamePlay);
     EXPECT_EQ(run.Q("timescale"), "1");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelDescriptionPanel"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.timeBar"), "active");
