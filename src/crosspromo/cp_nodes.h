@@ -28,6 +28,7 @@ struct Codec<game::CPAdNodeList, void> {
     static void Load(game::CPAdNodeList&, const Json&, LoadContext&) {
         throw FieldError{"a catalogue list is run-time state, not data"};
     }
+    static std::string Name() { return "list<catalogue entry>"; }
     static FieldValue Get(const game::CPAdNodeList& list);
 };
 template <>
@@ -35,6 +36,7 @@ struct Codec<pugi::xml_document, void> {
     static void Load(pugi::xml_document&, const Json&, LoadContext&) {
         throw FieldError{"a catalogue is run-time state, not data"};
     }
+    static std::string Name() { return "catalogue"; }
     static FieldValue Get(const pugi::xml_document& document);
 };
 

@@ -135,9 +135,12 @@ TEST_F(CPViewsTest, TheCatalogueIsFetchedOncePerRunAndTheManagerSurvivesSceneLoa
     auto run = Run();
     const std::string production = server.CatalogueHost("full") + "/cp/xmls/googlecpads.xml";
     EXPECT_EQ(CrossPromoRun::Text(run->manager(), "CpAdsXmlFileLink"), production);
+    // The scene's own manager of the second load gives way to the first at once.
+    dovo::Object* first = game::CPManager::instance.Get();
     ASSERT_EQ(run->Load(), "");
     ASSERT_TRUE(run->Settle());
     EXPECT_EQ(run->world().FindComponents(game::CPManager::StaticType()).size(), 1u);
+    EXPECT_EQ(game::CPManager::instance.Get(), first);
     std::size_t catalogues = 0;
     for (const auto& url : run->net().history()) catalogues += url == production;
     EXPECT_EQ(catalogues, 1u);

@@ -163,6 +163,7 @@ struct Codec<RoutineHandle> {
     static void Load(RoutineHandle&, const Json&, LoadContext&) {
         throw FieldError{"a routine is run-time state, not data"};
     }
+    static std::string Name() { return "routine"; }
     static FieldValue Get(const RoutineHandle& h) {
         if (!h.IsRunning()) return {};
         return {EnumValue{"running", 1}};

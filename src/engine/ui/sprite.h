@@ -129,6 +129,7 @@ struct Codec<SpriteRef, void> {
 template <>
 struct Codec<TextureRef, void> {
     static void Load(TextureRef& out, const Json& j, LoadContext& ctx);
+    static std::string Name() { return "texture"; }
     static FieldValue Get(const TextureRef& v);
 };
 

@@ -103,10 +103,13 @@ public:
         }
         return true;
     }
-    /// Runs frames until no transfer is left (the catalogue, then the pictures it names).
+    /// Runs frames until no transfer is left (the catalogue, then the pictures it names), and
+    /// two more, so every view waiting on a flag has tested it since.
     bool Settle(double seconds = 10) {
         Frames(2);
-        return WaitUntil([this] { return net_->inFlight() == 0; }, seconds);
+        const bool settled = WaitUntil([this] { return net_->inFlight() == 0; }, seconds);
+        Frames(2);
+        return settled;
     }
 
     game::CPManager& manager() { return game::CPManager::Instance(); }
