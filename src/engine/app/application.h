@@ -54,6 +54,11 @@ public:
     const std::string& identifier() const { return identifier_; }
     void SetIdentifier(std::string id) { identifier_ = std::move(id); }
 
+    /// Scheme and host of the maker's web server that serves the cross-promotion catalogue
+    /// (the project's, or --catalogue-host), without a trailing slash.
+    const std::string& catalogueHost() const { return catalogueHost_; }
+    void SetCatalogueHost(std::string host);
+
     /// Seeds the engine's random numbers (the --seed option; default 1).
     void Seed(std::uint32_t seed) { rng_.seed(seed); }
     /// A uniform random integer in [min, max); min when max <= min.
@@ -71,6 +76,7 @@ private:
     int quality_ = 0;
     std::vector<QualityProfile> qualityLevels_{QualityProfile{}};
     std::string identifier_;
+    std::string catalogueHost_;
     std::vector<std::string> opened_;
     std::mt19937 rng_{1};
 };
