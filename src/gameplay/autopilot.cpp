@@ -16,6 +16,8 @@
 #include "gameplay/open_world_mode_manager.h"
 #include "gameplay/trash_vehicle.h"
 
+namespace game {
+
 namespace {
 
 // The buttons of the gameplay flow, in the order they are pressed when several are up.
@@ -121,3 +123,5 @@ const dovo::ScriptRegistration kRegistered([] {
 });
 
 }  // namespace
+
+}  // namespace game

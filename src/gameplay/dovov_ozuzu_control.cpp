@@ -7,6 +7,8 @@
 #include "gameplay/trash_vehicle.h"
 #include "gameplay/trash_vehicle_level_handler.h"
 
+namespace game {
+
 using namespace trash_vehicle;
 
 dovo::Ref<DovovOzuzuControl> DovovOzuzuControl::Instance;
@@ -134,3 +136,5 @@ DOVO_REFLECT(DovovOzuzuControl, type) {
         .Method("RotateBasketHolder", &DovovOzuzuControl::RotateBasketHolder)
         .Method("OpenDoor", &DovovOzuzuControl::OpenDoor);
 }
+
+}  // namespace game

@@ -19,6 +19,8 @@
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 
+namespace game {
+
 class DovovOzuzuControl : public dovo::Behaviour {
     DOVO_COMPONENT(DovovOzuzuControl)
 
@@ -59,3 +61,5 @@ private:
     /// Hides the gameplay manager's truckIsFullText; run by a delayed call.
     void DisableTruckFullText();
 };
+
+}  // namespace game

@@ -23,6 +23,8 @@
 #include "menu/dovov_ozuzu_main_manager.h"
 #include "state/progress_keys.h"
 
+namespace game {
+
 dovo::Ref<DovovOzuzuGameManager> DovovOzuzuGameManager::Instance;
 
 namespace {
@@ -349,10 +351,18 @@ void DovovOzuzuGameManager::DoubleCoins() {
 
 // ----- vehicle and camera ----------------------------------------------------------------
 
+dovo::GameObject* DovovOzuzuGameManager::VehicleObject(int index) const {
+    if (index < 0 || index >= static_cast<int>(trashVehicles.size())) return nullptr;
+    return trashVehicles[static_cast<std::size_t>(index)].Get();
+}
+
 dovo::GameObject* DovovOzuzuGameManager::SelectedVehicleObject() const {
-    if (selectedVehicle < 0 || selectedVehicle >= static_cast<int>(trashVehicles.size()))
-        return nullptr;
-    return trashVehicles[static_cast<std::size_t>(selectedVehicle)].Get();
+    return VehicleObject(selectedVehicle);
+}
+
+dovo::Transform* DovovOzuzuGameManager::TrashVehicleTransform(int index) const {
+    dovo::GameObject* vehicle = VehicleObject(index);
+    return vehicle ? &vehicle->transform() : nullptr;
 }
 
 void DovovOzuzuGameManager::ShowSelectedVehicle() {
@@ -455,3 +465,5 @@ DOVO_REFLECT(DovovOzuzuGameManager, type) {
         .Method("ShowAdForCoins", &M::ShowAdForCoins)
         .Method("DoubleCoins", &M::DoubleCoins);
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "gameplay/trash_vehicle.h"
 #include "state/progress_keys.h"
 
+namespace game {
+
 dovo::Ref<OpenWorldModeManager> OpenWorldModeManager::Instance;
 
 namespace {
@@ -111,3 +113,5 @@ DOVO_REFLECT(OpenWorldModeManager, type) {
         .Method("DisplayNavigationText", &OpenWorldModeManager::DisplayNavigationText)
         .Method("DisableNavigatingText", &OpenWorldModeManager::DisableNavigatingText);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "gameplay/trash_vehicle.h"
 #include "gameplay/trash_vehicle_level_handler.h"
 
+namespace game {
+
 using namespace trash_vehicle;
 
 dovo::Ref<TrashRickshawControl> TrashRickshawControl::Instance;
@@ -124,3 +126,5 @@ DOVO_REFLECT(TrashRickshawControl, type) {
         .Method("PickupTrash", &TrashRickshawControl::PickupTrash)
         .Method("DropoffTrash", &TrashRickshawControl::DropoffTrash);
 }
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 
+namespace game {
+
 class TrashRickshawControl : public dovo::Behaviour {
     DOVO_COMPONENT(TrashRickshawControl)
 
@@ -53,3 +55,5 @@ private:
     /// Hides the gameplay manager's truckIsFullText; run by a delayed call.
     void DisableTruckFullText();
 };
+
+}  // namespace game

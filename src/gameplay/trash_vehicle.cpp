@@ -13,6 +13,8 @@
 #include "gameplay/trash_vehicle_level_handler.h"
 #include "hud/map_marker.h"
 
+namespace game {
+
 namespace trash_vehicle {
 namespace {
 
@@ -237,3 +239,5 @@ void EndOpenWorldDropoff(OpenWorldModeManager& openWorld, const Ref<GameObject>&
 }
 
 }  // namespace trash_vehicle
+
+}  // namespace game

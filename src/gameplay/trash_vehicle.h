@@ -19,6 +19,9 @@
 namespace dovo {
 class Animator;
 }
+
+namespace game {
+
 class TrashVehicleLevelHandler;
 class OpenWorldModeManager;
 
@@ -115,3 +118,5 @@ void EndOpenWorldDropoff(OpenWorldModeManager& openWorld,
                          const dovo::Ref<dovo::GameObject>& dropoffCamera);
 
 }  // namespace trash_vehicle
+
+}  // namespace game

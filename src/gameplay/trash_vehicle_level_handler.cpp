@@ -10,6 +10,8 @@
 #include "engine/core/world.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
 
+namespace game {
+
 dovo::Ref<TrashVehicleLevelHandler> TrashVehicleLevelHandler::Instance;
 
 namespace {
@@ -118,3 +120,5 @@ DOVO_REFLECT(TrashVehicleLevelHandler, type) {
         .Method("EndStartCutscene", &H::EndStartCutscene)
         .Method("UpdateTrashPickedStatus", &H::UpdateTrashPickedStatus);
 }
+
+}  // namespace game

@@ -23,6 +23,8 @@
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/trash_vehicle_level_handler.h"
 
+using namespace game;
+
 class GameplayRun {
 public:
     /// `fixture`: the folder under tests/fixtures that holds the project; empty: the shipped
