@@ -24,6 +24,8 @@
 #include "gameplay/trash_vehicle_level_handler.h"
 #include "menu/stored_settings.h"
 
+using namespace game;
+
 class GameplayRun {
 public:
     /// `fixture`: the folder under tests/fixtures that holds the project; empty: the shipped
