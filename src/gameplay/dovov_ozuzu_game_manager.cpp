@@ -17,7 +17,7 @@
 #include "gameplay/scene_steps.h"
 #include "gameplay/trash_handler.h"
 #include "gameplay/trash_vehicle_level_handler.h"
-#include "menu/dovov_ozuzu_main_manager.h"
+#include "state/run_flags.h"
 #include "state/progress_keys.h"
 
 namespace game {
@@ -57,7 +57,7 @@ void DovovOzuzuGameManager::Awake() {
     // Placement components of the level woken by SetMode read Instance, so it comes first.
     Instance = this;
     world().time().timeScale = 1;
-    DovovOzuzuMainManager::isFromGamePlay = true;
+    game::RunFlags::isFromGamePlay = true;
     RewardTargets::Set(RewardTarget::GameManagerDoubleCoins, *this, [] {
         if (Instance) Instance->DoubleCoins();
     });

@@ -64,7 +64,9 @@ int App::Open(std::string& error) {
     if (!scenes_->LoadProject(error)) return 2;
     Application& app = Application::Get();
     app.SetIdentifier(scenes_->project().identifier);
-    app.SetQualityLevelCount(static_cast<int>(scenes_->project().qualityLevels.size()));
+    std::vector<QualityProfile> levels;
+    for (const QualityLevel& level : scenes_->project().qualityLevels) levels.push_back(level.profile);
+    app.SetQualityLevels(std::move(levels));
     app.SetQualityLevel(scenes_->project().defaultQuality);
 
     Tweens::Install(*world_, options_.seed);
