@@ -24,9 +24,17 @@ std::string MakeScene(int objects) {
     return scene.dump();
 }
 
-void BM_LoadScene(benchmark::State& state) {
-    const int objects = static_cast<int>(state.range(0));
-    const std::string text = MakeScene(objects);
+// Every object a root: the sibling-name check sees them all as one family.
+std::string MakeFlatScene(int objects) {
+    nlohmann::json scene;
+    scene["objects"] = nlohmann::json::array();
+    for (int i = 0; i < objects; ++i)
+        scene["objects"].push_back({{"name", "Crate" + std::to_string(i)},
+                                    {"transform", {{"position", {i * 1.0, 0, 0}}}}});
+    return scene.dump();
+}
+
+void LoadRepeatedly(benchmark::State& state, const std::string& text, int objects) {
     dovo::World world;
     dovo::SceneManager scenes(world, ".");
     dovo::Project project;

@@ -1,9 +1,9 @@
 #include "engine/scene/project.h"
 
+#include "engine/scene/builder.h"
+
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace dovo {
 
@@ -17,18 +17,13 @@ bool Project::HasTag(const std::string& tag) const {
 }
 
 bool LoadProject(const std::filesystem::path& file, Project& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!ReadDataFile(file, text, error)) return false;
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": " + e.what();
+        j = ParseSceneText(text, file.string());
+    } catch (const SceneError& e) {
+        error = e.message;
         return false;
     }
     auto fail = [&](const std::string& where, const std::string& why) {
@@ -37,6 +32,7 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
     };
     if (!j.is_object()) return fail("top level", "expected an object");
     Project p;
+    bool hasDefaultQuality = false;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const auto& v = it.value();
@@ -48,7 +44,12 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
             auto& list = key == "scenes" ? p.scenes : p.tags;
             for (const auto& e : v) {
                 if (!e.is_string() || e.get<std::string>().empty()) return fail(key, "expected names");
-                list.push_back(e.get<std::string>());
+                const std::string name = e.get<std::string>();
+                if (name.find('\0') != std::string::npos) return fail(key, "a name contains a NUL character");
+                // A second entry of one name could never be loaded by its index's name.
+                if (key == "scenes" && std::find(list.begin(), list.end(), name) != list.end())
+                    return fail(key, "scene \"" + name + "\" is listed twice");
+                list.push_back(name);
             }
         } else if (key == "qualityLevels") {
             if (!v.is_array()) return fail(key, "expected a list");
@@ -59,6 +60,9 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
                 q.name = e["name"].get<std::string>();
                 if (e.contains("renderScale")) {
                     if (!e["renderScale"].is_number()) return fail(key, "renderScale must be a number");
+                    const double scale = e["renderScale"].get<double>();
+                    if (!(scale > 0 && scale <= 8))
+                        return fail(key, "renderScale " + e["renderScale"].dump() + " is out of range (above 0, at most 8)");
                     q.renderScale = e["renderScale"].get<float>();
                 }
                 if (e.contains("shadows")) {
@@ -69,14 +73,20 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
             }
         } else if (key == "defaultQuality") {
             if (!v.is_number_integer()) return fail(key, "expected a whole number");
+            if (v.get<long long>() < 0 || v.get<long long>() > 1000000) return fail(key, "is out of range");
             p.defaultQuality = v.get<int>();
+            hasDefaultQuality = true;
         } else {
             return fail(key, "unknown key");
         }
     }
     if (p.scenes.empty()) return fail("scenes", "the project needs at least one scene");
     if (p.qualityLevels.empty()) p.qualityLevels.push_back({"Default", 1, false});
-    p.defaultQuality = std::clamp(p.defaultQuality, 0, static_cast<int>(p.qualityLevels.size()) - 1);
+    const int levels = static_cast<int>(p.qualityLevels.size());
+    if (hasDefaultQuality && p.defaultQuality >= levels)
+        return fail("defaultQuality", std::to_string(p.defaultQuality) + " is out of range (0 to " +
+                                          std::to_string(levels - 1) + ")");
+    p.defaultQuality = std::clamp(p.defaultQuality, 0, levels - 1);
     out = std::move(p);
     return true;
 }
