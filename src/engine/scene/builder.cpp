@@ -206,7 +206,11 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
         Fail("more than " + std::to_string(scenes_.objectLimit()) + " objects in one load");
     const bool isInstance = input.contains("template");
     const std::size_t chainSize = templateChain_.size();
-    const Json data = isInstance ? Expand(input, 0) : input;
+    // Only an instance needs a merged copy; a plain object is read where it lies, so a subtree
+    // is never copied once per level above it.
+    Json expanded;
+    if (isInstance) expanded = Expand(input, 0);
+    const Json& data = isInstance ? expanded : input;
 
     // Without a name there is no path yet; a child is reported under its parent's path.
     if (!data.contains("name") || !data["name"].is_string() || data["name"].get<std::string>().empty())

@@ -375,6 +375,29 @@ TEST_F(RunnerTest, TheExecutableIsRepeatableAndACrashKeepsOnlyFlushedWrites) {
     EXPECT_EQ(WEXITSTATUS((RunExe(dataArgs + " --bogus", "", status), status)), 2);
 }
 
+// A number no double holds used to escape the reader and abort the game before its flush.
+TEST_F(RunnerTest, ANumberBeyondADoubleIsALoadErrorAndTheStoreIsFlushed) {
+    const auto assets = dir_ / "assets";
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "project.json") << R"({"scenes": ["A", "B"]})";
+    std::ofstream(assets / "scenes" / "A.json") << R"({"objects": [{"name": "Start"}]})";
+    std::ofstream(assets / "scenes" / "B.json") << "{\"objects\": [\n {\"name\": \"X\", \"transform\": {\"scale\": [1e400, 1, 1]}}]}";
+    const std::string args = "--data-dir " + (dir_ / "data").string() + " --assets " + assets.string();
+    int status = 0;
+    const std::string out = RunExe(args, "pref Coins 5\nload B\n", status);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find((assets / "scenes" / "B.json").string() + ": line 2, column"), std::string::npos) << out;
+    EXPECT_NE(out.find("number overflow"), std::string::npos) << out;
+    EXPECT_EQ(RunExe(args, "print pref Coins\n", status), "pref Coins = 5\n");
+
+    std::ofstream(assets / "project.json") << R"({"scenes": ["A"], "defaultQuality": 1e999})";
+    const std::string bad = RunExe(args, "print scene\n", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(bad.find("project.json: line 1, column"), std::string::npos) << bad;
+    EXPECT_EQ(bad.find("json.exception"), std::string::npos) << bad;
+}
+
 // The executable fed line by line through a pipe, so a test can act while it runs.
 class LiveGame {
 public:

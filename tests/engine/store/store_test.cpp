@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +256,63 @@ TEST_F(StoreTest, KillDuringFlushesLeavesTheLastWholeFlush) {
     EXPECT_GT(lastGeneration, 0);
     EXPECT_TRUE(AsideFiles().empty());
     EXPECT_TRUE(dovo::Log::Get().TakeCaptured().empty());
+}
+
+// Random SIGKILLs against a child that flushes as fast as it can and reports each flush that
+// returned: every reported flush must survive (0 lost flushed writes) and every reopen must
+// read (0 unreadable stores). DOVO_KILL_ROUNDS sets the count (make fuzz runs 1,000).
+TEST_F(StoreTest, RandomKillsLoseNoFlushedWriteAndNeverLeaveAnUnreadableStore) {
+    const char* env = std::getenv("DOVO_KILL_ROUNDS");
+    const int rounds = env ? std::max(1, std::atoi(env)) : 30;
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> delay(0, 30000);
+    int lost = 0, unreadable = 0, reported = 0, previous = 0;
+    for (int round = 0; round < rounds; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeFds[0]);
+            std::string error;
+            auto store = Store::Open(dir_, error);
+            if (!store) _exit(1);
+            for (int generation = store->GetInt("generation") + 1;; ++generation) {
+                store->SetInt("generation", generation);
+                store->SetString("text", std::string(static_cast<size_t>(generation % 97), 't'));
+                if (!store->Flush()) _exit(2);
+                if (write(pipeFds[1], &generation, sizeof generation) != sizeof generation) _exit(3);
+            }
+        }
+        close(pipeFds[1]);
+        usleep(static_cast<useconds_t>(2000 + delay(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        int flushed = 0, generation = 0;
+        while (read(pipeFds[0], &generation, sizeof generation) == sizeof generation) flushed = generation;
+        close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed on its own, round " << round;
+
+        std::string error;
+        auto store = Store::Open(dir_, error);
+        if (!store || !AsideFiles().empty()) {
+            ++unreadable;
+            break;
+        }
+        const int found = store->GetInt("generation");
+        // The kill may land after a commit and before its report: one more than known is fine.
+        const int known = std::max(flushed, previous);
+        previous = found;
+        if (found < known || found > known + 1 ||
+            store->GetString("text") != std::string(static_cast<size_t>(found % 97), 't'))
+            ++lost;
+        reported += flushed > 0;
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(unreadable, 0);
+    EXPECT_GT(reported, 0);
+    std::printf("[ figures  ] %d random kills: %d lost flushed writes, %d unreadable stores\n", rounds, lost,
+                unreadable);
 }
 
 TEST_F(StoreTest, UnreadableFileIsMovedAsideAndKept) {
