@@ -1,4 +1,5 @@
-// Loading a scene of 2,000 objects from data (parse, build, resolve references, wake).
+// Loading a scene from data (parse, build, resolve references, wake): 2,000 objects in city
+// blocks, 100,000 the same way, and 100,000 side by side at the root.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +50,18 @@ void LoadRepeatedly(benchmark::State& state, const std::string& text, int object
     state.counters["s_per_object"] = benchmark::Counter(
         static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoadScene)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScene(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    LoadRepeatedly(state, MakeScene(objects), objects);
+}
+BENCHMARK(BM_LoadScene)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 100,000 roots: the sibling-name check once made this quadratic (24 s).
+void BM_LoadFlatScene(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    LoadRepeatedly(state, MakeFlatScene(objects), objects);
+}
+BENCHMARK(BM_LoadFlatScene)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

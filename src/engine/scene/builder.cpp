@@ -51,6 +51,26 @@ struct Locator : nlohmann::json_sax<Json> {
     }
 };
 
+// The deepest nesting of lists and objects, strings skipped (the text need not be valid).
+int NestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 std::string PlaceOf(const std::string& text, std::size_t position) {
     std::size_t line = 1, column = 1;
     for (std::size_t i = 0; i + 1 < position && i < text.size(); ++i) {
@@ -92,13 +112,13 @@ std::string JsonErrorText(const Json::exception& e) {
 }
 
 Json ParseSceneText(const std::string& text, const std::string& file) {
-    bool tooDeep = false;
-    Json data;
+    // Refused before parsing, in one pass over the text: the reader's own depth callback
+    // rescans the enclosing list at the end of every object, which is quadratic in a long list.
+    if (NestingDepth(text) > kMaxJsonDepth)
+        throw SceneError{file + ": values nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels"};
     try {
-        data = Json::parse(text, [&](int depth, Json::parse_event_t, Json&) {
-            tooDeep = tooDeep || depth > kMaxJsonDepth;
-            return !tooDeep;  // the rest is still read, but no longer kept
-        });
+        return Json::parse(text);
     } catch (const Json::parse_error& e) {
         throw SceneError{file + ": " + JsonErrorText(e)};
     } catch (const Json::exception& e) {
@@ -106,10 +126,6 @@ Json ParseSceneText(const std::string& text, const std::string& file) {
         Json::sax_parse(text, &locator);
         throw SceneError{file + ": " + PlaceOf(text, locator.position) + ": " + JsonErrorText(e)};
     }
-    if (tooDeep)
-        throw SceneError{file + ": values nested deeper than " + std::to_string(kMaxJsonDepth) +
-                         " levels"};
-    return data;
 }
 
 Json MergeTemplate(const Json& base, const Json& patch) {
