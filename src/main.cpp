@@ -2,8 +2,10 @@
 // by a script of commands (see docs/automation.md).
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "engine/app/application.h"
 #include "engine/app/stop_signals.h"
 #include "engine/automation/runner.h"
+#include "engine/core/registry.h"
+#include "engine/scene/scene_check.h"
 #include "engine/scene/scene_manager.h"
 #ifdef DOVO_HAS_FRONTEND
 #include "engine/platform/sdl/run_windowed.h"
@@ -35,6 +39,8 @@ const char* kUsage =
     "  --fullscreen            window: start in fullscreen (F11 toggles)\n"
     "  --window WxH            window: its size in pixels (default 1280x720)\n"
     "  --quiet                 no log lines on standard error\n"
+    "  --dump-registry         print the registered component types as JSON, then exit\n"
+    "  --check-scene FILE      check a scene or template file (with --assets), then exit\n"
     "  --help, --version\n";
 
 int Usage(const std::string& why) {
@@ -67,6 +73,7 @@ int main(int argc, char** argv) {
         if (const std::string e = dovo::TakeWindowArgs(args, window); !e.empty()) return Usage(e);
     }
 #endif
+    std::string checkScene;
     const int count = static_cast<int>(args.size());
     for (int i = 0; i < count; ++i) {
         const std::string arg = args[static_cast<std::size_t>(i)];
@@ -86,6 +93,13 @@ int main(int argc, char** argv) {
             std::printf("dovovozuzu %s (headless)\n", DOVO_VERSION);
 #endif
             return 0;
+        } else if (arg == "--dump-registry") {
+            std::cout << dovo::DescribeRegistry().dump(2) << "\n";
+            return 0;
+        } else if (arg == "--check-scene") {
+            const char* v = value(arg.c_str());
+            if (!v) return Usage(arg + " needs a value");
+            checkScene = v;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--quiet") {
@@ -119,13 +133,18 @@ int main(int argc, char** argv) {
             return Usage("unknown option \"" + arg + "\"");
         }
     }
+    if (!checkScene.empty())
+        return dovo::CheckSceneCommand(checkScene, dovo::DefaultAssetsDir(options.assetsDir), std::cout,
+                                       std::cerr);
     if (!options.script.empty() && !options.headless) return Usage("--script needs --headless");
     if (!options.screenshot.empty()) return Usage("--screenshot needs the window (leave out --headless)");
 
     dovo::InstallStopSignals();
     dovo::App app(options);
     std::string error;
-    if (const int code = app.Start(error); code != 0) {
+    // A script's leading `pref` lines run before the first scene loads: the runner loads it.
+    const int started = options.script.empty() ? app.Start(error) : app.Open(error);
+    if (const int code = started; code != 0) {
         std::fprintf(stderr, "dovovozuzu: %s\n", error.c_str());
         return code;
     }
@@ -133,7 +152,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
 #ifdef DOVO_HAS_FRONTEND
         window.assetRoot = app.scenes().assetsDir().string();
-        window.qualityLevel = [] { return dovo::Application::Get().qualityLevel(); };
+        window.quality = [] { return dovo::Application::Get().qualityProfile(); };
         dovo::FrameApp frames;
         frames.step = [&app](double dt) {
             app.Frame(dt);
@@ -159,6 +178,9 @@ int main(int argc, char** argv) {
         if (options.script == "-") {
             code = runner.Run(std::cin, "<stdin>");
         } else {
+            std::error_code ec;
+            if (std::filesystem::is_directory(options.script, ec))
+                return Usage("the script \"" + options.script + "\" is a directory, not a file");
             std::ifstream in(options.script);
             if (!in) return Usage("cannot read the script \"" + options.script + "\"");
             code = runner.Run(in, options.script);

@@ -55,7 +55,7 @@ App::~App() {
     store_.reset();
 }
 
-int App::Start(std::string& error) {
+int App::Open(std::string& error) {
     const auto dataDir = ResolveDataDir(options_.dataDir);
     store_ = Store::Open(dataDir, error);
     if (!store_) return 2;
@@ -64,15 +64,26 @@ int App::Start(std::string& error) {
     if (!scenes_->LoadProject(error)) return 2;
     Application& app = Application::Get();
     app.SetIdentifier(scenes_->project().identifier);
-    app.SetQualityLevelCount(static_cast<int>(scenes_->project().qualityLevels.size()));
+    std::vector<QualityProfile> levels;
+    for (const QualityLevel& level : scenes_->project().qualityLevels) levels.push_back(level.profile);
+    app.SetQualityLevels(std::move(levels));
     app.SetQualityLevel(scenes_->project().defaultQuality);
 
     Tweens::Install(*world_, options_.seed);
     for (auto& hook : StartHooks()) hook(*this);
+    return 0;
+}
 
+int App::LoadFirstScene(std::string& error) {
+    firstSceneLoaded_ = true;
     const std::string first = options_.scene.empty() ? scenes_->project().scenes.front() : options_.scene;
     error = scenes_->LoadNow(first);
     return error.empty() ? 0 : 2;
+}
+
+int App::Start(std::string& error) {
+    if (const int code = Open(error); code != 0) return code;
+    return LoadFirstScene(error);
 }
 
 void App::Frame(double realDelta) { world_->Step(realDelta); }

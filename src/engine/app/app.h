@@ -41,6 +41,12 @@ public:
     /// Opens the store and the project and loads the first scene. Returns 0, or 2 with a
     /// message (a data directory that cannot be written, data that cannot be loaded).
     int Start(std::string& error);
+    /// Start in two steps, for a caller that writes to the store before any scene wakes (the
+    /// script runner's leading `pref` lines): Open does all but the first scene's load.
+    int Open(std::string& error);
+    int LoadFirstScene(std::string& error);
+    /// False between Open and LoadFirstScene.
+    bool firstSceneLoaded() const { return firstSceneLoaded_; }
     /// One frame of `realDelta` real seconds.
     void Frame(double realDelta);
     /// Orderly end: flushes the store. False when that flush failed.
@@ -60,6 +66,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Store> store_;
+    bool firstSceneLoaded_ = false;
 };
 
 /// The assets directory to use: `flag` if set, else the one next to the executable's install,

@@ -295,6 +295,13 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
             return f.exitCode;
         }
     }
+    if (!app_.firstSceneLoaded()) {
+        std::string error;
+        if (app_.LoadFirstScene(error) != 0) {
+            err_ << scriptName << ": " << error << "\n";
+            return 2;
+        }
+    }
     const bool saved = !store() || store()->Flush();
     if (const int sig = StopSignal()) return ExitStatusForSignal(sig);
     return saved ? 0 : kExitNotSaved;
@@ -303,6 +310,11 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
 void ScriptRunner::RunLine(const std::string& line) {
     const auto words = SplitScriptLine(line);
     if (words.empty()) return;
+    // The `pref` lines at the top seed the store before the first scene wakes and reads it.
+    if (!app_.firstSceneLoaded() && words[0].text != "pref") {
+        std::string error;
+        if (app_.LoadFirstScene(error) != 0) Fail(error, 2);
+    }
     Dispatch(line, words);
 }
 

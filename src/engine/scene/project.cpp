@@ -1,5 +1,6 @@
 #include "engine/scene/project.h"
 
+#include "engine/core/reflect.h"
 #include "engine/scene/builder.h"
 
 #include <algorithm>
@@ -15,6 +16,49 @@ int Project::SceneIndex(const std::string& name) const {
 bool Project::HasTag(const std::string& tag) const {
     return tag == "Untagged" || std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
+
+namespace {
+
+// The keys of one quality level besides its name; each left out keeps QualityProfile's default.
+bool ReadQualityProfile(const nlohmann::json& level, QualityProfile& out, std::string& why) {
+    auto bad = [&why](std::string message) {
+        why = std::move(message);
+        return false;
+    };
+    for (auto it = level.begin(); it != level.end(); ++it) {
+        const std::string& key = it.key();
+        const auto& v = it.value();
+        if (key == "name") continue;
+        if (key == "shadows") {
+            if (!v.is_boolean()) return bad("shadows must be true or false");
+            out.shadows = v.get<bool>();
+        } else if (key == "shadowMapSize") {
+            if (!v.is_number_integer() || v.get<long long>() < 256 || v.get<long long>() > 8192)
+                return bad("shadowMapSize must be a whole number from 256 to 8192");
+            out.shadowMapSize = v.get<int>();
+        } else if (key == "renderScale" || key == "shadowDistance" || key == "drawDistance") {
+            if (!v.is_number()) return bad(key + " must be a number");
+            // Checked before the cast: a float cannot hold every number a file can write.
+            if (!JsonFitsFloat(v)) return bad(key + " " + v.dump() + " is out of range");
+            const float value = v.get<float>();
+            if (key == "renderScale") {
+                if (!(value > 0 && value <= 2)) return bad("renderScale must lie in (0, 2]");
+                out.renderScale = value;
+            } else if (key == "shadowDistance") {
+                if (!(value > 0)) return bad("shadowDistance must be more than 0");
+                out.shadowDistance = value;
+            } else {
+                if (!(value >= 0)) return bad("drawDistance must be 0 or more");
+                out.drawDistance = value;
+            }
+        } else {
+            return bad(key + ": unknown key");
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 bool LoadProject(const std::filesystem::path& file, Project& out, std::string& error) {
     std::string text;
@@ -58,17 +102,8 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
                     return fail(key, "each level needs a name");
                 QualityLevel q;
                 q.name = e["name"].get<std::string>();
-                if (e.contains("renderScale")) {
-                    if (!e["renderScale"].is_number()) return fail(key, "renderScale must be a number");
-                    const double scale = e["renderScale"].get<double>();
-                    if (!(scale > 0 && scale <= 8))
-                        return fail(key, "renderScale " + e["renderScale"].dump() + " is out of range (above 0, at most 8)");
-                    q.renderScale = e["renderScale"].get<float>();
-                }
-                if (e.contains("shadows")) {
-                    if (!e["shadows"].is_boolean()) return fail(key, "shadows must be true or false");
-                    q.shadows = e["shadows"].get<bool>();
-                }
+                std::string why;
+                if (!ReadQualityProfile(e, q.profile, why)) return fail(key + ": " + q.name, why);
                 p.qualityLevels.push_back(q);
             }
         } else if (key == "defaultQuality") {
@@ -81,7 +116,7 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
         }
     }
     if (p.scenes.empty()) return fail("scenes", "the project needs at least one scene");
-    if (p.qualityLevels.empty()) p.qualityLevels.push_back({"Default", 1, false});
+    if (p.qualityLevels.empty()) p.qualityLevels.push_back({"Default", {}});
     const int levels = static_cast<int>(p.qualityLevels.size());
     if (hasDefaultQuality && p.defaultQuality >= levels)
         return fail("defaultQuality", std::to_string(p.defaultQuality) + " is out of range (0 to " +

@@ -373,6 +373,9 @@ TEST_F(RunnerTest, TheExecutableIsRepeatableAndACrashKeepsOnlyFlushedWrites) {
     EXPECT_EQ(RunExe(dataArgs, "print pref Coins\n", status), "pref Coins = 300\n");
 
     EXPECT_EQ(WEXITSTATUS((RunExe(dataArgs + " --bogus", "", status), status)), 2);
+    const std::string directory = RunExe(dataArgs + " --script " + dir_.string(), "", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(directory.find("is a directory, not a file"), std::string::npos) << directory;
 }
 
 // A number no double holds used to escape the reader and abort the game before its flush.

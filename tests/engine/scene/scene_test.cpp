@@ -654,8 +654,11 @@ TEST(ProjectTest, ReadsTheFixtureProject) {
     EXPECT_FALSE(project.HasTag("Enemy"));
     ASSERT_EQ(project.qualityLevels.size(), 3u);
     EXPECT_EQ(project.qualityLevels[0].name, "Low");
-    EXPECT_FLOAT_EQ(project.qualityLevels[0].renderScale, 0.5f);
-    EXPECT_TRUE(project.qualityLevels[2].shadows);
+    EXPECT_FLOAT_EQ(project.qualityLevels[0].profile.renderScale, 0.5f);
+    EXPECT_FALSE(project.qualityLevels[0].profile.shadows);
+    EXPECT_TRUE(project.qualityLevels[2].profile.shadows);
+    EXPECT_EQ(project.qualityLevels[2].profile.shadowMapSize, dovo::QualityProfile{}.shadowMapSize)
+        << "a key left out keeps the default";
     EXPECT_EQ(project.defaultQuality, 2);
 }
 
@@ -679,7 +682,15 @@ TEST(ProjectTest, BadProjectFilesAreReported) {
         {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "renderScale": "half"}]})",
          "renderScale must be a number"},
         {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "shadows": 1}]})",
-         "shadows must be true or false"},
+         "qualityLevels: Low: shadows must be true or false"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "renderScale": 0}]})",
+         "renderScale must lie in (0, 2]"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Hi", "shadowMapSize": 100000}]})",
+         "shadowMapSize must be a whole number from 256 to 8192"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Hi", "drawDistance": -5}]})",
+         "drawDistance must be 0 or more"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Hi", "fancy": true}]})",
+         "qualityLevels: Hi: fancy: unknown key"},
         {R"({"scenes": ["Main"], "defaultQuality": "1"})",
          "defaultQuality: expected a whole number"},
         {R"({"scenes": ["Main"], "levels": []})", "levels: unknown key"},
@@ -689,8 +700,8 @@ TEST(ProjectTest, BadProjectFilesAreReported) {
         {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low"}], "defaultQuality": 1})",
          "defaultQuality: 1 is out of range (0 to 0)"},
         {R"({"scenes": ["Main"], "defaultQuality": -1})", "defaultQuality: is out of range"},
-        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "renderScale": 1e39}]})",
-         "renderScale 1e+39 is out of range"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "shadowDistance": 1e39}]})",
+         "shadowDistance 1e+39 is out of range"},
     };
     const fs::path file =
         fs::temp_directory_path() / ("dovo_project_test_" + std::to_string(::getpid()) + ".json");

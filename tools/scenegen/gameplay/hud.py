@@ -1,8 +1,9 @@
 """The heads-up display: the play panel's bars and buttons, notices and the radar."""
 
-from ..core import binding
+from ..core import Ref, binding
 from .. import theme, ui
 from .common import CHASE_CAMERA, call
+from .panels import CHOOSER
 
 
 def chip(name, r, children, active=True):
@@ -54,6 +55,10 @@ def play_panel():
         ui.button("ChangeCameraButton", "CAM", ui.rect((0, 1), pos=(104, -18), size=(68, 68)),
                   theme.BLUE, [binding(CHASE_CAMERA, "ChaseCamera", "Snap")], sprite="circle",
                   size=20),
+        # Opens the control-scheme chooser; the game stops while it is up.
+        ui.button("ChangeControlButton", "CTRL", ui.rect((0, 1), pos=(186, -18), size=(68, 68)),
+                  theme.BLUE, [binding(CHOOSER, "ChangeControl", "Open")], sprite="circle",
+                  size=18),
         # Above the pedals that the vehicle package draws in the bottom right corner.
         ui.button("PickupTrashButton", "PICK\nUP", ui.rect((1, 0.5), pivot=(1, 0.5),
                                                          pos=(-40, 40), size=(160, 160)),
@@ -61,15 +66,31 @@ def play_panel():
         ui.button("DropTrashButton", "DROP", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-40, 40),
                                                     size=(160, 160)),
                   theme.ORANGE, call("DropTrash"), active=False, **round_btn),
-        chip("DashBoard", ui.rect((0.5, 0), pos=(0, 16), size=(460, 52)), [
+        chip("DashBoard", ui.rect((0.5, 0), pos=(0, 16), size=(540, 52)), [
             ui.panel_image("Dot", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(30, 0),
                                           size=(18, 18)), theme.GREEN, "circle", raycast=False),
             ui.label("Hint", "Drive into a glowing circle to collect trash",
-                     ui.rect((0, 0.5), pivot=(0, 0.5), pos=(50, 0), size=(400, 44)), 20,
+                     ui.rect((0, 0.5), pivot=(0, 0.5), pos=(50, 0), size=(480, 44)), 20,
                      theme.WHITE, "MiddleLeft")]),
         # The vehicle package draws the driving controls in this area.
         ui.element("ControllerButtons", ui.fill()),
+        next_point_arrow(),
     ], active=False)
+
+
+def next_point_arrow():
+    """The arrow at the screen's edge towards the nearest open point, with its distance."""
+    here = "Canvas/PlayPanel/NextPointArrow/Pointer"
+    return ui.element("NextPointArrow", ui.fill(), components=[{
+        "type": "NextPointArrow", "pointer": Ref(here), "arrow": Ref(f"{here}/Arrow"),
+        "distanceText": Ref(f"{here}/Distance")}], children=[
+        ui.element("Pointer", ui.rect(size=(110, 110)), active=False, children=[
+            ui.panel_image("Halo", ui.rect(size=(84, 84)), [0.11, 0.17, 0.23, 0.72], "circle",
+                           raycast=False),
+            ui.panel_image("Arrow", ui.rect(size=(54, 54)), theme.GOLD, "arrow",
+                           raycast=False),
+            ui.label("Distance", "", ui.rect(pos=(0, -58), size=(140, 30)), 22, theme.WHITE,
+                     bold=True)])])
 
 
 def notice(name, caption, color, y, active=False, size=(560, 60)):

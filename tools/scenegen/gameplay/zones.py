@@ -14,6 +14,7 @@ PICKUP_GROUP = "OpenWorldPickupGroup"
 SACK_TEMPLATES = ["GarbageSack", "GarbageBags"]
 HEAP_TEMPLATE = "GarbageHeap"
 POINT_GREEN = "#7CFF6B"
+BEACON_HEIGHT = 36  # m above the flash: over the tallest buildings
 
 
 def pickup_point_template():
@@ -26,8 +27,13 @@ def pickup_point_template():
         {"type": "ParticleSystem", "playOnAwake": True, "emissionRate": 10, "lifetime": 1.4,
          "startSpeed": 1.2, "startSize": 0.22, "startColor": POINT_GREEN, "shape": "Box",
          "boxSize": [4, 0.1, 4], "maxParticles": 40}], children=[
+        # The flash of light carries the beacon: a tall thin column seen over the rooftops
+        # from across the city, gone with the flash once the point is used.
         solid("Flash", "Cylinder", [0, 2.5, 0], [0.5, 2.5, 0.5], "#DFFFD8", unlit=True,
-              shadows=False),
+              shadows=False, children=[
+                  child_box("Beacon", [0.5, 2.5, 0.5], [0, 2.5 + BEACON_HEIGHT / 2, 0],
+                            [1.1, BEACON_HEIGHT / 2, 1.1], POINT_GREEN, kind="Cylinder",
+                            unlit=True, shadows=False)]),
         solid("Circle", "Plane", [0, 0.04, 0], [0.55, 1, 0.55], POINT_GREEN, texture="ring",
               unlit=True, shadows=False),
         solid("Glow", "Cylinder", [0, 0.03, 0], [5.2, 0.01, 5.2], "#BFF5B0", unlit=True,
@@ -44,8 +50,8 @@ def dropoff_point_template():
         box_collider(size=[10, 4, 10], center=[0, 2, 0], trigger=True)], children=[
         solid("Marker", "Plane", [0, 0.05, 0], [1.0, 1, 1.0], "#FFD24A", texture="ring",
               unlit=True, shadows=False),
-        solid("Beacon", "Cylinder", [0, 3, 0], [0.6, 3, 0.6], "#FFE58A", unlit=True,
-              shadows=False)])
+        solid("Beacon", "Cylinder", [0, 3 + BEACON_HEIGHT / 2, 0], [1.2, 3 + BEACON_HEIGHT / 2, 1.2],
+              "#FFE58A", unlit=True, shadows=False)])
 
 
 def sack_templates():
