@@ -20,7 +20,6 @@ namespace {
 constexpr int kTopBanner = 0;
 constexpr int kBanner = 1;  // the banner slot the menu's panels show and hide
 constexpr int kCoinReward = 300;
-constexpr int kCountdownSeconds = 5;
 constexpr const char* kRatingAddress = "market://details?id=";
 constexpr const char* kCountdownText = "VIDEO WILL START IN 0";
 
