@@ -59,6 +59,10 @@ public:
 
     bool awoken() const { return awoken_; }
 
+    /// Asked by the scene loader once this component's fields are read from data: why the
+    /// values cannot be used (the loader fails with it), or empty.
+    virtual std::string CheckData() const { return {}; }
+
 protected:
     Component() = default;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -35,6 +36,17 @@ World& World::Current() {
     return *g_current;
 }
 bool World::HasCurrent() { return g_current != nullptr; }
+
+namespace {
+
+// Removes one element, looking from the end, where the object being torn down usually is.
+template <class T>
+void EraseFromBack(std::vector<T*>& list, T* item) {
+    const auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+}  // namespace
 
 // ----- objects ---------------------------------------------------------------------------------
 
@@ -207,8 +219,8 @@ void World::KillTree(GameObject& go) {
 
 void World::Detach(GameObject& go) {
     Transform& t = go.transform();
-    if (t.parent_) std::erase(t.parent_->children_, &t);
-    else std::erase(roots_, &go);
+    if (t.parent_) EraseFromBack(t.parent_->children_, &t);
+    else EraseFromBack(roots_, &go);
     t.parent_ = nullptr;
     // Move ownership to the graveyard; the memory lives until the end of the frame.
     const std::size_t slot = go.slot_;
@@ -245,8 +257,10 @@ void World::FreeGraveyard() {
 
 void World::UnloadScene() {
     const auto roots = roots_;
-    for (GameObject* root : roots)
-        if (root->IsAlive() && !root->survivesLoads_) KillTree(*root);
+    // Last root first: each leaves the end of the list, so unloading stays linear in the number
+    // of roots (taking the first of 100,000 each time shifted all the others).
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if ((*it)->IsAlive() && !(*it)->survivesLoads_) KillTree(**it);
     // The start queue is left as it is: a Start may be unloading right now, and RunStarts skips
     // the dead entries anyway. Trees the loader is building are its own to discard.
     scheduler_.Sweep();
