@@ -1,4 +1,4 @@
-// Loading a scene of 2,000 objects from data (parse, build, resolve references, wake).
+// Loading a scene of 1,000 to 40,000 objects from data (parse, build, resolve references, wake).
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +41,6 @@ void BM_LoadScene(benchmark::State& state) {
     state.counters["s_per_object"] = benchmark::Counter(
         static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoadScene)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,6 +43,7 @@ GameObject& World::CreateDetached(std::string name) {
     GameObject& go = *object;
     go.slot_ = objects_.size();
     objects_.push_back(std::move(object));
+    IndexComponent(go.transform());
     return go;
 }
 
@@ -182,6 +183,7 @@ void World::KillComponent(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) DisableBehaviour(*b);
     if (c.awoken_) c.OnDestroy();
     c.Kill();
+    UnindexComponent(c);
     deadComponents_ = true;
     MarkOrderDirty();
 }
@@ -199,6 +201,7 @@ void World::KillTree(GameObject& go) {
         c->destroying_ = true;
         if (c->awoken_) c->OnDestroy();
         c->Kill();
+        UnindexComponent(*c);
     }
     go.Kill();
     Detach(go);
@@ -273,13 +276,61 @@ void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
 }
 
 std::vector<Component*> World::FindComponents(const TypeInfo& type, bool includeInactive) const {
+    const auto isA = [](const Component& c, const void* arg) { return c.Type().IsA(*static_cast<const TypeInfo*>(arg)); };
     std::vector<Component*> out;
-    ForEachObject([&](GameObject& go) {
-        if (!includeInactive && !go.activeInHierarchy()) return;
-        for (const auto& c : go.components())
-            if (c->IsAlive() && c->Type().IsA(type)) out.push_back(c.get());
-    });
+    for (Component* c : Indexed(&type, isA, &type))
+        if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(c);
     return out;
+}
+
+void World::IndexComponent(Component& c) {
+    auto& members = byClass_[std::type_index(typeid(c))];
+    c.indexSlot_ = members.size();
+    c.serial_ = ++componentSerial_;
+    members.push_back(&c);
+    ++version_;
+}
+
+void World::UnindexComponent(Component& c) {
+    if (c.indexSlot_ == static_cast<std::size_t>(-1)) return;
+    auto& members = byClass_[std::type_index(typeid(c))];
+    const std::size_t slot = c.indexSlot_;
+    members[slot] = members.back();
+    members[slot]->indexSlot_ = slot;
+    members.pop_back();
+    c.indexSlot_ = static_cast<std::size_t>(-1);
+    ++version_;
+}
+
+void World::Number(GameObject& go, std::size_t& next) {
+    if (!go.IsAlive()) return;
+    go.hierarchyIndex_ = next++;
+    const auto& children = go.transform().children_;
+    for (std::size_t i = 0; i < children.size(); ++i) Number(children[i]->gameObject(), next);
+}
+
+// The search walks the tree only when the hierarchy has changed since the last one (to number
+// the objects depth first); otherwise it answers from the cache, or sorts the class members.
+const std::vector<Component*>& World::Indexed(const void* key, ClassTest test, const void* arg) const {
+    Found& found = found_[key];
+    if (found.version == version_) return found.components;
+    if (numbered_ != version_) {
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < roots_.size(); ++i) Number(*roots_[i], next);
+        numbered_ = version_;
+    }
+    found.components.clear();
+    for (const auto& [cls, members] : byClass_) {
+        if (members.empty() || !test(*members.front(), arg)) continue;
+        for (Component* c : members)
+            if (c->gameObject().placed_) found.components.push_back(c);  // not a tree being built
+    }
+    std::sort(found.components.begin(), found.components.end(), [](const Component* a, const Component* b) {
+        const std::size_t ia = a->gameObject().hierarchyIndex_, ib = b->gameObject().hierarchyIndex_;
+        return ia != ib ? ia < ib : a->serial_ < b->serial_;
+    });
+    found.version = version_;
+    return found.components;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
