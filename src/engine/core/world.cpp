@@ -20,11 +20,14 @@ World::~World() {
     for (GameObject* root : roots)
         if (root->IsAlive()) KillTree(*root);
     // Trees the loader was still building. KillTree moves objects out of objects_, so the list
-    // is copied before it is walked.
+    // is copied before it is walked. The dead stay listed among their siblings: the lists go
+    // with the world.
     std::vector<GameObject*> left;
     for (auto& object : objects_) left.push_back(object.get());
     for (GameObject* object : left)
         if (object->IsAlive()) KillTree(*object);
+    compactChildren_.clear();
+    roots_.clear();
     graveyard_.clear();
     objects_.clear();
     if (g_current == this) g_current = previous_;
@@ -162,7 +165,9 @@ void World::Destroy(Component& component) {
 }
 
 void World::DestroyImmediate(GameObject& object) {
-    if (object.IsAlive()) KillTree(object);
+    if (!object.IsAlive()) return;
+    KillTree(object);
+    CompactSiblings();
 }
 
 void World::DestroyImmediate(Component& component) {
@@ -208,10 +213,16 @@ void World::KillTree(GameObject& go) {
     MarkOrderDirty();
 }
 
+// The dead object leaves its siblings' list in CompactSiblings, one pass per parent for all
+// that died together: erasing them one by one costs the number of siblings each time. A child
+// of a dying parent stays listed, as the parent's list goes with it.
 void World::Detach(GameObject& go) {
     Transform& t = go.transform();
-    if (t.parent_) std::erase(t.parent_->children_, &t);
-    else std::erase(roots_, &go);
+    if (t.parent_) {
+        if (!t.parent_->gameObject().destroying_) compactChildren_.push_back(t.parent_);
+    } else if (go.placed_) {
+        compactRoots_ = true;
+    }
     t.parent_ = nullptr;
     // Move ownership to the graveyard; the memory lives until the end of the frame.
     const std::size_t slot = go.slot_;
@@ -225,6 +236,20 @@ void World::Detach(GameObject& go) {
     }
 }
 
+// Runs before the graveyard is freed: the lists still point at the dead objects till then.
+void World::CompactSiblings() {
+    if (compactRoots_) {
+        compactRoots_ = false;
+        std::erase_if(roots_, [](const GameObject* go) { return !go->IsAlive(); });
+    }
+    if (compactChildren_.empty()) return;
+    auto parents = std::exchange(compactChildren_, {});
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* parent : parents)
+        std::erase_if(parent->children_, [](const Transform* child) { return !child->IsAlive(); });
+}
+
 void World::FlushDestroys() {
     // Destroys queued by OnDestroy handlers run in this same step.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
@@ -234,6 +259,7 @@ void World::FlushDestroys() {
         const auto objects = std::exchange(destroyQueue_, {});
         for (const auto& ref : objects)
             if (GameObject* go = ref.Get()) KillTree(*go);
+        CompactSiblings();
     }
 }
 
@@ -250,6 +276,7 @@ void World::UnloadScene() {
     const auto roots = roots_;
     for (GameObject* root : roots)
         if (root->IsAlive() && !root->survivesLoads_) KillTree(*root);
+    CompactSiblings();
     // The start queue is left as it is: a Start may be unloading right now, and RunStarts skips
     // the dead entries anyway. Trees the loader is building are its own to discard.
     scheduler_.Sweep();
