@@ -311,7 +311,7 @@ std::vector<Component*> World::FindComponents(const TypeInfo& type, bool include
 }
 
 void World::IndexComponent(Component& c) {
-    auto& members = byClass_[std::type_index(typeid(c))];
+    auto& members = byClass_[&typeid(c)];
     c.indexSlot_ = members.size();
     c.serial_ = ++componentSerial_;
     members.push_back(&c);
@@ -320,7 +320,7 @@ void World::IndexComponent(Component& c) {
 
 void World::UnindexComponent(Component& c) {
     if (c.indexSlot_ == static_cast<std::size_t>(-1)) return;
-    auto& members = byClass_[std::type_index(typeid(c))];
+    auto& members = byClass_[&typeid(c)];
     const std::size_t slot = c.indexSlot_;
     members[slot] = members.back();
     members[slot]->indexSlot_ = slot;

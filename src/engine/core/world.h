@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -178,7 +177,8 @@ private:
     bool unloadFirst_ = true;
     std::vector<std::shared_ptr<Subsystem>> subsystems_;
     World* previous_ = nullptr;
-    std::unordered_map<std::type_index, std::vector<Component*>> byClass_;
+    // Keyed by the class's type_info: should a class have two, it has two lists, both found.
+    std::unordered_map<const std::type_info*, std::vector<Component*>> byClass_;
     struct Found {
         std::uint64_t version = 0;
         std::vector<Component*> components;
