@@ -47,6 +47,8 @@ TEST_F(LevelFlow, TheDescriptionGrowsEvery50msAndOkComesOneSecondAfterItIsComple
         // However long the description takes, the countdown waits for OK.
         ASSERT_EQ(run.Q("TrashVehicleLevelHandler[0].isStartTimer"), "false");
         ASSERT_EQ(run.Q("TrashVehicleLevelHandler[0].levelTime"), "90");
+        // The time limit shows from the start, not a 00:00 that reads as already lost.
+        ASSERT_EQ(run.Q("TrashVehicleLevelHandler[0].timerText"), "\"01:30\"");
         ASSERT_EQ(run.Q("DovovOzuzuGameManager.trashVehicles"),
                   "[inactive,inactive,inactive,inactive,inactive]");
         run.Frames(1);
