@@ -52,11 +52,14 @@ void BM_AutopilotAllLevels(benchmark::State& state) {
             state.ResumeTiming();
             const auto wallStart = std::chrono::steady_clock::now();
             const int status = runner.Run(play, "play");
-            wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            wallSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             state.PauseTiming();
             gameSeconds += app.world().time().time - gameStart;
-            if (status != 0 || app.store()->GetInt("Level" + std::to_string(kLevels) + "IsCompleted", 0) != 1) {
-                state.SkipWithError(("the autopilot did not finish every level: " + err.str()).c_str());
+            if (status != 0 ||
+                app.store()->GetInt("Level" + std::to_string(kLevels) + "IsCompleted", 0) != 1) {
+                state.SkipWithError(
+                    ("the autopilot did not finish every level: " + err.str()).c_str());
                 break;
             }
         }

@@ -79,7 +79,8 @@ void BuildBlocks(dovo::World& world, int n) {
     for (int block = 0; block < n / 10; ++block) {
         dovo::GameObject& root = world.CreateObject("Block");
         root.AddComponent<Spin>();
-        for (int i = 0; i < 9; ++i) world.CreateObject("Building", &root.transform()).AddComponent<Spin>();
+        for (int i = 0; i < 9; ++i)
+            world.CreateObject("Building", &root.transform()).AddComponent<Spin>();
     }
     world.Step(kFrame);
 }
@@ -94,8 +95,9 @@ void BM_DestroyWorld(benchmark::State& state) {
         state.ResumeTiming();
         world.reset();
     }
-    state.counters["per_object"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DestroyWorld)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
@@ -107,7 +109,8 @@ void BM_DestroySiblings(benchmark::State& state) {
         state.PauseTiming();
         dovo::GameObject& parent = world.CreateObject("Props");
         std::vector<dovo::GameObject*> children;
-        for (int i = 0; i < n; ++i) children.push_back(&world.CreateObject("Prop", &parent.transform()));
+        for (int i = 0; i < n; ++i)
+            children.push_back(&world.CreateObject("Prop", &parent.transform()));
         world.Step(kFrame);
         state.ResumeTiming();
         for (dovo::GameObject* child : children) world.Destroy(*child);
@@ -117,8 +120,9 @@ void BM_DestroySiblings(benchmark::State& state) {
         world.Step(kFrame);
         state.ResumeTiming();
     }
-    state.counters["per_object"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DestroySiblings)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 

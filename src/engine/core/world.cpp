@@ -303,7 +303,9 @@ void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
 }
 
 std::vector<Component*> World::FindComponents(const TypeInfo& type, bool includeInactive) const {
-    const auto isA = [](const Component& c, const void* arg) { return c.Type().IsA(*static_cast<const TypeInfo*>(arg)); };
+    const auto isA = [](const Component& c, const void* arg) {
+        return c.Type().IsA(*static_cast<const TypeInfo*>(arg));
+    };
     std::vector<Component*> out;
     for (Component* c : Indexed(&type, isA, &type))
         if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(c);
@@ -338,7 +340,8 @@ void World::Number(GameObject& go, std::size_t& next) {
 
 // The search walks the tree only when the hierarchy has changed since the last one (to number
 // the objects depth first); otherwise it answers from the cache, or sorts the class members.
-const std::vector<Component*>& World::Indexed(const void* key, ClassTest test, const void* arg) const {
+const std::vector<Component*>& World::Indexed(const void* key, ClassTest test,
+                                              const void* arg) const {
     Found& found = found_[key];
     if (found.version == version_) return found.components;
     if (numbered_ != version_) {
@@ -352,10 +355,12 @@ const std::vector<Component*>& World::Indexed(const void* key, ClassTest test, c
         for (Component* c : members)
             if (c->gameObject().placed_) found.components.push_back(c);  // not a tree being built
     }
-    std::sort(found.components.begin(), found.components.end(), [](const Component* a, const Component* b) {
-        const std::size_t ia = a->gameObject().hierarchyIndex_, ib = b->gameObject().hierarchyIndex_;
-        return ia != ib ? ia < ib : a->serial_ < b->serial_;
-    });
+    std::sort(found.components.begin(), found.components.end(),
+              [](const Component* a, const Component* b) {
+                  const std::size_t ia = a->gameObject().hierarchyIndex_,
+                                    ib = b->gameObject().hierarchyIndex_;
+                  return ia != ib ? ia < ib : a->serial_ < b->serial_;
+              });
     found.version = version_;
     return found.components;
 }

@@ -89,7 +89,8 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : Indexed(&typeid(T), &IsOf<T>))
-            if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
+            if (includeInactive || c->gameObject().activeInHierarchy())
+                out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     template <class T>
@@ -151,7 +152,8 @@ private:
     static bool IsOf(const Component& c, const void* /*arg*/) {
         return dynamic_cast<const T*>(&c) != nullptr;
     }
-    const std::vector<Component*>& Indexed(const void* key, ClassTest test, const void* arg = nullptr) const;
+    const std::vector<Component*>& Indexed(const void* key, ClassTest test,
+                                           const void* arg = nullptr) const;
     void IndexComponent(Component& c);
     void UnindexComponent(Component& c);
     static void Number(GameObject& go, std::size_t& next);
@@ -184,9 +186,9 @@ private:
         std::vector<Component*> components;
     };
     mutable std::unordered_map<const void*, Found> found_;
-    std::uint64_t version_ = 1;            // bumped when components come or go or the hierarchy changes
-    mutable std::uint64_t numbered_ = 0;   // version_ when the objects were last numbered
-    std::uint64_t componentSerial_ = 0;    // order of addition, across objects
+    std::uint64_t version_ = 1;  // bumped when components come or go or the hierarchy changes
+    mutable std::uint64_t numbered_ = 0;       // version_ when the objects were last numbered
+    std::uint64_t componentSerial_ = 0;        // order of addition, across objects
     std::vector<Transform*> compactChildren_;  // parents that lost children this batch
     bool compactRoots_ = false;
 };

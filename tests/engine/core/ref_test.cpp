@@ -151,12 +151,14 @@ TEST(Ref, SearchesByTypeFollowTheHierarchyAsItChanges) {
     RefTarget* inA1 = a1.AddComponent<RefTarget>();
     RefTarget* inA = a.AddComponent<RefTarget>();
     RefTarget* inA2 = a.AddComponent<DerivedTarget>();
-    EXPECT_EQ(world.FindObjectsOfType<RefTarget>(), (std::vector<RefTarget*>{inA, inA2, inA1, inB}));
+    EXPECT_EQ(world.FindObjectsOfType<RefTarget>(),
+              (std::vector<RefTarget*>{inA, inA2, inA1, inB}));
     EXPECT_EQ(world.FindObjectsOfType<DerivedTarget>().size(), 2u);
 
     b.transform().SetParent(&a.transform());  // now after A1
     a1.transform().SetParent(nullptr);        // now a root after A
-    EXPECT_EQ(world.FindObjectsOfType<RefTarget>(), (std::vector<RefTarget*>{inA, inA2, inB, inA1}));
+    EXPECT_EQ(world.FindObjectsOfType<RefTarget>(),
+              (std::vector<RefTarget*>{inA, inA2, inB, inA1}));
     EXPECT_EQ(world.FindObjectOfType<DerivedTarget>(), inA2);
 
     // A tree still being built is not in the hierarchy yet.
@@ -187,7 +189,8 @@ TEST(Ref, DestroyedSiblingsLeaveTheRestInOrder) {
     world.Step(0);
     ASSERT_EQ(parent.transform().childCount(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(parent.transform().GetChild(i)->gameObject().name(), "C" + std::to_string(2 * i + 3));
+        EXPECT_EQ(parent.transform().GetChild(i)->gameObject().name(),
+                  "C" + std::to_string(2 * i + 3));
     auto& root2 = world.CreateObject("Other");
     world.DestroyImmediate(parent);
     EXPECT_EQ(world.roots(), (std::vector<dovo::GameObject*>{&root2}));
