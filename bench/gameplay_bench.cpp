@@ -18,6 +18,8 @@
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/trash_vehicle_level_handler.h"
 
+using namespace game;
+
 namespace {
 
 void BM_GameplayFrameDriving(benchmark::State& state) {

@@ -19,6 +19,8 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "hud/map_marker.h"
 
+using namespace game;
+
 namespace {
 
 void BM_OpenWorldFrameDriving(benchmark::State& state) {

@@ -17,6 +17,8 @@
 #include "hud/map_marker.h"
 #include "hud/marker_group.h"
 
+using namespace game;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60;

@@ -1,8 +1,12 @@
-// Loading a scene of 1,000 to 40,000 objects from data (parse, build, resolve references, wake).
+// Loading scenes from data (read, parse, build, resolve references, wake): made-up scenes of
+// 1,000 to 40,000 objects, and the game's two real scenes as a player's run loads them.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/app.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 
@@ -47,5 +51,40 @@ BENCHMARK(BM_LoadScene)
     ->Arg(10000)
     ->Arg(40000)
     ->Unit(benchmark::kMillisecond);
+
+// Arg 0: the main menu; arg 1: the gameplay scene, each of assets/, headless, the game already
+// running (the ad manager that survives loads is up). One iteration is the load a scene change
+// does between frames; the frame after it, which frees the scene it replaced, is not timed.
+void BM_LoadRealScene(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dovo-load-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    dovo::AppOptions options;
+    options.headless = true;
+    options.quiet = true;
+    options.dataDir = dir.string();
+    {
+        dovo::App app(options);
+        std::string error;
+        if (app.Start(error) != 0) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const std::string scene = state.range(0) == 0 ? "DovovOzuzuMainMenu" : "DovovOzuzuGameplay";
+        for (auto _ : state) {
+            error = app.scenes().LoadNow(scene);
+            state.PauseTiming();
+            if (!error.empty()) state.SkipWithError(error.c_str());
+            app.Frame(1.0 / 60);
+            state.ResumeTiming();
+        }
+        int objects = 0;
+        app.world().ForEachObject([&](dovo::GameObject&) { ++objects; });
+        state.counters["objects"] = objects;
+        state.SetLabel(scene);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadRealScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/registry.h"
 #include "engine/scene/scene_check.h"
 #include "engine/scene/scene_manager.h"
+#include "menu/stored_settings.h"
 #ifdef DOVO_HAS_FRONTEND
 #include "engine/platform/sdl/run_windowed.h"
 #include "engine/platform/window_options.h"
@@ -30,6 +31,7 @@ const char* kUsage =
     "  --fps N                 frames per second of the virtual clock (default 60)\n"
     "  --scene NAME            first scene to load (default: scene 0 of the project)\n"
     "  --catalogue-host URL    scheme and host of the cross-promotion catalogue\n"
+    "  --ca-file FILE          trust one more certificate authority (PEM) for downloads\n"
     "  --ads MODE              the ad stand-in's fill: fill (default), nofill\n"
     "  --assets DIR            the game's data (default: the installed assets)\n"
     "  --screenshot FILE       window: write a PNG after --frames N frames, then quit\n"
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
             options.quiet = true;
         } else if (arg == "--script" || arg == "--data-dir" || arg == "--scene" ||
                    arg == "--catalogue-host" || arg == "--ads" || arg == "--assets" ||
-                   arg == "--screenshot") {
+                   arg == "--screenshot" || arg == "--ca-file") {
             const char* v = value(arg.c_str());
             if (!v) return Usage(arg + " needs a value");
             if (arg == "--script") options.script = v;
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
             else if (arg == "--catalogue-host") options.catalogueHost = v;
             else if (arg == "--assets") options.assetsDir = v;
             else if (arg == "--screenshot") options.screenshot = v;
+            else if (arg == "--ca-file") options.caFile = v;
             else {
                 options.adsMode = v;
                 if (options.adsMode != "fill" && options.adsMode != "nofill")
@@ -139,6 +142,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dovovozuzu: %s\n", error.c_str());
         return code;
     }
+    // Before the first frame: a player who turned the sound off hears nothing of the start.
+    game::ApplyStoredSettings();
 
     if (!options.headless) {
 #ifdef DOVO_HAS_FRONTEND

@@ -12,7 +12,9 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/prefs.h"
-#include "engine/store/store.h"
+#include "state/progress_keys.h"
+
+namespace game {
 
 using dovo::adsdk::AdError;
 using dovo::adsdk::AdRequest;
@@ -112,15 +114,13 @@ void HandToMainThread(std::function<void()> work) {
     dovo::World::Current().mainThread().Post(std::move(work));
 }
 
-std::string StoredString(std::string_view key, std::string_view defaultValue = "") {
-    const dovo::Store* store = dovo::Store::Current();
-    return store ? store->GetString(key, defaultValue) : std::string(defaultValue);
-}
-
 // Banners and interstitials only while the stored key is exactly "No".
-bool AdsAreOn() { return StoredString("IsAdRemoved") == "No"; }
+bool AdsAreOn() { return dovo::Prefs::GetString(keys::IsAdRemoved) == keys::AdsOn; }
 
-bool StoredConsent() { return StoredString("IsPrivacyPolicyAccepted", "No") == "Yes"; }
+bool StoredConsent() {
+    return dovo::Prefs::GetString(keys::IsPrivacyPolicyAccepted, keys::PolicyDefault) ==
+           keys::PolicyAccepted;
+}
 
 dovo::adsdk::MaxAdContentRating ToSdkRating(AdsManager::MaximumAdContentRatting rating) {
     using Rating = AdsManager::MaximumAdContentRatting;
@@ -163,8 +163,8 @@ void AdsManager::Awake() {
     instance = this;
     world().DontDestroyOnLoad(gameObject());
     KeepPanelWithManager();
-    if (dovo::Store* store = dovo::Store::Current(); store && !store->HasKey("IsAdRemoved"))
-        store->SetString("IsAdRemoved", "No");
+    if (!dovo::Prefs::HasKey(keys::IsAdRemoved))
+        dovo::Prefs::SetString(keys::IsAdRemoved, keys::AdsOn);
     IsPrivacyPolicyAccepted = StoredConsent();
     // A slot shown before the network is ready must not ask for personalised ads on consent
     // the player never gave; initialisation sets the same flag again from the store.
@@ -407,3 +407,5 @@ void AdsManager::HideBanner_Admob(int BannerIndex) {
 void AdsManager::DestroyBanner_Admob(int BannerIndex) {
     if (Banner_Admob* slot = BannerSlot(BannerIndex)) slot->DestroyBanner();
 }
+
+}  // namespace game

@@ -33,6 +33,8 @@ namespace dovo {
 class GameObject;
 }
 
+namespace game {
+
 class AdsManager : public dovo::Behaviour {
     DOVO_COMPONENT(AdsManager)
 
@@ -134,3 +136,5 @@ private:
     bool interstitialUnderWay = false;  // a request between its notice and its ad's end
     int interstitialsWaiting = 0;       // requests queued behind the one under way
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/adsdk/sdk.h"
 #include "engine/automation/automation.h"
 
+namespace game {
+
 namespace {
 
 using dovo::adsdk::BannerState;
@@ -27,3 +29,5 @@ dovo::QueryResult AdsQuery(dovo::ScriptContext&, const std::vector<dovo::ScriptW
 const dovo::ScriptRegistration kRegistration([] { dovo::RegisterScriptQuery("ads", AdsQuery); });
 
 }  // namespace
+
+}  // namespace game

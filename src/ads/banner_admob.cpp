@@ -4,6 +4,8 @@
 #include "engine/adsdk/sdk.h"
 #include "engine/core/reflect.h"
 
+namespace game {
+
 using dovo::adsdk::AdPosition;
 using dovo::adsdk::AdRequest;
 using dovo::adsdk::AdSize;
@@ -106,3 +108,5 @@ void Banner_Admob::DestroyBanner() {
     BannerAdView->Destroy();
     BannerAdView.reset();
 }
+
+}  // namespace game

@@ -18,6 +18,8 @@ template <class S>
 class StructBuilder;
 }
 
+namespace game {
+
 class Banner_Admob {
 public:
     enum class BannerPositions {
@@ -68,3 +70,5 @@ public:
 private:
     bool isShown = false;  // the visibility last asked for: ShowBanner, or HideBanner/DestroyBanner
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
+namespace game {
+
 namespace RewardTargets {
 namespace {
 
@@ -49,3 +51,5 @@ bool Pay(RewardTarget target) {
 }
 
 }  // namespace RewardTargets
+
+}  // namespace game

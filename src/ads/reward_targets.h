@@ -17,6 +17,8 @@ namespace dovo {
 class Component;
 }
 
+namespace game {
+
 /// The pay operations of the reward dispatch.
 enum class RewardTarget {
     MainManagerGetCoins,     // DovovOzuzuMainManager.GetCoins: the main menu's coin offer
@@ -36,3 +38,5 @@ bool IsSet(RewardTarget target);
 bool Pay(RewardTarget target);
 
 }  // namespace RewardTargets
+
+}  // namespace game

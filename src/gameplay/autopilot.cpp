@@ -13,6 +13,8 @@
 #include "engine/vehicle/vehicle_input.h"
 #include "gameplay/open_zones.h"
 
+namespace game {
+
 namespace {
 
 // The buttons of the gameplay flow, in the order they are pressed when several are up.
@@ -85,3 +87,5 @@ const dovo::ScriptRegistration kRegistered([] {
 });
 
 }  // namespace
+
+}  // namespace game

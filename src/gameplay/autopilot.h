@@ -18,6 +18,8 @@
 
 #include "engine/core/world.h"
 
+namespace game {
+
 class Autopilot final : public dovo::Subsystem {
 public:
     /// The autopilot of `world`, added (off) on first use; lives as long as the world.
@@ -40,3 +42,5 @@ private:
     bool on_ = false;
     std::string lastAction_;
 };
+
+}  // namespace game

@@ -1,11 +1,10 @@
 #include "gameplay/dovov_ozuzu_control.h"
 
 #include "engine/core/reflect.h"
-#include "engine/physics/collider.h"
-#include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/open_world_mode_manager.h"
 #include "gameplay/trash_vehicle.h"
-#include "gameplay/trash_vehicle_level_handler.h"
+
+namespace game {
 
 using namespace trash_vehicle;
 
@@ -13,37 +12,23 @@ dovo::Ref<DovovOzuzuControl> DovovOzuzuControl::Instance;
 
 void DovovOzuzuControl::Start() { Instance = this; }
 
-void DovovOzuzuControl::OnTriggerEnter(dovo::Collider& other) {
-    dovo::GameObject& zone = other.gameObject();
-    switch (ZoneOf(zone)) {
-        case Zone::PickupPoint: {
-            // The truck stands on the point, turned like it, even when it then turns out full.
-            dovo::Transform& at = transform();
-            const dovo::Vec3 point = zone.transform().position();
-            at.SetPositionAndRotation({point.x, at.position().y, point.z},
-                                      zone.transform().rotation());
-            EnterPickupPoint(*this, zone, trashPickupCamera, trashBasketPicked);
-            return;
-        }
-        case Zone::DropoffPoint:
-            EnterDropoffPoint(*this, zone, trashDropoffCamera);
-            return;
-        case Zone::Gate:
-            SetGateOpen(zone, true);
-            return;
-        case Zone::Cutscene:
-            EnterCutsceneZone(*this, zone);
-            return;
-        case Zone::None:
-            return;
-    }
+void DovovOzuzuControl::PlaceAtPickupPoint(dovo::GameObject& point) {
+    // The truck stands on the point, turned like it, even when it then turns out full.
+    dovo::Transform& at = transform();
+    const dovo::Vec3 position = point.transform().position();
+    at.SetPositionAndRotation({position.x, at.position().y, position.z},
+                              point.transform().rotation());
 }
 
-void DovovOzuzuControl::OnTriggerExit(dovo::Collider& other) {
-    if (ZoneOf(other.gameObject()) == Zone::Gate) SetGateOpen(other.gameObject(), false);
-}
+void DovovOzuzuControl::BeforePickup() { StartAnimator(door.Get(), "CloseDoor", false); }
 
-void DovovOzuzuControl::DisableTruckFullText() { HideTruckFullText(); }
+void DovovOzuzuControl::BeforeDropoff() { StartAnimator(tank.Get(), "ResetTank", false); }
+
+void DovovOzuzuControl::StopPickupAnimators() {
+    StopAnimator(door.Get());
+    StopAnimator(trashBasketHolder.Get());
+    StopAnimator(Child(trashBasketPicked, "Cap"));
+}
 
 dovo::Routine DovovOzuzuControl::RotateBasketHolder() {
     // The pickup button has opened the door.
@@ -65,28 +50,9 @@ dovo::Routine DovovOzuzuControl::RotateBasketHolder() {
     Destroy(trash);
     co_await dovo::WaitForSecondsRealtime(3);
 
-    TrashVehicleLevelHandler* level = LevelMode();
-    if (level) ShowBasketsAgain(*level);
-    LeavePickupView(trashBasketPicked, trashPickupCamera);
-    // The next pickup starts from rest: a disabled animator is back in its initial state.
-    const auto stopAnimators = [this] {
-        StopAnimator(door.Get());
-        StopAnimator(trashBasketHolder.Get());
-        StopAnimator(Child(trashBasketPicked, "Cap"));
-    };
-    if (level) {
-        level->UpdateTrashPickedStatus();
-        // The level is over: the garbage-collection panel takes over a frozen truck.
-        if (level->trashPicked >= level->trashToPick) co_return;
-        stopAnimators();
-    } else if (OpenWorldModeManager* openWorld = OpenWorld()) {
-        stopAnimators();
-        openWorld->UpdateTrashWeight();
-    } else {
-        co_return;
-    }
+    if (!ReportPickup()) co_return;
     co_await dovo::WaitForSeconds(2);
-    ResumeDriving(*this);
+    ResumeDriving();
 }
 
 dovo::Routine DovovOzuzuControl::OpenDoor() {
@@ -97,24 +63,18 @@ dovo::Routine DovovOzuzuControl::OpenDoor() {
     const dovo::Ref<dovo::GameObject> heap = CreateCopy(garbageSacksToDrop, garbagePosition);
     PlayTrashFalling();
     co_await dovo::WaitForSecondsRealtime(3);
-    if (LevelMode()) {
-        // The level is won; door, heap and frozen truck stay behind the panels.
-        if (DovovOzuzuGameManager* manager = DovovOzuzuGameManager::Instance.Get())
-            StartCoroutine(manager->GarbageCollectionStatus());
-        co_return;
-    }
-    if (!OpenWorld()) co_return;
+    // In the level mode the level is won; door, heap and frozen truck stay behind the panels.
+    if (WinLevelAtDropoff() || !OpenWorld()) co_return;
     SetParameter(tank.Get(), "ResetTank", true);  // the tank returns
     co_await dovo::WaitForSecondsRealtime(2);
     SetParameter(door.Get(), "CloseDoor", true);
     co_await dovo::WaitForSecondsRealtime(3);
 
-    OpenWorldModeManager* openWorld = OpenWorld();
-    if (!openWorld) co_return;
+    if (!OpenWorld()) co_return;
     Destroy(heap);
-    Release(*this);
+    Release();
     StopAnimator(tank.Get());
-    EndOpenWorldDropoff(*openWorld, trashDropoffCamera);
+    EndOpenWorldDropoff();
 }
 
 DOVO_REFLECT(DovovOzuzuControl, type) {
@@ -134,3 +94,5 @@ DOVO_REFLECT(DovovOzuzuControl, type) {
         .Method("RotateBasketHolder", &DovovOzuzuControl::RotateBasketHolder)
         .Method("OpenDoor", &DovovOzuzuControl::OpenDoor);
 }
+
+}  // namespace game

@@ -9,7 +9,7 @@
 // pickup button; at the dropoff point it is turned to the point's rotation and frozen until
 // the drop button. A gate opens while the truck is in its zone; a cutscene zone ends the
 // level's driving with its ending cutscene. What the truck shares with the rickshaw lives in
-// gameplay/trash_vehicle.h.
+// its base, TrashHandler.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -18,8 +18,11 @@
 #include "engine/core/registry.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
+#include "gameplay/trash_handler.h"
 
-class DovovOzuzuControl : public dovo::Behaviour {
+namespace game {
+
+class DovovOzuzuControl : public TrashHandler {
     DOVO_COMPONENT(DovovOzuzuControl)
 
     /// The truck of the running scene; set when it starts, never cleared. Absent while the
@@ -52,10 +55,15 @@ class DovovOzuzuControl : public dovo::Behaviour {
 
 protected:
     void Start() override;
-    void OnTriggerEnter(dovo::Collider& other) override;
-    void OnTriggerExit(dovo::Collider& other) override;
-
-private:
-    /// Hides the gameplay manager's truckIsFullText; run by a delayed call.
-    void DisableTruckFullText();
+    void PlaceAtPickupPoint(dovo::GameObject& point) override;
+    void BeforePickup() override;
+    void BeforeDropoff() override;
+    dovo::Routine PickupSequence() override { return RotateBasketHolder(); }
+    dovo::Routine DropoffSequence() override { return OpenDoor(); }
+    const dovo::Ref<dovo::GameObject>& PickupCamera() const override { return trashPickupCamera; }
+    const dovo::Ref<dovo::GameObject>& PickupBasket() const override { return trashBasketPicked; }
+    const dovo::Ref<dovo::GameObject>& DropoffCamera() const override { return trashDropoffCamera; }
+    void StopPickupAnimators() override;
 };
+
+}  // namespace game

@@ -1,12 +1,9 @@
 #include "gameplay/dovov_ozuzu_game_manager.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "ads/ads_manager.h"
 #include "ads/reward_targets.h"
-#include "engine/anim/animator.h"
 #include "engine/anim/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -17,11 +14,13 @@
 #include "engine/ui/utf16_units.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "gameplay/dovov_ozuzu_control.h"
-#include "gameplay/trash_rickshaw_control.h"
+#include "gameplay/scene_steps.h"
+#include "gameplay/trash_handler.h"
 #include "gameplay/trash_vehicle_level_handler.h"
 #include "state/run_flags.h"
 #include "state/progress_keys.h"
+
+namespace game {
 
 dovo::Ref<DovovOzuzuGameManager> DovovOzuzuGameManager::Instance;
 
@@ -49,34 +48,6 @@ constexpr CameraSetting kCameraSettings[] = {
 constexpr float kOrbitSmoothing = 1;
 constexpr float kMinOrbitY = -5;
 constexpr float kMaxOrbitY = 50;
-
-void Show(const dovo::Ref<dovo::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void SetText(const dovo::Ref<dovo::Text>& text, std::string value) {
-    if (text) text->text = std::move(value);
-}
-
-void Play(const dovo::Ref<dovo::AudioSource>& sound) {
-    if (sound) sound->Play();
-}
-
-// Stored integers are 32-bit: a coin balance (or level number) that would pass the range stays
-// at its largest value instead of wrapping round to a negative one.
-int Clamp32(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
-// Starts a door, tank or back-door motion: the animator plays from its initial state.
-void StartAnimator(const dovo::Ref<dovo::GameObject>& object, const char* parameter, bool value) {
-    if (!object) return;
-    dovo::Animator* animator = object->GetComponent<dovo::Animator>();
-    if (!animator) return;
-    animator->SetEnabled(true);
-    animator->SetBool(parameter, value);
-}
 
 TrashVehicleLevelHandler* LevelHandler() { return TrashVehicleLevelHandler::Instance.Get(); }
 
@@ -173,23 +144,12 @@ void DovovOzuzuGameManager::AfterEndingCutscene() {
 
 void DovovOzuzuGameManager::PickupTrash() {
     Show(pickupTrashButton, false);
-    if (DovovOzuzuControl* truck = DovovOzuzuControl::Instance.Get()) {
-        StartAnimator(truck->door, "CloseDoor", false);
-        StartCoroutine(truck->RotateBasketHolder());
-    } else if (TrashRickshawControl* rickshaw = TrashRickshawControl::Instance.Get()) {
-        StartCoroutine(rickshaw->PickupTrash());
-    }
+    if (TrashHandler* vehicle = TrashHandler::Present()) vehicle->StartPickup(*this);
 }
 
 void DovovOzuzuGameManager::DropTrash() {
     Show(dropTrashButton, false);
-    if (DovovOzuzuControl* truck = DovovOzuzuControl::Instance.Get()) {
-        StartAnimator(truck->tank, "ResetTank", false);
-        StartCoroutine(truck->OpenDoor());
-    } else if (TrashRickshawControl* rickshaw = TrashRickshawControl::Instance.Get()) {
-        StartAnimator(rickshaw->rickshawBackDoor, "CloseDoor", false);
-        StartCoroutine(rickshaw->DropoffTrash());
-    }
+    if (TrashHandler* vehicle = TrashHandler::Present()) vehicle->StartDropoff(*this);
 }
 
 void DovovOzuzuGameManager::LevelPause() {
@@ -349,10 +309,18 @@ void DovovOzuzuGameManager::DoubleCoins() {
 
 // ----- vehicle and camera ----------------------------------------------------------------
 
+dovo::GameObject* DovovOzuzuGameManager::VehicleObject(int index) const {
+    if (index < 0 || index >= static_cast<int>(trashVehicles.size())) return nullptr;
+    return trashVehicles[static_cast<std::size_t>(index)].Get();
+}
+
 dovo::GameObject* DovovOzuzuGameManager::SelectedVehicleObject() const {
-    if (selectedVehicle < 0 || selectedVehicle >= static_cast<int>(trashVehicles.size()))
-        return nullptr;
-    return trashVehicles[static_cast<std::size_t>(selectedVehicle)].Get();
+    return VehicleObject(selectedVehicle);
+}
+
+dovo::Transform* DovovOzuzuGameManager::TrashVehicleTransform(int index) const {
+    dovo::GameObject* vehicle = VehicleObject(index);
+    return vehicle ? &vehicle->transform() : nullptr;
 }
 
 void DovovOzuzuGameManager::ShowSelectedVehicle() {
@@ -455,3 +423,5 @@ DOVO_REFLECT(DovovOzuzuGameManager, type) {
         .Method("ShowAdForCoins", &M::ShowAdForCoins)
         .Method("DoubleCoins", &M::DoubleCoins);
 }
+
+}  // namespace game

@@ -18,8 +18,11 @@
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 #include "engine/ui/text.h"
+#include "state/trash_vehicle_roster.h"
 
-class DovovOzuzuGameManager : public dovo::Behaviour {
+namespace game {
+
+class DovovOzuzuGameManager : public dovo::Behaviour, public TrashVehicleRoster {
     DOVO_COMPONENT(DovovOzuzuGameManager)
 
     /// The manager of the running gameplay scene; set first thing when it wakes.
@@ -128,6 +131,8 @@ public:
 
     /// The vehicle of selectedVehicle, or null (unset, destroyed or out of the list).
     dovo::GameObject* SelectedVehicleObject() const;
+    /// The transform of entry `index` of trashVehicles (the radar's lookup).
+    dovo::Transform* TrashVehicleTransform(int index) const override;
 
 protected:
     void Awake() override;
@@ -135,6 +140,7 @@ protected:
 private:
     enum class LevelOutcome { Open, Won, Lost };
 
+    dovo::GameObject* VehicleObject(int index) const;
     void ShowSelectedVehicle();
     void ApplyCameraSettings();
     /// Settles the level's outcome and stops its countdown; false when it was settled already.
@@ -147,3 +153,5 @@ private:
     double playTimeScale = 1;  // the time scale under the panel on top, without the pause
     bool isPaused = false;     // from the pause press until ResumeGame
 };
+
+}  // namespace game

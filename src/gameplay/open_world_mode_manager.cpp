@@ -1,16 +1,16 @@
 #include "gameplay/open_world_mode_manager.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
-#include "gameplay/trash_vehicle.h"
+#include "gameplay/scene_steps.h"
 #include "state/progress_keys.h"
+
+namespace game {
 
 dovo::Ref<OpenWorldModeManager> OpenWorldModeManager::Instance;
 
@@ -21,16 +21,9 @@ constexpr float kMeterPerPickup = 0.2f;
 constexpr double kWeightTextSeconds = 1;  // real time
 constexpr double kNoticeSeconds = 3;      // real time
 
-// Stored integers are 32-bit: a sum that would pass the range stays at its largest value
-// instead of wrapping round to a negative one.
-int AddClamped(int a, int b) {
-    return static_cast<int>(std::clamp<std::int64_t>(
-        std::int64_t{a} + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 void ShowManagerObject(dovo::Ref<dovo::GameObject> DovovOzuzuGameManager::*field, bool shown) {
     if (DovovOzuzuGameManager* manager = DovovOzuzuGameManager::Instance.Get())
-        trash_vehicle::Show(manager->*field, shown);
+        Show(manager->*field, shown);
 }
 
 }  // namespace
@@ -38,23 +31,23 @@ void ShowManagerObject(dovo::Ref<dovo::GameObject> DovovOzuzuGameManager::*field
 void OpenWorldModeManager::Start() {
     Instance = this;
     if (trashWeightText) trashWeightText->text = std::to_string(weight);
-    Ob = trash_vehicle::CreateCopy(trashPickupPoints, pickupInstantiatePosition);
+    Ob = CreateCopy(trashPickupPoints, pickupInstantiatePosition);
     if (weightIncreaseBar) weightIncreaseBar->SetFillAmount(0);
 }
 
 void OpenWorldModeManager::UpdateTrashWeight() {
-    trash_vehicle::Show(weightText, true);
+    Show(weightText, true);
     StartCoroutine(DisableWeightText());
     const int balance = dovo::Prefs::GetInt(keys::Coins);
-    weight = AddClamped(weight, weightIncreased);
-    coins = AddClamped(balance, coinsCollected);
+    weight = Clamp32(std::int64_t{weight} + weightIncreased);
+    coins = Clamp32(std::int64_t{balance} + coinsCollected);
     dovo::Prefs::SetInt(keys::Coins, coins);
     if (trashWeightText) trashWeightText->text = std::to_string(weight);
     if (!weightIncreaseBar) return;
     weightIncreaseBar->SetFillAmount(weightIncreaseBar->fillAmount() + kMeterPerPickup);
     if (weightIncreaseBar->fillAmount() != 1.0f) return;
     // Full: the points not yet used go with their group; a dropoff point comes shortly.
-    trash_vehicle::Destroy(Ob);
+    Destroy(Ob);
     ShowManagerObject(&DovovOzuzuGameManager::truckIsFullText, true);
     ShowManagerObject(&DovovOzuzuGameManager::miniMap, true);
     StartCoroutine(DisplayNavigationText());
@@ -64,7 +57,7 @@ void OpenWorldModeManager::ResetTrashWeight() {
     weight = 0;
     if (weightIncreaseBar) weightIncreaseBar->color = dovo::Color::White();
     // Not read again: the payment goes onto the balance written at the last pickup.
-    coins = AddClamped(coins, coinsCollectedOnReset);
+    coins = Clamp32(std::int64_t{coins} + coinsCollectedOnReset);
     dovo::Prefs::SetInt(keys::Coins, coins);
     if (trashWeightText) trashWeightText->text = std::to_string(weight);
     if (weightIncreaseBar) weightIncreaseBar->SetFillAmount(0);
@@ -72,14 +65,14 @@ void OpenWorldModeManager::ResetTrashWeight() {
 
 dovo::Routine OpenWorldModeManager::DisableWeightText() {
     co_await dovo::WaitForSecondsRealtime(kWeightTextSeconds);
-    trash_vehicle::Show(weightText, false);
+    Show(weightText, false);
 }
 
 dovo::Routine OpenWorldModeManager::DisplayNavigationText() {
     co_await dovo::WaitForSecondsRealtime(kNoticeSeconds);
     ShowManagerObject(&DovovOzuzuGameManager::truckIsFullText, false);
     ShowManagerObject(&DovovOzuzuGameManager::navigatingText, true);
-    dropoffObj = trash_vehicle::CreateCopy(trashDropoffPoint, dropoffInstantiatePosition);
+    dropoffObj = CreateCopy(trashDropoffPoint, dropoffInstantiatePosition);
     StartCoroutine(DisableNavigatingText());
 }
 
@@ -111,3 +104,5 @@ DOVO_REFLECT(OpenWorldModeManager, type) {
         .Method("DisplayNavigationText", &OpenWorldModeManager::DisplayNavigationText)
         .Method("DisableNavigatingText", &OpenWorldModeManager::DisableNavigatingText);
 }
+
+}  // namespace game

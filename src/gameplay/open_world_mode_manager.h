@@ -13,6 +13,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+namespace game {
+
 class OpenWorldModeManager : public dovo::Behaviour {
     DOVO_COMPONENT(OpenWorldModeManager)
 
@@ -61,3 +63,5 @@ private:
     dovo::Routine DisplayNavigationText();
     dovo::Routine DisableNavigatingText();
 };
+
+}  // namespace game

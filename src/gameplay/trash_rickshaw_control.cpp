@@ -1,11 +1,10 @@
 #include "gameplay/trash_rickshaw_control.h"
 
 #include "engine/core/reflect.h"
-#include "engine/physics/collider.h"
-#include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/open_world_mode_manager.h"
 #include "gameplay/trash_vehicle.h"
-#include "gameplay/trash_vehicle_level_handler.h"
+
+namespace game {
 
 using namespace trash_vehicle;
 
@@ -13,32 +12,14 @@ dovo::Ref<TrashRickshawControl> TrashRickshawControl::Instance;
 
 void TrashRickshawControl::Start() { Instance = this; }
 
-void TrashRickshawControl::OnTriggerEnter(dovo::Collider& other) {
-    dovo::GameObject& zone = other.gameObject();
-    switch (ZoneOf(zone)) {
-        // The rickshaw waits where it entered the point.
-        case Zone::PickupPoint:
-            EnterPickupPoint(*this, zone, trashPickingCamera, trashBasket);
-            return;
-        case Zone::DropoffPoint:
-            EnterDropoffPoint(*this, zone, trashDroppingCamera);
-            return;
-        case Zone::Gate:
-            SetGateOpen(zone, true);
-            return;
-        case Zone::Cutscene:
-            EnterCutsceneZone(*this, zone);
-            return;
-        case Zone::None:
-            return;
-    }
+void TrashRickshawControl::BeforeDropoff() {
+    StartAnimator(rickshawBackDoor.Get(), "CloseDoor", false);
 }
 
-void TrashRickshawControl::OnTriggerExit(dovo::Collider& other) {
-    if (ZoneOf(other.gameObject()) == Zone::Gate) SetGateOpen(other.gameObject(), false);
+void TrashRickshawControl::StopPickupAnimators() {
+    StopAnimator(trashBasketHolder.Get());
+    StopAnimator(Child(trashBasket, "Cap"));
 }
-
-void TrashRickshawControl::DisableTruckFullText() { HideTruckFullText(); }
 
 dovo::Routine TrashRickshawControl::PickupTrash() {
     co_await dovo::WaitForSecondsRealtime(2);
@@ -56,27 +37,9 @@ dovo::Routine TrashRickshawControl::PickupTrash() {
     SetParameter(trashBasketHolder.Get(), "ReverseHolder", true);  // the holder lowers
     co_await dovo::WaitForSecondsRealtime(5);
 
-    TrashVehicleLevelHandler* level = LevelMode();
-    if (level) ShowBasketsAgain(*level);
-    LeavePickupView(trashBasket, trashPickingCamera);
-    // The next pickup starts from rest: a disabled animator is back in its initial state.
-    const auto stopAnimators = [this] {
-        StopAnimator(trashBasketHolder.Get());
-        StopAnimator(Child(trashBasket, "Cap"));
-    };
-    if (level) {
-        level->UpdateTrashPickedStatus();
-        // The level is over: the garbage-collection panel takes over a frozen rickshaw.
-        if (level->trashPicked >= level->trashToPick) co_return;
-        stopAnimators();
-    } else if (OpenWorldModeManager* openWorld = OpenWorld()) {
-        stopAnimators();
-        openWorld->UpdateTrashWeight();
-    } else {
-        co_return;
-    }
+    if (!ReportPickup()) co_return;
     co_await dovo::WaitForSeconds(2);
-    ResumeDriving(*this);
+    ResumeDriving();
 }
 
 dovo::Routine TrashRickshawControl::DropoffTrash() {
@@ -87,24 +50,19 @@ dovo::Routine TrashRickshawControl::DropoffTrash() {
     const dovo::Ref<dovo::GameObject> heap = CreateCopy(garbageSacksToDrop, garbagePosition);
     PlayTrashFalling();
     co_await dovo::WaitForSecondsRealtime(2);
-    if (LevelMode()) {
-        // The level is won; container, heap and frozen rickshaw stay behind the panels.
-        if (DovovOzuzuGameManager* manager = DovovOzuzuGameManager::Instance.Get())
-            StartCoroutine(manager->GarbageCollectionStatus());
-        co_return;
-    }
-    if (!OpenWorld()) co_return;
+    // In the level mode the level is won; container, heap and frozen rickshaw stay behind the
+    // panels.
+    if (WinLevelAtDropoff() || !OpenWorld()) co_return;
     SetParameter(garbageContainer.Get(), "ReverseRotation", true);  // the container returns
     co_await dovo::WaitForSecondsRealtime(3);
 
-    OpenWorldModeManager* openWorld = OpenWorld();
-    if (!openWorld) co_return;
+    if (!OpenWorld()) co_return;
     SetParameter(rickshawBackDoor.Get(), "CloseDoor", true);
     Destroy(heap);
-    Release(*this);
+    Release();
     StopAnimator(garbageContainer.Get());
     StopAnimator(rickshawBackDoor.Get());
-    EndOpenWorldDropoff(*openWorld, trashDroppingCamera);
+    EndOpenWorldDropoff();
 }
 
 DOVO_REFLECT(TrashRickshawControl, type) {
@@ -124,3 +82,5 @@ DOVO_REFLECT(TrashRickshawControl, type) {
         .Method("PickupTrash", &TrashRickshawControl::PickupTrash)
         .Method("DropoffTrash", &TrashRickshawControl::DropoffTrash);
 }
+
+}  // namespace game

@@ -6,7 +6,7 @@
 //
 // Unlike the truck, the rickshaw is frozen where it enters a pickup point, without being moved
 // or turned; at the dropoff point it is turned to the point's rotation like the truck. Gates and
-// cutscene zones are handled as for the truck (gameplay/trash_vehicle.h).
+// cutscene zones are handled as for the truck, by their base TrashHandler.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,8 +15,11 @@
 #include "engine/core/registry.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
+#include "gameplay/trash_handler.h"
 
-class TrashRickshawControl : public dovo::Behaviour {
+namespace game {
+
+class TrashRickshawControl : public TrashHandler {
     DOVO_COMPONENT(TrashRickshawControl)
 
     /// The rickshaw of the running scene; set when it starts, never cleared.
@@ -46,10 +49,13 @@ class TrashRickshawControl : public dovo::Behaviour {
 
 protected:
     void Start() override;
-    void OnTriggerEnter(dovo::Collider& other) override;
-    void OnTriggerExit(dovo::Collider& other) override;
-
-private:
-    /// Hides the gameplay manager's truckIsFullText; run by a delayed call.
-    void DisableTruckFullText();
+    void BeforeDropoff() override;
+    dovo::Routine PickupSequence() override { return PickupTrash(); }
+    dovo::Routine DropoffSequence() override { return DropoffTrash(); }
+    const dovo::Ref<dovo::GameObject>& PickupCamera() const override { return trashPickingCamera; }
+    const dovo::Ref<dovo::GameObject>& PickupBasket() const override { return trashBasket; }
+    const dovo::Ref<dovo::GameObject>& DropoffCamera() const override { return trashDroppingCamera; }
+    void StopPickupAnimators() override;
 };
+
+}  // namespace game

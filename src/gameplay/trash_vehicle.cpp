@@ -2,7 +2,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
-#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -12,6 +11,8 @@
 #include "gameplay/open_world_mode_manager.h"
 #include "gameplay/trash_vehicle_level_handler.h"
 #include "hud/map_marker.h"
+
+namespace game {
 
 namespace trash_vehicle {
 namespace {
@@ -160,50 +161,6 @@ void EnterCutsceneZone(dovo::Component& vehicle, GameObject& zone) {
 
 void HideTruckFullText() { ShowOf(&DovovOzuzuGameManager::truckIsFullText, false); }
 
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-GameObject* Child(const Ref<GameObject>& object, std::string_view name) {
-    if (!object) return nullptr;
-    dovo::Transform* child = object->transform().Find(name);
-    return child && child->parent() == &object->transform() ? &child->gameObject() : nullptr;
-}
-
-dovo::Animator* AnimatorOf(const GameObject* object) {
-    return object ? object->GetComponent<dovo::Animator>() : nullptr;
-}
-
-void StartAnimator(const GameObject* object, std::string_view parameter, bool value) {
-    if (dovo::Animator* animator = AnimatorOf(object)) {
-        animator->SetEnabled(true);
-        animator->SetBool(parameter, value);
-    }
-}
-
-void SetParameter(const GameObject* object, std::string_view parameter, bool value) {
-    if (dovo::Animator* animator = AnimatorOf(object)) animator->SetBool(parameter, value);
-}
-
-void StopAnimator(const GameObject* object) {
-    if (dovo::Animator* animator = AnimatorOf(object)) animator->SetEnabled(false);
-}
-
-dovo::TemplateRef AnyOf(const std::vector<dovo::TemplateRef>& templates) {
-    if (templates.empty()) return nullptr;
-    const int i = dovo::Application::Get().RandomRange(0, static_cast<int>(templates.size()));
-    return templates[static_cast<std::size_t>(i)];
-}
-
-GameObject* CreateCopy(const dovo::TemplateRef& tmpl, const Ref<dovo::Transform>& at) {
-    if (!tmpl || !at) return nullptr;
-    return dovo::Instantiate(tmpl, at->position(), at->rotation());
-}
-
-void Destroy(const Ref<GameObject>& object) {
-    if (object) object->world().Destroy(*object);
-}
-
 void PlayTrashFalling() {
     if (DovovOzuzuGameManager* manager = Manager(); manager && manager->trashFallingSound)
         manager->trashFallingSound->Play();
@@ -237,3 +194,5 @@ void EndOpenWorldDropoff(OpenWorldModeManager& openWorld, const Ref<GameObject>&
 }
 
 }  // namespace trash_vehicle
+
+}  // namespace game

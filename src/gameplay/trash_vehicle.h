@@ -1,24 +1,24 @@
 #pragma once
-// What the truck's and the rickshaw's handlers share: the zones they meet (tags in the order the
+// The building blocks of the truck's and the rickshaw's handlers (TrashHandler): the zones they
+// meet (tags in the order the
 // handlers test them, pickup points with the refusal of a full open-world vehicle, dropoff
 // points, gates, cutscene zones), the mode test, freezing and releasing the vehicle, shrinking
-// and restoring the dashboard and controls, and the small steps their sequences are made of.
+// and restoring the dashboard and controls, and the steps of their sequences that touch the
+// gameplay manager's objects.
 //
 // The objects switched here belong to the gameplay manager (DovovOzuzuGameManager::Instance)
 // and the level handler; an absent manager, handler or object is skipped. Main thread only:
 // trigger callbacks, delayed calls and routine steps.
-#include <string_view>
-#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
+#include "gameplay/scene_steps.h"
 
-namespace dovo {
-class Animator;
-}
+namespace game {
+
 class TrashVehicleLevelHandler;
 class OpenWorldModeManager;
 
@@ -75,25 +75,6 @@ void HideTruckFullText();
 
 // ----- steps of the sequences ---------------------------------------------------------------
 
-/// Shows or hides an object; nothing when it is absent.
-void Show(const dovo::Ref<dovo::GameObject>& object, bool shown);
-/// The direct child of `object` named `name`, or null.
-dovo::GameObject* Child(const dovo::Ref<dovo::GameObject>& object, std::string_view name);
-/// The animator on `object`, or null (object absent or without one).
-dovo::Animator* AnimatorOf(const dovo::GameObject* object);
-/// Enables the animator on `object` (it plays from its initial state) and sets `parameter`.
-void StartAnimator(const dovo::GameObject* object, std::string_view parameter, bool value);
-/// Sets `parameter` of the animator on `object`.
-void SetParameter(const dovo::GameObject* object, std::string_view parameter, bool value);
-/// Disables the animator on `object`: it goes back to its initial pose and defaults.
-void StopAnimator(const dovo::GameObject* object);
-/// One of `templates`, drawn uniformly with the app's random numbers; empty when there is none.
-dovo::TemplateRef AnyOf(const std::vector<dovo::TemplateRef>& templates);
-/// A copy of `tmpl` at the position and rotation of `at`, at the scene root; null (and nothing
-/// made) when either is absent or the template cannot be built. Valid until destroyed.
-dovo::GameObject* CreateCopy(const dovo::TemplateRef& tmpl, const dovo::Ref<dovo::Transform>& at);
-/// Destroys `object` at the end of the frame; nothing when it is absent.
-void Destroy(const dovo::Ref<dovo::GameObject>& object);
 /// Plays the manager's trashFallingSound.
 void PlayTrashFalling();
 /// Level mode's first step after a pickup: every listed basket not active in the scene is
@@ -115,3 +96,5 @@ void EndOpenWorldDropoff(OpenWorldModeManager& openWorld,
                          const dovo::Ref<dovo::GameObject>& dropoffCamera);
 
 }  // namespace trash_vehicle
+
+}  // namespace game

@@ -9,16 +9,15 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
+#include "gameplay/scene_steps.h"
+
+namespace game {
 
 dovo::Ref<TrashVehicleLevelHandler> TrashVehicleLevelHandler::Instance;
 
 namespace {
 
 constexpr int kBanner = 1;
-
-void Show(const dovo::Ref<dovo::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 // Whole seconds toward zero; a time beyond the 32-bit range (bad level data) stays at its end.
 int WholeSeconds(float seconds) {
@@ -121,3 +120,5 @@ DOVO_REFLECT(TrashVehicleLevelHandler, type) {
         .Method("EndStartCutscene", &H::EndStartCutscene)
         .Method("UpdateTrashPickedStatus", &H::UpdateTrashPickedStatus);
 }
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
 
+namespace game {
+
 class TrashVehicleLevelHandler : public dovo::Behaviour {
     DOVO_COMPONENT(TrashVehicleLevelHandler)
 
@@ -53,3 +55,5 @@ protected:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace game

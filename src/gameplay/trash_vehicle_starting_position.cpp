@@ -6,6 +6,8 @@
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "state/progress_keys.h"
 
+namespace game {
+
 void TrashVehicleStartingPosition::Awake() {
     selectedVehicle = dovo::Prefs::GetInt(keys::SelectedVehicle);
     const DovovOzuzuGameManager* manager = DovovOzuzuGameManager::Instance.Get();
@@ -28,3 +30,5 @@ DOVO_REFLECT(TrashVehicleStartingPosition, type) {
     type.Base<dovo::Behaviour>().State("selectedVehicle",
                                        &TrashVehicleStartingPosition::selectedVehicle);
 }
+
+}  // namespace game

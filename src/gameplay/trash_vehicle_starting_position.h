@@ -5,6 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
 
+namespace game {
+
 class TrashVehicleStartingPosition : public dovo::Behaviour {
     DOVO_COMPONENT(TrashVehicleStartingPosition)
 
@@ -14,3 +16,5 @@ protected:
 private:
     int selectedVehicle = 0;  // from "SelectedVehicle" when it wakes
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "engine/core/reflect.h"
 
+namespace game {
+
 dovo::RectTransform* InnerMap::InnerMapRect() const {
     if (!_innerMapRect) _innerMapRect = gameObject().GetComponent<dovo::RectTransform>();
     return _innerMapRect.Get();
@@ -24,3 +26,5 @@ DOVO_REFLECT(InnerMap, type) {
             "InnerMapRect", [](const InnerMap& m) { return dovo::Ref(m.InnerMapRect()); }, nullptr)
         .Method("getMapRadius", &InnerMap::getMapRadius);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/registry.h"
 #include "engine/ui/rect_transform.h"
 
+namespace game {
+
 class InnerMap : public dovo::Behaviour {
     DOVO_COMPONENT(InnerMap)
 
@@ -19,3 +21,5 @@ class InnerMap : public dovo::Behaviour {
 private:
     mutable dovo::Ref<dovo::RectTransform> _innerMapRect;
 };
+
+}  // namespace game

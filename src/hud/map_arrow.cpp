@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 
+namespace game {
+
 dovo::RectTransform* MapArrow::ArrowRect() const {
     if (_arrowRect) return _arrowRect.Get();
     _arrowRect = gameObject().GetComponent<dovo::RectTransform>();
@@ -20,3 +22,5 @@ DOVO_REFLECT(MapArrow, type) {
         .Property<dovo::Ref<dovo::RectTransform>>(
             "ArrowRect", [](const MapArrow& a) { return dovo::Ref(a.ArrowRect()); }, nullptr);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/registry.h"
 #include "engine/ui/rect_transform.h"
 
+namespace game {
+
 class MapArrow : public dovo::Behaviour {
     DOVO_COMPONENT(MapArrow)
 
@@ -20,3 +22,5 @@ class MapArrow : public dovo::Behaviour {
 private:
     mutable dovo::Ref<dovo::RectTransform> _arrowRect;
 };
+
+}  // namespace game

@@ -12,8 +12,10 @@
 #include "hud/map_arrow.h"
 #include "hud/map_marker.h"
 #include "hud/marker_group.h"
-#include "hud/trash_vehicle_lookup.h"
 #include "state/progress_keys.h"
+#include "state/trash_vehicle_roster.h"
+
+namespace game {
 
 dovo::Ref<MapCanvasController> MapCanvasController::_instance;
 
@@ -35,7 +37,7 @@ MapCanvasController* MapCanvasController::Instance() {
 
 InnerMap* MapCanvasController::InnerMapComponent() const { return innerMap.Get(); }
 
-::MarkerGroup* MapCanvasController::MarkerGroup() const { return markerGroup.Get(); }
+game::MarkerGroup* MapCanvasController::MarkerGroup() const { return markerGroup.Get(); }
 
 void MapCanvasController::Awake() {
     mapRect = gameObject().GetComponent<dovo::RectTransform>();
@@ -43,7 +45,7 @@ void MapCanvasController::Awake() {
     if (!innerMap) dovo::LogError("InnerMap component is missing from children");
     mapArrow = gameObject().GetComponentInChildren<MapArrow>(true);
     if (!mapArrow) dovo::LogError("MapArrow component is missing from children");
-    markerGroup = gameObject().GetComponentInChildren<::MarkerGroup>(true);
+    markerGroup = gameObject().GetComponentInChildren<game::MarkerGroup>(true);
     if (!markerGroup)
         dovo::LogError("MerkerGroup component is missing. It must be a child of InnerMap");
     innerMapRadius = innerMap ? innerMap->getMapRadius() : 0;
@@ -52,7 +54,9 @@ void MapCanvasController::Awake() {
 void MapCanvasController::Start() {
     selectedVehicle = dovo::Prefs::GetInt(keys::SelectedVehicle);
     dovo::LogInfo(std::to_string(selectedVehicle));
-    if (!playerTransform) playerTransform = hud::FindTrashVehicle(selectedVehicle);
+    if (!playerTransform)
+        if (const TrashVehicleRoster* vehicles = FindTrashVehicleRoster(world()))
+            playerTransform = vehicles->TrashVehicleTransform(selectedVehicle);
 }
 
 void MapCanvasController::Update() {
@@ -131,7 +135,9 @@ DOVO_REFLECT(MapCanvasController, type) {
         .Property<dovo::Ref<InnerMap>>(
             "InnerMapComponent",
             [](const MapCanvasController& c) { return dovo::Ref(c.InnerMapComponent()); }, nullptr)
-        .Property<dovo::Ref<::MarkerGroup>>(
+        .Property<dovo::Ref<game::MarkerGroup>>(
             "MarkerGroup", [](const MapCanvasController& c) { return dovo::Ref(c.MarkerGroup()); },
             nullptr);
 }
+
+}  // namespace game

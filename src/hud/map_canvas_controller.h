@@ -14,6 +14,8 @@
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
 
+namespace game {
+
 class InnerMap;
 class MapArrow;
 class MapMarker;
@@ -37,7 +39,7 @@ class MapCanvasController : public dovo::Behaviour {
     /// The InnerMap found at wake-up; null when missing.
     InnerMap* InnerMapComponent() const;
     /// The MarkerGroup found at wake-up; null when missing.
-    ::MarkerGroup* MarkerGroup() const;
+    game::MarkerGroup* MarkerGroup() const;
 
     /// Places, shows or hides the marker's icon by the radar rule (see the .cpp).
     void checkIn(MapMarker& marker);
@@ -54,7 +56,9 @@ private:
     dovo::Ref<dovo::RectTransform> mapRect;
     dovo::Ref<InnerMap> innerMap;
     dovo::Ref<MapArrow> mapArrow;
-    dovo::Ref<::MarkerGroup> markerGroup;
+    dovo::Ref<game::MarkerGroup> markerGroup;
     float innerMapRadius = 0;  // UI units of the inner map
     int selectedVehicle = 0;
 };
+
+}  // namespace game

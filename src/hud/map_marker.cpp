@@ -8,6 +8,8 @@
 #include "hud/map_canvas_controller.h"
 #include "hud/marker_group.h"
 
+namespace game {
+
 void MapMarker::Start() {
     if (!markerSprite) dovo::LogError(" Please, specify the marker sprite.");
     MapCanvasController* controller = MapCanvasController::Instance();
@@ -17,7 +19,7 @@ void MapMarker::Start() {
         leaving_ = true;
         return;
     }
-    ::MarkerGroup* group = controller->MarkerGroup();
+    game::MarkerGroup* group = controller->MarkerGroup();
     if (!group) return;  // the controller has logged the missing group at wake-up
 
     // Under the group's rectangle, that is under the group's own object.
@@ -87,3 +89,5 @@ DOVO_REFLECT(MapMarker, type) {
         .Method("getPosition", &MapMarker::getPosition)
         .Method("setOpacity", &MapMarker::setOpacity);
 }
+
+}  // namespace game

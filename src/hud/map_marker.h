@@ -11,6 +11,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 
+namespace game {
+
 class MarkerGroup;
 
 class MapMarker : public dovo::Behaviour {
@@ -49,3 +51,5 @@ private:
     dovo::Ref<MarkerGroup> group_;             // the icon's parent
     bool leaving_ = false;                     // destroyed itself at start: no radar
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/core/reflect.h"
 
+namespace game {
+
 dovo::RectTransform* MarkerGroup::MarkerGroupRect() const {
     if (!_rectTransform) _rectTransform = gameObject().GetComponent<dovo::RectTransform>();
     return _rectTransform.Get();
@@ -23,3 +25,5 @@ DOVO_REFLECT(MarkerGroup, type) {
             "MarkerGroupRect", [](const MarkerGroup& g) { return dovo::Ref(g.MarkerGroupRect()); },
             nullptr);
 }
+
+}  // namespace game

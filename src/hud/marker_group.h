@@ -9,6 +9,8 @@
 #include "engine/core/registry.h"
 #include "engine/ui/rect_transform.h"
 
+namespace game {
+
 class MarkerGroup : public dovo::Behaviour {
     DOVO_COMPONENT(MarkerGroup)
 
@@ -24,3 +26,5 @@ private:
     mutable dovo::Quat upright_{1, 0, 0, 0};
     mutable std::uint64_t uprightVersion_ = ~std::uint64_t{0};  // transform version it is for
 };
+
+}  // namespace game

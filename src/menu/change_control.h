@@ -1,7 +1,8 @@
 #pragma once
 // The control-scheme chooser: a popup with the four scheme buttons of the settings panel,
-// opened in the middle of play (the game stops while it is open). A choice sets the scheme as the settings panel does, closes the
-// chooser and lets the game run again at normal speed; the close button only closes it.
+// opened in the middle of play (the game stops while it is open). A choice sets the scheme as the
+// settings panel does, closes the chooser and lets the game run again at normal speed; the close
+// button only closes it.
 //
 // When it starts it restores the stored scheme, which closes it: a chooser that is active when
 // its scene starts applies the stored scheme then and stays hidden until it is opened.

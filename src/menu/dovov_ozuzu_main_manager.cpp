@@ -18,9 +18,7 @@ dovo::Ref<DovovOzuzuMainManager> DovovOzuzuMainManager::Instance;
 namespace {
 
 constexpr int kTopBanner = 0;
-constexpr int kBanner = 1;  // the banner slot the menu's panels show and hide
 constexpr int kCoinReward = 300;
-constexpr int kCountdownSeconds = 5;
 constexpr const char* kRatingAddress = "market://details?id=";
 constexpr const char* kCountdownText = "VIDEO WILL START IN 0";
 
@@ -49,6 +47,12 @@ void DovovOzuzuMainManager::Start() {
     totalCoins = dovo::Prefs::GetInt(keys::Coins);
     Show(loadingPanel, true);
     StartCoroutine(DisableLoadingPanel());
+    // A back press from before this menu (in the gameplay scene) is not meant for it.
+    (void)dovo::Application::Get().TakeBackPress();
+}
+
+void DovovOzuzuMainManager::Update() {
+    if (dovo::Application::Get().TakeBackPress()) Back();
 }
 
 // ----- panels ------------------------------------------------------------------------------
@@ -61,19 +65,19 @@ void DovovOzuzuMainManager::StartGame() {
 void DovovOzuzuMainManager::SelectVehicle() {
     Show(vehicleSelectionPanel, false);
     Show(modeSelectionPanel, true);
-    Ads().ShowBanner_Admob(kBanner);
+    Ads().ShowBanner_Admob(kPanelBanner);
 }
 
 void DovovOzuzuMainManager::Settings() {
     Show(mainPanel, false);
     Show(settingsPanel, true);
-    Ads().ShowBanner_Admob(kBanner);
+    Ads().ShowBanner_Admob(kPanelBanner);
 }
 
 void DovovOzuzuMainManager::ExitGame() {
     Show(mainPanel, false);
     Show(exitPanel, true);
-    Ads().ShowBanner_Admob(kBanner);
+    Ads().ShowBanner_Admob(kPanelBanner);
 }
 
 void DovovOzuzuMainManager::Yes() { dovo::Application::Get().Quit(); }
@@ -81,12 +85,12 @@ void DovovOzuzuMainManager::Yes() { dovo::Application::Get().Quit(); }
 void DovovOzuzuMainManager::No() {
     Show(exitPanel, false);
     Show(mainPanel, true);
-    Ads().HideBanner_Admob(kBanner);
+    Ads().HideBanner_Admob(kPanelBanner);
 }
 
 void DovovOzuzuMainManager::AdPanel() {
     Show(adPanel, true);
-    Ads().ShowBanner_Admob(kBanner);
+    Ads().ShowBanner_Admob(kPanelBanner);
 }
 
 void DovovOzuzuMainManager::WatchAd() {
@@ -98,13 +102,13 @@ void DovovOzuzuMainManager::WatchAd() {
 
 void DovovOzuzuMainManager::SkipAd() {
     Show(adPanel, false);
-    Ads().HideBanner_Admob(kBanner);
+    Ads().HideBanner_Admob(kPanelBanner);
 }
 
 void DovovOzuzuMainManager::OnSkipRewardedInterClick() {
     isShowRewardedInter = false;
     Show(RewardedInterPopup, false);
-    Ads().HideBanner_Admob(kBanner);
+    Ads().HideBanner_Admob(kPanelBanner);
 }
 
 void DovovOzuzuMainManager::RateUs() {
@@ -116,7 +120,7 @@ void DovovOzuzuMainManager::BackButton(std::string panel) {
     if (panel == "ModeSelectionPanel") {
         Show(modeSelectionPanel, false);
         Show(vehicleSelectionPanel, true);
-        Ads().HideBanner_Admob(kBanner);
+        Ads().HideBanner_Admob(kPanelBanner);
     } else if (panel == "LevelSelectionPanel") {
         Show(levelSelectionPanel, false);
         Show(modeSelectionPanel, true);
@@ -126,7 +130,7 @@ void DovovOzuzuMainManager::BackButton(std::string panel) {
     } else if (panel == "SettingsPanel") {
         Show(settingsPanel, false);
         Show(mainPanel, true);
-        Ads().HideBanner_Admob(kBanner);
+        Ads().HideBanner_Admob(kPanelBanner);
     }
 }
 
@@ -146,7 +150,7 @@ void DovovOzuzuMainManager::Back() {
 // ----- rewards -----------------------------------------------------------------------------
 
 void DovovOzuzuMainManager::GetCoins() {
-    Ads().HideBanner_Admob(kBanner);
+    Ads().HideBanner_Admob(kPanelBanner);
     GiveCoinReward();
     Show(adPanel, false);
 }
@@ -168,7 +172,7 @@ void DovovOzuzuMainManager::GiveCoinReward() {
 dovo::Routine DovovOzuzuMainManager::DisableLoadingPanel() {
     co_await dovo::WaitForSecondsRealtime(2);
     Ads().ShowBanner_Admob(kTopBanner);
-    Ads().ShowBanner_Admob(kBanner);
+    Ads().ShowBanner_Admob(kPanelBanner);
     if (isShowAd) {
         Ads().ShowInterstitial();
         co_await dovo::WaitUntil([] { return AdsManager::Instance().MoveOnAfterAd(); });
@@ -177,7 +181,7 @@ dovo::Routine DovovOzuzuMainManager::DisableLoadingPanel() {
     co_await dovo::WaitForSeconds(3);
     Show(loadingPanel, false);
     Show(mainPanel, true);
-    Ads().HideBanner_Admob(kBanner);
+    Ads().HideBanner_Admob(kPanelBanner);
     if (isFromGamePlay) {
         isFromGamePlay = false;
         StartCoroutine(ShowRewardedInterstitialPopup());
@@ -186,7 +190,7 @@ dovo::Routine DovovOzuzuMainManager::DisableLoadingPanel() {
 
 dovo::Routine DovovOzuzuMainManager::ShowRewardedInterstitialPopup() {
     Show(RewardedInterPopup, true);
-    Ads().ShowBanner_Admob(kBanner);
+    Ads().ShowBanner_Admob(kPanelBanner);
     while (RewardedInterTime > 0) {
         SetText(RewardedInterTimerText, kCountdownText + std::to_string(RewardedInterTime));
         --RewardedInterTime;

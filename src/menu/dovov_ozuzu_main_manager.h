@@ -96,6 +96,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    /// The device's back key acts as Back.
+    void Update() override;
 
 private:
     /// 300 coins on the stored balance, written back and shown on every coin text.

@@ -12,7 +12,6 @@
 namespace game {
 namespace {
 
-constexpr int kBanner = 1;
 constexpr float kGridAnimationSeconds = 4;
 
 void EnableContentAnimator(const DovovOzuzuMainManager& menu, bool enabled) {
@@ -29,20 +28,20 @@ void DovovOzuzuModeSelection::OnPlayButtonClicked() {
     DovovOzuzuMainManager* menu = DovovOzuzuMainManager::Instance.Get();
     if (!menu) return;
     switch (dovo::Prefs::GetInt(keys::CurrentMode)) {
-    case keys::LevelMode:
-        Show(menu->modeSelectionPanel, false);
-        Show(menu->levelSelectionPanel, true);
-        AdsManager::Instance().HideBanner_Admob(kBanner);
-        EnableContentAnimator(*menu, true);
-        Invoke("DisableLevelSelectionContentAnimator", kGridAnimationSeconds);
-        break;
-    case keys::OpenWorldMode:
-        Show(menu->loadingPanel, true);
-        AdsManager::Instance().ShowBanner_Admob(kBanner);
-        StartCoroutine(LoadGamePlayScene());
-        break;
-    default:
-        break;  // no mode picked yet: Play does nothing
+        case keys::LevelMode:
+            Show(menu->modeSelectionPanel, false);
+            Show(menu->levelSelectionPanel, true);
+            AdsManager::Instance().HideBanner_Admob(kPanelBanner);
+            EnableContentAnimator(*menu, true);
+            Invoke("DisableLevelSelectionContentAnimator", kGridAnimationSeconds);
+            break;
+        case keys::OpenWorldMode:
+            Show(menu->loadingPanel, true);
+            AdsManager::Instance().ShowBanner_Admob(kPanelBanner);
+            StartCoroutine(LoadGamePlayScene());
+            break;
+        default:
+            break;  // no mode picked yet: Play does nothing
     }
 }
 

@@ -1,5 +1,8 @@
 #include "menu/game_setting.h"
 
+#include <optional>
+#include <string_view>
+
 #include "engine/anim/audio.h"
 #include "engine/app/application.h"
 #include "engine/core/reflect.h"
@@ -20,31 +23,41 @@ void Show(const dovo::Ref<dovo::GameObject>& object, bool shown) {
 // The slider's position that a stored value stands for; none for a value no position has.
 std::optional<float> GraphicsPosition(const dovo::Slider& slider, int stored) {
     switch (stored) {
-        case 0: return slider.minValue;
-        case 1: return 1.0f;
-        case 2: return slider.maxValue;
-        default: return std::nullopt;
+        case 0:
+            return slider.minValue;
+        case 1:
+            return 1.0f;
+        case 2:
+            return slider.maxValue;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<float> VolumePosition(const dovo::Slider& slider, int stored) {
     switch (stored) {
-        case 0: return slider.minValue;
-        case 1: return slider.maxValue;
-        default: return std::nullopt;
+        case 0:
+            return slider.minValue;
+        case 1:
+            return slider.maxValue;
+        default:
+            return std::nullopt;
     }
 }
 
+using SliderPosition = std::optional<float> (*)(const dovo::Slider&, int stored);
+
 // Moves the slider to the stored position without firing it (the caller applies it once);
 // with nothing stored it keeps the scene's position and the key gets its default of 0.
-template <class Position>
-void RestoreSlider(const dovo::Ref<dovo::Slider>& slider, std::string_view key, Position position) {
+void RestoreSlider(const dovo::Ref<dovo::Slider>& slider, std::string_view key,
+                   SliderPosition position) {
     if (!dovo::Prefs::HasKey(key)) {
         dovo::Prefs::SetInt(key, 0);
         return;
     }
     if (!slider) return;
-    if (auto value = position(*slider, dovo::Prefs::GetInt(key))) slider->SetValueWithoutNotify(*value);
+    if (auto value = position(*slider, dovo::Prefs::GetInt(key)))
+        slider->SetValueWithoutNotify(*value);
 }
 
 }  // namespace

@@ -23,17 +23,17 @@ class GameSetting : public dovo::Behaviour {
     DOVO_COMPONENT(GameSetting)
 
     // Scene data.
-    dovo::Ref<dovo::GameObject> Gdpr_PopUp;  // the ad-relevance popup
-    dovo::Ref<dovo::GameObject> SettingL;    // what the popup replaces while it is open
-    dovo::Ref<dovo::Button> TiltB;           // scheme 1
-    dovo::Ref<dovo::Button> SteeringB;       // scheme 2
-    dovo::Ref<dovo::Button> ArrowB;          // scheme 0
-    dovo::Ref<dovo::Button> JoyStickB;       // scheme 3
-    dovo::Ref<dovo::Slider> graphicsSlider;  // minimum, 1, maximum: quality levels 1, 2, 3
-    dovo::Ref<dovo::Slider> volumeSlider;    // minimum: sound off; maximum: sound on
-    dovo::Ref<dovo::Button> ReleventAds;     // "ShowRelevant"
-    dovo::Ref<dovo::Button> LessReleventAds; // "ShowLessRelevant"
-    std::string PPLink;                      // the privacy policy's address
+    dovo::Ref<dovo::GameObject> Gdpr_PopUp;   // the ad-relevance popup
+    dovo::Ref<dovo::GameObject> SettingL;     // what the popup replaces while it is open
+    dovo::Ref<dovo::Button> TiltB;            // scheme 1
+    dovo::Ref<dovo::Button> SteeringB;        // scheme 2
+    dovo::Ref<dovo::Button> ArrowB;           // scheme 0
+    dovo::Ref<dovo::Button> JoyStickB;        // scheme 3
+    dovo::Ref<dovo::Slider> graphicsSlider;   // minimum, 1, maximum: quality levels 1, 2, 3
+    dovo::Ref<dovo::Slider> volumeSlider;     // minimum: sound off; maximum: sound on
+    dovo::Ref<dovo::Button> ReleventAds;      // "ShowRelevant"
+    dovo::Ref<dovo::Button> LessReleventAds;  // "ShowLessRelevant"
+    std::string PPLink;                       // the privacy policy's address
 
     /// A scheme button (0 arrows, 1 tilt, 2 steering wheel, 3 joystick): the vehicle package
     /// uses it from now on, the buttons show it and "Control" keeps it. Any other value only

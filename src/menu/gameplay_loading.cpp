@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "engine/scene/scene_manager.h"
+#include "menu/menu_panels.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ dovo::Routine LoadGameplayAfterAd() {
     AdsManager::Instance().ShowInterstitial();
     co_await dovo::WaitUntil([] { return AdsManager::Instance().MoveOnAfterAd(); });
     co_await dovo::WaitForSecondsRealtime(3);
-    AdsManager::Instance().HideBanner_Admob(1);
+    AdsManager::Instance().HideBanner_Admob(kPanelBanner);
     dovo::SceneManager::Current().LoadScene("DovovOzuzuGameplay");
 }
 

@@ -15,8 +15,6 @@
 namespace game {
 namespace {
 
-constexpr int kBanner = 1;
-
 // A direct child by name (a deeper object of that name does not count).
 dovo::GameObject* Child(const dovo::GameObject& level, const char* name) {
     dovo::Transform* child = level.transform().Find(name);
@@ -67,8 +65,9 @@ void LevelsStatus::UnlockAllLevels() {
 
 void LevelsStatus::OnLevelButtonClick(int level) {
     if (level < 1 || level > static_cast<int>(Levels.size())) {
-        dovo::LogError("LevelsStatus: level " + std::to_string(level) + " is not in Levels (there are " +
-                       std::to_string(Levels.size()) + "); nothing is selected");
+        dovo::LogError("LevelsStatus: level " + std::to_string(level) +
+                       " is not in Levels (there are " + std::to_string(Levels.size()) +
+                       "); nothing is selected");
         return;
     }
     dovo::Prefs::SetInt(keys::SelectedLevel, level);
@@ -81,7 +80,7 @@ void LevelsStatus::OnLevelButtonClick(int level) {
 void LevelsStatus::PlayLevel() {
     if (const DovovOzuzuMainManager* menu = DovovOzuzuMainManager::Instance.Get())
         Show(menu->loadingPanel, true);
-    AdsManager::Instance().ShowBanner_Admob(kBanner);
+    AdsManager::Instance().ShowBanner_Admob(kPanelBanner);
     StartCoroutine(LoadNextScene());
 }
 

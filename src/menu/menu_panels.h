@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers the menu's components share: showing a scene object and writing a text, each
-// skipping a reference the scene left unset or whose target is gone.
+// What the menu's components share: the banner slot their panels show and hide, and showing a
+// scene object or writing a text, each skipping a reference the scene left unset or whose
+// target is gone.
 #include <string>
 #include <utility>
 
@@ -9,6 +10,9 @@
 #include "engine/ui/text.h"
 
 namespace game {
+
+/// The banner slot the menu's panels show and hide (slot 0 stays up once the menu has loaded).
+inline constexpr int kPanelBanner = 1;
 
 inline void Show(const dovo::Ref<dovo::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);

@@ -1,7 +1,6 @@
 #include "menu/stored_settings.h"
 
 #include "engine/anim/audio.h"
-#include "engine/app/app.h"
 #include "engine/app/application.h"
 #include "engine/store/prefs.h"
 #include "state/progress_keys.h"
@@ -23,13 +22,5 @@ void ApplyStoredSettings() {
         if (sound == 0 || sound == 1) dovo::AudioSettings::SetPaused(sound == 0);
     }
 }
-
-namespace {
-// Every run starts with the player's stored quality and sound, before the first scene loads.
-[[maybe_unused]] const bool kRegistered = [] {
-    dovo::App::RegisterStartHook([](dovo::App&) { ApplyStoredSettings(); });
-    return true;
-}();
-}  // namespace
 
 }  // namespace game

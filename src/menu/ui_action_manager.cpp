@@ -20,10 +20,17 @@ void Endless(dovo::Tween tween) { tween.SetLoops(-1, dovo::LoopType::Restart).Se
 void UIActionManager::Start() {
     dovo::LogInfo(gameObject().name());
     switch (actionType) {
-    case ActionType::ShakeScale: ShakeScale(); break;
-    case ActionType::ShakePosition: ShakePosition(); break;
-    case ActionType::PUNCH: Punch(); break;
-    case ActionType::DoNothing: break;
+        case ActionType::ShakeScale:
+            ShakeScale();
+            break;
+        case ActionType::ShakePosition:
+            ShakePosition();
+            break;
+        case ActionType::PUNCH:
+            Punch();
+            break;
+        case ActionType::DoNothing:
+            break;
     }
 }
 

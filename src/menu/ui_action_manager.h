@@ -15,13 +15,13 @@ class UIActionManager : public dovo::Behaviour {
 
     // Scene data, with the defaults of a new component.
     ActionType actionType = ActionType::DoNothing;
-    float Duration = 2;       // seconds per shake cycle
-    float Strength = 0.1f;    // on every axis
-    int Vibrato = 10;         // vibrations per shake cycle
-    float Randomness = 90;    // degrees, 0..180
-    float PDuration = 0.8f;   // seconds per punch cycle
-    int PVibrato = 10;        // vibrations per punch cycle
-    float PElasticity = 1;    // 0..1: how far the punch swings back past the start
+    float Duration = 2;      // seconds per shake cycle
+    float Strength = 0.1f;   // on every axis
+    int Vibrato = 10;        // vibrations per shake cycle
+    float Randomness = 90;   // degrees, 0..180
+    float PDuration = 0.8f;  // seconds per punch cycle
+    int PVibrato = 10;       // vibrations per punch cycle
+    float PElasticity = 1;   // 0..1: how far the punch swings back past the start
 
     /// Endless scale shake (Duration, Strength, Vibrato, Randomness, fading out), real time.
     void ShakeScale();

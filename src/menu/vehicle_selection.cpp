@@ -15,7 +15,6 @@
 namespace game {
 namespace {
 
-constexpr int kBanner = 1;
 constexpr float kNotificationSeconds = 3;
 
 template <class T>
@@ -119,7 +118,7 @@ void VehicleSelection::OnBuyVehicleButtonClicked() {
 
 void VehicleSelection::ShowNotification(const dovo::Ref<dovo::GameObject>& msg) {
     Show(PopUpPanel, true);
-    AdsManager::Instance().ShowBanner_Admob(kBanner);
+    AdsManager::Instance().ShowBanner_Admob(kPanelBanner);
     Show(msg, true);
     // Not cancelled by a later notice: the first hide removes every notice at once.
     Invoke("HideNotifications", kNotificationSeconds);

@@ -18,7 +18,7 @@ class VehicleSelection : public dovo::Behaviour {
     DOVO_COMPONENT(VehicleSelection)
 
     // Scene data.
-    std::vector<dovo::Ref<dovo::GameObject>> Vehicles;  // names form the "IsLocked" keys
+    std::vector<dovo::Ref<dovo::GameObject>> Vehicles;    // names form the "IsLocked" keys
     std::vector<dovo::Ref<dovo::GameObject>> specsPanel;  // start hidden in the scene
     std::vector<int> VehiclesPrices;
     dovo::Ref<dovo::Text> VehiclePrice;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 namespace keys {
 
 // Integers.
@@ -36,3 +38,5 @@ inline std::string LevelCompleted(std::string_view levelName) { return std::stri
 inline std::string VehicleOwned(std::string_view vehicleName) { return std::string(vehicleName) + "IsLocked"; }
 
 }  // namespace keys
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "support/ads/ads_probes.h"
 #include "support/ads/ads_run.h"
 
+using namespace game;
+
 using dovo::adsdk::AdKind;
 using dovo::adsdk::FullScreenState;
 using dovo::adsdk::MaxAdContentRating;

@@ -7,6 +7,8 @@
 #include "engine/adsdk/sdk.h"
 #include "engine/core/log.h"
 
+using namespace game;
+
 using dovo::adsdk::AdKind;
 using dovo::adsdk::AdPosition;
 using dovo::adsdk::AdSize;

@@ -38,6 +38,8 @@
 #include "hud/map_marker.h"
 #include "hud/marker_group.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 using dovo::GameObject;
 

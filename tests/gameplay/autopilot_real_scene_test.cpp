@@ -9,6 +9,8 @@
 #include "gameplay/trash_rickshaw_control.h"
 #include "gameplay_run.h"
 
+using namespace game;
+
 namespace {
 
 constexpr int kLevels = 15;

@@ -18,6 +18,8 @@
 #include "gameplay/trash_vehicle.h"
 #include "vehicle_run.h"
 
+using namespace game;
+
 namespace {
 
 using AutopilotPlay = GameplayTest;

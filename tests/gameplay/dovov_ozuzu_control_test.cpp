@@ -14,6 +14,8 @@
 #include "engine/physics/box_collider.h"
 #include "vehicle_run.h"
 
+using namespace game;
+
 namespace {
 
 using Truck = GameplayTest;

@@ -18,6 +18,8 @@
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 
+using namespace game;
+
 namespace {
 
 using Keys = std::map<std::string, int>;

@@ -22,6 +22,9 @@
 #include "engine/store/store.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/trash_vehicle_level_handler.h"
+#include "menu/stored_settings.h"
+
+using namespace game;
 
 class GameplayRun {
 public:
@@ -39,6 +42,7 @@ public:
         app_ = std::make_unique<dovo::App>(options);
         std::string error;
         if (app_->Start(error) != 0) ADD_FAILURE() << error;
+        game::ApplyStoredSettings();  // as the executable does
         runner_ = std::make_unique<dovo::ScriptRunner>(*app_, out_, err_);
     }
 

@@ -15,6 +15,8 @@
 #include "hud/map_marker.h"
 #include "vehicle_run.h"
 
+using namespace game;
+
 namespace {
 
 using OpenWorld = GameplayTest;

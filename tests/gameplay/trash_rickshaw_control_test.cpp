@@ -11,6 +11,8 @@
 #include "engine/core/format.h"
 #include "vehicle_run.h"
 
+using namespace game;
+
 namespace {
 
 using Rickshaw = GameplayTest;

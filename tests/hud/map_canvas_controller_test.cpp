@@ -17,6 +17,8 @@
 #include "hud/marker_group.h"
 #include "hud/radar_fixture.h"
 
+using namespace game;
+
 namespace radar_test {
 namespace {
 

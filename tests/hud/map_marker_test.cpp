@@ -10,6 +10,8 @@
 #include "hud/marker_group.h"
 #include "hud/radar_fixture.h"
 
+using namespace game;
+
 namespace radar_test {
 namespace {
 

@@ -16,6 +16,8 @@
 #include "hud/map_canvas_controller.h"
 #include "hud/map_marker.h"
 
+using namespace game;
+
 namespace radar_test {
 
 using nlohmann::json;

@@ -3,17 +3,14 @@
 // buttons, rating and quitting.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ads/ads_manager.h"
 #include "engine/app/application.h"
 #include "menu_run.h"
+#include "support/run_exe.h"
 
 namespace {
 
@@ -33,7 +30,8 @@ TEST_F(MainMenu, TheFirstVisitShowsTheTitleAfterTwoRealAndThreeGameSecondsWithou
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.mainPanel"), "inactive");
 
-    const double banners = run.FramesUntil([] { return MenuRun::BannerState(kTopBanner) == "shown"; });
+    const double banners =
+        run.FramesUntil([] { return MenuRun::BannerState(kTopBanner) == "shown"; });
     EXPECT_NEAR(banners - start, 2, 2 * kFrame);
     EXPECT_EQ(MenuRun::BannerState(kBanner1), "shown");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.isShowAd"), "true");
@@ -56,9 +54,10 @@ TEST_F(MainMenu, AReturnFromGameplayShowsTheInterstitialThenCountsDownToTheRewar
     const double start = run.realtime();
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.isFromGamePlay"), "true");
 
-    const double ad = run.FramesUntil([] { return MenuRun::AdState(AdKind::Interstitial) == "shown"; });
+    const double ad =
+        run.FramesUntil([] { return MenuRun::AdState(AdKind::Interstitial) == "shown"; });
     EXPECT_NEAR(ad - start, 3, 3 * kFrame);  // 2 s, then the one-second notice
-    run.Do("wait 10");  // the title waits for as long as the ad is up
+    run.Do("wait 10");                       // the title waits for as long as the ad is up
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.mainPanel"), "inactive");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     run.Do("ads close");
@@ -89,7 +88,21 @@ TEST_F(MainMenu, AReturnFromGameplayShowsTheInterstitialThenCountsDownToTheRewar
     EXPECT_EQ(run.Q("CoinsManager.coinsText"), R"(["300","300"])");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.CoinsRewardedMsg"), "active");
     EXPECT_EQ(run.Q("AdsManager.RewardedNo"), "0");
-    EXPECT_NEAR(run.Until("DovovOzuzuMainManager.CoinsRewardedMsg", "inactive") - paid, 3, 3 * kFrame);
+    EXPECT_NEAR(run.Until("DovovOzuzuMainManager.CoinsRewardedMsg", "inactive") - paid, 3,
+                3 * kFrame);
+}
+
+TEST_F(MainMenu, WithoutAnInterstitialToShowAReturnGoesOnAfterTheOneSecondNotice) {
+    MenuRun run(dir_);
+    run.Do("ads nofill");
+    run.UntilTitle();
+    run.ReturnFromGameplay();
+    const double start = run.realtime();
+    run.FramesUntil([&run] { return run.Q("AdsManager.AdMayAppearPanel") == "active"; });
+    const double title = run.Until("DovovOzuzuMainManager.mainPanel", "active");
+    EXPECT_NEAR(title - start, 2 + 1 + 3, 3 * kFrame);
+    EXPECT_EQ(run.Q("AdsManager.AdMayAppearPanel"), "inactive");
+    EXPECT_EQ(run.Q("DovovOzuzuMainManager.RewardedInterPopup"), "active");
 }
 
 TEST_F(MainMenu, SkippingTheCountdownHidesItAtOnceAndNoLaterPopupOfTheRunAsksForTheAd) {
@@ -142,9 +155,11 @@ TEST_F(MainMenu, BothCoinRewardsAdd300ToTheStoredBalanceAlsoAfterAPurchase) {
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.totalCoins"), "900");
 
     // A purchase changes the stored balance only; the next reward starts from it.
-    run.Do("press DovovOzuzuMainManager.StartGame\nframes 1\npress VehicleSelection.OnRightArrowButtonClicked\n"
-           "press VehicleSelection.OnBuyVehicleButtonClicked\n"
-           "press DovovOzuzuMainManager.BackButton VehicleSelectionPanel");
+    run.Do(
+        "press DovovOzuzuMainManager.StartGame\nframes 1\npress "
+        "VehicleSelection.OnRightArrowButtonClicked\n"
+        "press VehicleSelection.OnBuyVehicleButtonClicked\n"
+        "press DovovOzuzuMainManager.BackButton VehicleSelectionPanel");
     EXPECT_EQ(run.Q("pref Coins"), "400");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.totalCoins"), "900");
     watchAd();
@@ -199,27 +214,32 @@ void CheckSwitches(MenuRun& run, const std::vector<Switch>& cases) {
 TEST_F(MainMenu, BackButtonsPassTheExactNameOfThePanelTheyLeave) {
     MenuRun run(dir_);
     run.UntilTitle();
-    CheckSwitches(run, {
-        {"ModeSelectionPanel", "BackButton ModeSelectionPanel", "VehicleSelectionPanel", "hidden"},
-        {"LevelSelectionPanel", "BackButton LevelSelectionPanel", "ModeSelectionPanel", "shown"},
-        {"VehicleSelectionPanel", "BackButton VehicleSelectionPanel", "MainPanel", "shown"},
-        {"SettingsPanel", "BackButton SettingsPanel", "MainPanel", "hidden"},
-        {"SettingsPanel", "BackButton settingsPanel", nullptr, "shown"},
-        {"ModeSelectionPanel", "BackButton \"ModeSelectionPanel \"", nullptr, "shown"},
-        {"ModeSelectionPanel", "BackButton \"\"", nullptr, "shown"},
-    });
+    CheckSwitches(
+        run,
+        {
+            {"ModeSelectionPanel", "BackButton ModeSelectionPanel", "VehicleSelectionPanel",
+             "hidden"},
+            {"LevelSelectionPanel", "BackButton LevelSelectionPanel", "ModeSelectionPanel",
+             "shown"},
+            {"VehicleSelectionPanel", "BackButton VehicleSelectionPanel", "MainPanel", "shown"},
+            {"SettingsPanel", "BackButton SettingsPanel", "MainPanel", "hidden"},
+            {"SettingsPanel", "BackButton settingsPanel", nullptr, "shown"},
+            {"ModeSelectionPanel", "BackButton \"ModeSelectionPanel \"", nullptr, "shown"},
+            {"ModeSelectionPanel", "BackButton \"\"", nullptr, "shown"},
+        });
 }
 
 TEST_F(MainMenu, TheTitlePanelsButtonsSwitchPanelsAndBanner) {
     MenuRun run(dir_);
     run.UntilTitle();
-    CheckSwitches(run, {
-        {"MainPanel", "StartGame", "VehicleSelectionPanel", "shown"},
-        {"VehicleSelectionPanel", "SelectVehicle", "ModeSelectionPanel", "shown"},
-        {"MainPanel", "Settings", "SettingsPanel", "shown"},
-        {"MainPanel", "ExitGame", "ExitPanel", "shown"},
-        {"ExitPanel", "No", "MainPanel", "hidden"},
-    });
+    CheckSwitches(run,
+                  {
+                      {"MainPanel", "StartGame", "VehicleSelectionPanel", "shown"},
+                      {"VehicleSelectionPanel", "SelectVehicle", "ModeSelectionPanel", "shown"},
+                      {"MainPanel", "Settings", "SettingsPanel", "shown"},
+                      {"MainPanel", "ExitGame", "ExitPanel", "shown"},
+                      {"ExitPanel", "No", "MainPanel", "hidden"},
+                  });
     ShowOnly(run, "MainPanel");
     run.Do("call DovovOzuzuMainManager.AdPanel");
     EXPECT_TRUE(run.Shown("Canvas/AdPanel"));
@@ -234,13 +254,13 @@ TEST_F(MainMenu, BackActsAsTheBackButtonOfTheVisiblePanel) {
     MenuRun run(dir_);
     run.UntilTitle();
     CheckSwitches(run, {
-        {"MainPanel", "Back", "ExitPanel", "shown"},
-        {"ExitPanel", "Back", "MainPanel", "hidden"},
-        {"ModeSelectionPanel", "Back", "VehicleSelectionPanel", "hidden"},
-        {"LevelSelectionPanel", "Back", "ModeSelectionPanel", "shown"},
-        {"VehicleSelectionPanel", "Back", "MainPanel", "shown"},
-        {"SettingsPanel", "Back", "MainPanel", "hidden"},
-    });
+                           {"MainPanel", "Back", "ExitPanel", "shown"},
+                           {"ExitPanel", "Back", "MainPanel", "hidden"},
+                           {"ModeSelectionPanel", "Back", "VehicleSelectionPanel", "hidden"},
+                           {"LevelSelectionPanel", "Back", "ModeSelectionPanel", "shown"},
+                           {"VehicleSelectionPanel", "Back", "MainPanel", "shown"},
+                           {"SettingsPanel", "Back", "MainPanel", "hidden"},
+                       });
     // The coin offer lies over the title: Back closes the offer alone.
     ShowOnly(run, "MainPanel");
     run.Do("call DovovOzuzuMainManager.AdPanel\ncall DovovOzuzuMainManager.Back");
@@ -253,37 +273,43 @@ TEST_F(MainMenu, BackActsAsTheBackButtonOfTheVisiblePanel) {
     EXPECT_FALSE(run.Shown("Canvas/ExitPanel"));
 }
 
+TEST_F(MainMenu, TheDevicesBackKeyActsAsBackOnceAPressAndNotForAPressBeforeTheMenu) {
+    MenuRun run(dir_);
+    dovo::Application::Get().PressBack();  // pressed in the scene before
+    run.UntilTitle();
+    EXPECT_FALSE(run.Shown("Canvas/ExitPanel"));
+    dovo::Application::Get().PressBack();
+    run.Frames(1);
+    EXPECT_TRUE(run.Shown("Canvas/ExitPanel"));
+    run.Frames(3);  // one press, one step back
+    EXPECT_TRUE(run.Shown("Canvas/ExitPanel"));
+    dovo::Application::Get().PressBack();
+    run.Frames(1);
+    EXPECT_TRUE(run.Shown("Canvas/MainPanel"));
+    EXPECT_FALSE(run.Shown("Canvas/ExitPanel"));
+}
+
 TEST_F(MainMenu, RateUsOpensTheStorePageOfTheAppsOwnIdentifier) {
     MenuRun run(dir_);
     run.UntilTitle();
     run.Do("press DovovOzuzuMainManager.RateUs");
     ASSERT_EQ(dovo::Application::Get().openedUrls().size(), 1u);
-    EXPECT_EQ(dovo::Application::Get().openedUrls()[0], "market://details?id=com.dovovozuzu.menutest");
-}
-
-// The executable on the menu fixture with `script`; its standard output and error.
-std::string RunExe(const std::filesystem::path& dataDir, const std::string& script, int& status) {
-    const std::string path = (dataDir.parent_path() / (dataDir.filename().string() + ".script")).string();
-    std::ofstream(path) << script;
-    const std::string cmd = std::string(DOVO_EXE) + " --headless --quiet --assets " + DOVO_FIXTURES +
-                            "/menu --data-dir " + dataDir.string() + " --script " + path + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    status = pipe ? ::pclose(pipe) : -1;
-    std::filesystem::remove(path);
-    return out;
+    EXPECT_EQ(dovo::Application::Get().openedUrls()[0],
+              "market://details?id=com.dovovozuzu.menutest");
 }
 
 TEST_F(MainMenu, YesEndsTheRunInAnOrderlyWaySoTheStoreIsFlushed) {
     int status = 0;
     // The write after Yes is not flushed yet: had the run gone on, the crash would lose it.
-    (void)RunExe(dir_, "wait 5.2\npress DovovOzuzuMainManager.ExitGame\npress DovovOzuzuMainManager.Yes\n"
-                       "pref Coins 777\nframes 1\ncrash\n", status);
+    const std::string args =
+        std::string("--assets ") + DOVO_FIXTURES + "/menu --data-dir " + dir_.string();
+    (void)RunExe(args,
+                 "wait 5.2\npress DovovOzuzuMainManager.ExitGame\npress DovovOzuzuMainManager.Yes\n"
+                 "pref Coins 777\nframes 1\ncrash\n",
+                 status);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(RunExe(dir_, "print pref Coins\n", status), "pref Coins = 777\n");
+    EXPECT_EQ(RunExe(args, "print pref Coins\n", status), "pref Coins = 777\n");
 }
 
 }  // namespace

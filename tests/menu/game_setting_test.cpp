@@ -4,6 +4,9 @@
 // button opens the chooser.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "engine/anim/audio.h"
@@ -32,7 +35,8 @@ protected:
         return run;
     }
     // "chosen" for the highlighted, non-interactable button; "open" for the others.
-    static std::string ChoiceOf(GameplayRun& run, const std::string& type, const std::string& field) {
+    static std::string ChoiceOf(GameplayRun& run, const std::string& type,
+                                const std::string& field) {
         const std::string interactable = run.Q(type + "." + field + ".interactable");
         const std::string highlight = run.Q(type + "." + field + ".child:Highlight");
         if (interactable == "not-interactable" && highlight == "active") return "chosen";
@@ -51,7 +55,8 @@ TEST_F(Settings, AFreshInstallWritesTheDefaultsAndShowsThem) {
     auto run = OpenSettings();
     EXPECT_EQ(run->Q("pref Control"), "0");
     EXPECT_EQ(run->Q("control-scheme"), "0");
-    EXPECT_EQ(Schemes(*run, "GameSetting"), "ArrowB=chosen TiltB=open SteeringB=open JoyStickB=open");
+    EXPECT_EQ(Schemes(*run, "GameSetting"),
+              "ArrowB=chosen TiltB=open SteeringB=open JoyStickB=open");
     EXPECT_EQ(run->Q("pref Gdpr"), "\"ShowRelevant\"");
     run->Do("press GameSetting.OnGameSettings GDPR");
     EXPECT_EQ(ChoiceOf(*run, "GameSetting", "ReleventAds"), "chosen");
@@ -70,7 +75,8 @@ TEST_F(Settings, ChoosingTheJoystick) {
     run->Do("press GameSetting.SetMobileController 3");
     EXPECT_EQ(run->Q("control-scheme"), "3");
     EXPECT_EQ(run->Q("pref Control"), "3");
-    EXPECT_EQ(Schemes(*run, "GameSetting"), "ArrowB=open TiltB=open SteeringB=open JoyStickB=chosen");
+    EXPECT_EQ(Schemes(*run, "GameSetting"),
+              "ArrowB=open TiltB=open SteeringB=open JoyStickB=chosen");
     EXPECT_EQ(run->Q("timescale"), "1");
     // Not a scheme: nothing changes but the time scale.
     run->Do("call GameSetting.SetMobileController 7");
@@ -104,8 +110,10 @@ TEST_F(Settings, EachSliderPositionAndOneInBetween) {
     // A value between the named positions: the graphics slider stops at 1.5 once it is no
     // longer whole-numbered; nothing is applied or written.
     run->Do("slide GameSetting.graphicsSlider 1");
-    run->world().FindByPath("Canvas/SettingsPanel/SettingL/Graphics")
-        ->GetComponent<dovo::Slider>()->wholeNumbers = false;
+    run->world()
+        .FindByPath("Canvas/SettingsPanel/SettingL/Graphics")
+        ->GetComponent<dovo::Slider>()
+        ->wholeNumbers = false;
     run->Do("slide GameSetting.graphicsSlider 1.5");
     EXPECT_EQ(run->Q("GameSetting.graphicsSlider"), "1.5");
     EXPECT_EQ(run->Q("pref QualitySetting"), "1");
@@ -143,9 +151,10 @@ TEST_F(Settings, ThePrivacyPolicyOpensItsAddress) {
 TEST_F(Settings, TheStoredChoicesComeBackAtTheNextStart) {
     {
         auto run = OpenSettings();
-        run->Do("press GameSetting.SetMobileController 2\nslide GameSetting.graphicsSlider 0\n"
-                "slide GameSetting.volumeSlider 0\npress GameSetting.OnGameSettings GDPR\n"
-                "press GameSetting.OnGdpr ShowLessRelevant\nquit");
+        run->Do(
+            "press GameSetting.SetMobileController 2\nslide GameSetting.graphicsSlider 0\n"
+            "slide GameSetting.volumeSlider 0\npress GameSetting.OnGameSettings GDPR\n"
+            "press GameSetting.OnGdpr ShowLessRelevant\nquit");
     }
     dovo::VehicleInput::Get().Reset();
     GameplayRun run(dir_, "settings");
@@ -158,7 +167,8 @@ TEST_F(Settings, TheStoredChoicesComeBackAtTheNextStart) {
     EXPECT_EQ(run.Q("quality"), "1");
     EXPECT_EQ(run.Q("audio-paused"), "true");
     EXPECT_EQ(run.Q("control-scheme"), "2");
-    EXPECT_EQ(Schemes(run, "GameSetting"), "ArrowB=open TiltB=open SteeringB=chosen JoyStickB=open");
+    EXPECT_EQ(Schemes(run, "GameSetting"),
+              "ArrowB=open TiltB=open SteeringB=chosen JoyStickB=open");
     run.Do("press GameSetting.OnGameSettings GDPR");
     EXPECT_EQ(ChoiceOf(run, "GameSetting", "LessReleventAds"), "chosen");
 }
@@ -187,7 +197,8 @@ TEST_F(Settings, TheChooserInPlay) {
 
     run.Do("press ChangeControl.Open");
     EXPECT_EQ(run.Q("timescale"), "0");
-    EXPECT_EQ(Schemes(run, "ChangeControl"), "ArrowB=open TiltB=chosen SteeringB=open JoyStickB=open");
+    EXPECT_EQ(Schemes(run, "ChangeControl"),
+              "ArrowB=open TiltB=chosen SteeringB=open JoyStickB=open");
     run.Do("press ChangeControl.SetMobileController 3");
     EXPECT_EQ(run.Q("control-scheme"), "3");
     EXPECT_EQ(run.Q("pref Control"), "3");
@@ -222,7 +233,8 @@ TEST_F(Settings, TheShippedChooserStopsTheGameUntilItCloses) {
 
     run.Do("press ChangeControl.Open");
     EXPECT_EQ(run.Q("timescale"), "0");
-    EXPECT_EQ(Schemes(run, "ChangeControl"), "ArrowB=open TiltB=open SteeringB=chosen JoyStickB=open");
+    EXPECT_EQ(Schemes(run, "ChangeControl"),
+              "ArrowB=open TiltB=open SteeringB=chosen JoyStickB=open");
     run.Do("press ChangeControl.SetMobileController 0");
     EXPECT_EQ(run.Q("ChangeControl.ArrowB.active"), "inactive");
     EXPECT_EQ(run.Q("timescale"), "1");
@@ -234,6 +246,31 @@ TEST_F(Settings, TheShippedChooserStopsTheGameUntilItCloses) {
     EXPECT_EQ(run.Q("ChangeControl.ArrowB.active"), "inactive");
     EXPECT_EQ(run.Q("timescale"), "1");
     EXPECT_EQ(run.Q("control-scheme"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// The executable itself applies the stored quality and sound when it starts: one run stores
+// them, the next one prints them before any frame has run.
+TEST_F(Settings, TheGameStartsWithTheStoredQualityAndSound) {
+    auto play = [&](const std::string& lines) {
+        const auto script = dir_ / "play.script";
+        std::filesystem::create_directories(dir_);
+        std::ofstream(script) << lines;
+        const std::string command = std::string(DOVO_EXE) + " --headless --quiet --data-dir " +
+                                    (dir_ / "data").string() + " --script " + script.string();
+        std::string out;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::array<char, 256> buffer{};
+        while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+        EXPECT_EQ(pipe ? ::pclose(pipe) : -1, 0) << out;
+        return out;
+    };
+    EXPECT_EQ(play("print quality\nprint audio-paused\n"), "quality = 2\naudio-paused = false\n");
+    play("pref QualitySetting 2\npref SoundOnOrOff 0\nquit\n");
+    EXPECT_EQ(play("print quality\nprint audio-paused\n"), "quality = 3\naudio-paused = true\n");
 }
 
 }  // namespace

@@ -24,16 +24,19 @@ std::string LevelPath(int level) {
 // Title, showroom, mode panel, then Play in the level mode; the grid sets itself up.
 void OpenGrid(MenuRun& run) {
     run.UntilTitle();
-    run.Do("press DovovOzuzuMainManager.StartGame\nframes 1\npress DovovOzuzuMainManager.SelectVehicle\n"
-           "press DovovOzuzuModeSelection.PlayMode 1\npress DovovOzuzuModeSelection.OnPlayButtonClicked\n"
-           "frames 1");
+    run.Do(
+        "press DovovOzuzuMainManager.StartGame\nframes 1\npress "
+        "DovovOzuzuMainManager.SelectVehicle\n"
+        "press DovovOzuzuModeSelection.PlayMode 1\npress "
+        "DovovOzuzuModeSelection.OnPlayButtonClicked\n"
+        "frames 1");
 }
 
 TEST_F(LevelGrid, ShowsLocksBadgesAndTheFirstLevelNotYetCompleted) {
     struct Case {
         const char* name;
-        int completed;     // levels 1..completed completed, and completed + 1 unlocked
-        int storedLevel;   // "SelectedLevel" before the grid starts (0: absent)
+        int completed;    // levels 1..completed completed, and completed + 1 unlocked
+        int storedLevel;  // "SelectedLevel" before the grid starts (0: absent)
         const char* selected;
         const char* maxIndex;
     };
@@ -70,7 +73,8 @@ TEST_F(LevelGrid, ShowsLocksBadgesAndTheFirstLevelNotYetCompleted) {
 
 TEST_F(LevelGrid, LevelTwoThenPlayStartsLevelTwoAfterTheTimedLoad) {
     MenuRun run(dir_);
-    run.Do("pref Level1IsLock 1\npref Level1IsCompleted 1\npref Level2IsLock 1\npref Level3IsLock 1");
+    run.Do(
+        "pref Level1IsLock 1\npref Level1IsCompleted 1\npref Level2IsLock 1\npref Level3IsLock 1");
     OpenGrid(run);
     EXPECT_EQ(run.Q("pref SelectedLevel"), "2");
     run.Do("press LevelsStatus.OnLevelButtonClick 3\npress LevelsStatus.OnLevelButtonClick 2");
@@ -83,7 +87,8 @@ TEST_F(LevelGrid, LevelTwoThenPlayStartsLevelTwoAfterTheTimedLoad) {
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.levelSelectionPanel"), "active");  // under the cover
     EXPECT_EQ(MenuRun::BannerState(kBanner1), "shown");
-    const double ad = run.FramesUntil([] { return MenuRun::AdState(AdKind::Interstitial) == "shown"; });
+    const double ad =
+        run.FramesUntil([] { return MenuRun::AdState(AdKind::Interstitial) == "shown"; });
     EXPECT_NEAR(ad - pressed, 6, 3 * kFrame);  // 5 s, then the one-second notice
     run.Do("wait 2\nads close");
     const double closed = run.realtime();
@@ -115,7 +120,8 @@ TEST_F(LevelGrid, PlayInTheLevelModeOpensTheGridAndRunsItsAnimatorForFourSeconds
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.modeSelectionPanel"), "inactive");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.levelSelectionPanel"), "active");
     EXPECT_EQ(MenuRun::BannerState(kBanner1), "hidden");
-    const auto* animator = run.Object("Canvas/LevelSelectionPanel/Content")->GetComponent<dovo::Animator>();
+    const auto* animator =
+        run.Object("Canvas/LevelSelectionPanel/Content")->GetComponent<dovo::Animator>();
     EXPECT_TRUE(animator->enabled());
     const double stopped = run.FramesUntil([animator] { return !animator->enabled(); });
     EXPECT_NEAR(stopped - opened, 4, 3 * kFrame);
@@ -128,8 +134,10 @@ TEST_F(LevelGrid, PlayWithoutAStoredModeDoesNothing) {
         MenuRun run(dir_);
         if (*mode) run.Do(std::string("pref CurrentMode ") + mode);
         run.UntilTitle();
-        run.Do("press DovovOzuzuMainManager.StartGame\nframes 1\npress DovovOzuzuMainManager.SelectVehicle\n"
-               "press DovovOzuzuModeSelection.OnPlayButtonClicked\nwait 12");
+        run.Do(
+            "press DovovOzuzuMainManager.StartGame\nframes 1\npress "
+            "DovovOzuzuMainManager.SelectVehicle\n"
+            "press DovovOzuzuModeSelection.OnPlayButtonClicked\nwait 12");
         EXPECT_EQ(run.Q("DovovOzuzuMainManager.modeSelectionPanel"), "active");
         EXPECT_EQ(run.Q("DovovOzuzuMainManager.levelSelectionPanel"), "inactive");
         EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "inactive");
@@ -141,14 +149,17 @@ TEST_F(LevelGrid, OpenWorldPlayLoadsTheGameplaySceneFiveSecondsTheAdAndThreeSeco
     MenuRun run(dir_);
     run.Do("pref CurrentMode 2");  // kept from an earlier run
     run.UntilTitle();
-    run.Do("press DovovOzuzuMainManager.StartGame\nframes 1\npress DovovOzuzuMainManager.SelectVehicle\n"
-           "press DovovOzuzuModeSelection.OnPlayButtonClicked");
+    run.Do(
+        "press DovovOzuzuMainManager.StartGame\nframes 1\npress "
+        "DovovOzuzuMainManager.SelectVehicle\n"
+        "press DovovOzuzuModeSelection.OnPlayButtonClicked");
     const double pressed = run.realtime();
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.modeSelectionPanel"), "active");
     // Real time: a stopped game clock does not hold the way in.
     run.world().time().timeScale = 0;
-    const double ad = run.FramesUntil([] { return MenuRun::AdState(AdKind::Interstitial) == "shown"; });
+    const double ad =
+        run.FramesUntil([] { return MenuRun::AdState(AdKind::Interstitial) == "shown"; });
     EXPECT_NEAR(ad - pressed, 6, 3 * kFrame);
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     run.Do("ads close");

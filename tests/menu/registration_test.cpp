@@ -14,7 +14,7 @@ struct Registered {
     std::vector<std::string> dataFields;   // filled in by the scene
     std::vector<std::string> stateFields;  // run-time state, queryable only
     std::vector<std::string> statics;
-    std::vector<std::string> methods;      // bindable and callable
+    std::vector<std::string> methods;  // bindable and callable
 };
 
 class MenuRegistration : public ::testing::TestWithParam<Registered> {};
@@ -39,16 +39,17 @@ TEST_P(MenuRegistration, ScenesAndScriptsReachEveryFieldAndOperationByName) {
 INSTANTIATE_TEST_SUITE_P(
     Menu, MenuRegistration,
     ::testing::Values(
-        Registered{"DovovOzuzuMainManager",
-                   {"mainPanel", "vehicleSelectionPanel", "modeSelectionPanel", "levelSelectionPanel",
-                    "settingsPanel", "loadingPanel", "exitPanel", "adPanel",
-                    "levelSelectionContentAnimator", "RewardedInterPopup", "CoinsRewardedMsg",
-                    "RewardedInterTimerText"},
-                   {"totalCoins", "RewardedInterTime"},
-                   {"Instance", "isFromGamePlay", "isShowRewardedInter", "isShowAd"},
-                   {"StartGame", "SelectVehicle", "Settings", "ExitGame", "Yes", "No", "AdPanel",
-                    "WatchAd", "SkipAd", "OnSkipRewardedInterClick", "RateUs", "BackButton", "Back",
-                    "GetCoins", "GiveReward", "DisableLoadingPanel", "ShowRewardedInterstitialPopup"}},
+        Registered{
+            "DovovOzuzuMainManager",
+            {"mainPanel", "vehicleSelectionPanel", "modeSelectionPanel", "levelSelectionPanel",
+             "settingsPanel", "loadingPanel", "exitPanel", "adPanel",
+             "levelSelectionContentAnimator", "RewardedInterPopup", "CoinsRewardedMsg",
+             "RewardedInterTimerText"},
+            {"totalCoins", "RewardedInterTime"},
+            {"Instance", "isFromGamePlay", "isShowRewardedInter", "isShowAd"},
+            {"StartGame", "SelectVehicle", "Settings", "ExitGame", "Yes", "No", "AdPanel",
+             "WatchAd", "SkipAd", "OnSkipRewardedInterClick", "RateUs", "BackButton", "Back",
+             "GetCoins", "GiveReward", "DisableLoadingPanel", "ShowRewardedInterstitialPopup"}},
         Registered{"VehicleSelection",
                    {"Vehicles", "specsPanel", "VehiclesPrices", "VehiclePrice", "BuyButton",
                     "NextButton", "PopUpPanel", "LessCoinsNotification", "NewVehicleUnlockedMsg"},
@@ -57,19 +58,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {"SetData", "ShowVehicle", "HideVehicle", "OnLeftArrowButtonClicked",
                     "OnRightArrowButtonClicked", "UpdateVehicleIndex", "OnBuyVehicleButtonClicked",
                     "HideNotifications"}},
-        Registered{"DovovOzuzuModeSelection", {}, {}, {},
+        Registered{"DovovOzuzuModeSelection",
+                   {},
+                   {},
+                   {},
                    {"PlayMode", "OnPlayButtonClicked", "DisableLevelSelectionContentAnimator",
                     "LoadGamePlayScene"}},
-        Registered{"LevelsStatus", {"Levels"}, {"MaxLevelUnlockedIndex"}, {},
+        Registered{"LevelsStatus",
+                   {"Levels"},
+                   {"MaxLevelUnlockedIndex"},
+                   {},
                    {"SetLevelsStatus", "GetMaxLevelCompletedIndex", "UnlockAllLevels",
                     "OnLevelButtonClick", "PlayLevel", "LoadNextScene"}},
         Registered{"UIActionManager",
                    {"actionType", "Duration", "Strength", "Vibrato", "Randomness", "PDuration",
                     "PVibrato", "PElasticity"},
-                   {}, {},
+                   {},
+                   {},
                    {"ShakeScale", "ShakePosition", "Punch", "DoScale", "ResetScale"}},
         Registered{"Animationtexture", {"Animationspeed"}, {"uvOffset"}, {}, {}},
         Registered{"CoinsManager", {"coinsText"}, {"totalCoins"}, {"Instance"}, {}}),
-    [](const ::testing::TestParamInfo<Registered>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<Registered>& param) {
+        return std::string(param.param.name);
+    });
 
 }  // namespace

@@ -34,7 +34,8 @@ TEST_F(UiEffects, EachActionTypeStartsItsEndlessEffectOnRealTime) {
     // The main panel starts hidden: its effects start with it, in the next frame.
     run.UntilTitle();
     run.Frames(1);
-    for (const Case& c : cases) EXPECT_EQ(dovo::DescribeTweens(*run.Object(c.path)), c.tweens) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(dovo::DescribeTweens(*run.Object(c.path)), c.tweens) << c.path;
     const std::vector<std::string> log = dovo::Log::Get().TakeCaptured();
     for (const char* name : {"PlayButton", "Shaker", "CoinOfferButton", "PulseButton"})
         EXPECT_EQ(std::count_if(log.begin(), log.end(),

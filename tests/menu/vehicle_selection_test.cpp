@@ -42,7 +42,7 @@ TEST_F(Showroom, TheArrowsWrapRoundAndOnlyOwnedVehiclesBecomeTheSelection) {
         const char* price;     // the price text, or nullptr for an owned vehicle
     };
     const Step steps[] = {
-        {"Right", 1, "1", nullptr}, {"Right", 2, "1", "\"1000\""}, {"Right", 0, "0", nullptr},
+        {"Right", 1, "1", nullptr},   {"Right", 2, "1", "\"1000\""}, {"Right", 0, "0", nullptr},
         {"Left", 2, "0", "\"1000\""}, {"Left", 1, "1", nullptr},
     };
     const char* names[] = {"TrashTruck", "TrashRickshaw", "BigTruck"};
@@ -53,7 +53,9 @@ TEST_F(Showroom, TheArrowsWrapRoundAndOnlyOwnedVehiclesBecomeTheSelection) {
         EXPECT_EQ(run.Q("pref SelectedVehicle"), s.selected);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(run.Shown(std::string("Showroom/") + names[i]), i == s.index) << i;
-            EXPECT_EQ(run.Shown("Canvas/VehicleSelectionPanel/Specs" + std::to_string(i)), i == s.index) << i;
+            EXPECT_EQ(run.Shown("Canvas/VehicleSelectionPanel/Specs" + std::to_string(i)),
+                      i == s.index)
+                << i;
         }
         EXPECT_EQ(run.Q("VehicleSelection.NextButton"), s.price ? "inactive" : "active");
         EXPECT_EQ(run.Q("VehicleSelection.BuyButton"), s.price ? "active" : "inactive");
@@ -74,15 +76,19 @@ TEST_F(Showroom, APurchaseNeedsTheWholePriceAndTakesExactlyIt) {
         MenuRun run(dir_);
         run.Do("pref Coins " + std::to_string(c.coins));
         OpenShowroom(run);
-        run.Do("press VehicleSelection.OnRightArrowButtonClicked\npress VehicleSelection.OnBuyVehicleButtonClicked");
+        run.Do(
+            "press VehicleSelection.OnRightArrowButtonClicked\npress "
+            "VehicleSelection.OnBuyVehicleButtonClicked");
         const int left = c.bought ? c.coins - 500 : c.coins;
         EXPECT_EQ(run.Q("pref Coins"), std::to_string(left));
         EXPECT_EQ(run.Q("pref TrashRickshawIsLocked"), c.bought ? "1" : "absent");
         EXPECT_EQ(run.Q("pref SelectedVehicle"), c.bought ? "1" : "0");
         EXPECT_EQ(run.Q("VehicleSelection.NextButton"), c.bought ? "active" : "inactive");
         EXPECT_EQ(run.Q("VehicleSelection.BuyButton"), c.bought ? "inactive" : "active");
-        EXPECT_EQ(run.Q("VehicleSelection.NewVehicleUnlockedMsg"), c.bought ? "active" : "inactive");
-        EXPECT_EQ(run.Q("VehicleSelection.LessCoinsNotification"), c.bought ? "inactive" : "active");
+        EXPECT_EQ(run.Q("VehicleSelection.NewVehicleUnlockedMsg"),
+                  c.bought ? "active" : "inactive");
+        EXPECT_EQ(run.Q("VehicleSelection.LessCoinsNotification"),
+                  c.bought ? "inactive" : "active");
         EXPECT_EQ(run.Q("VehicleSelection.PopUpPanel"), "active");
         EXPECT_EQ(MenuRun::BannerState(kBanner1), "shown");
         const std::string text = "\"" + std::to_string(c.bought ? left : c.coins) + "\"";
@@ -103,12 +109,14 @@ TEST_F(Showroom, TheFirstNotificationsHideRemovesASecondShownTwoSecondsLater) {
     MenuRun run(dir_);
     run.Do("pref Coins 500");
     OpenShowroom(run);
-    run.Do("press VehicleSelection.OnLeftArrowButtonClicked\n"  // BigTruck, 1000: too few coins
-           "press VehicleSelection.OnBuyVehicleButtonClicked");
+    run.Do(
+        "press VehicleSelection.OnLeftArrowButtonClicked\n"  // BigTruck, 1000: too few coins
+        "press VehicleSelection.OnBuyVehicleButtonClicked");
     const double first = run.realtime();
     EXPECT_EQ(run.Q("VehicleSelection.LessCoinsNotification"), "active");
-    run.Do("wait 2\npress VehicleSelection.OnLeftArrowButtonClicked\n"  // TrashRickshaw, 500
-           "press VehicleSelection.OnBuyVehicleButtonClicked");
+    run.Do(
+        "wait 2\npress VehicleSelection.OnLeftArrowButtonClicked\n"  // TrashRickshaw, 500
+        "press VehicleSelection.OnBuyVehicleButtonClicked");
     EXPECT_EQ(run.Q("VehicleSelection.NewVehicleUnlockedMsg"), "active");
     const double hidden = run.Until("VehicleSelection.NewVehicleUnlockedMsg", "inactive");
     EXPECT_NEAR(hidden - first, 3, 2.0 / 60);

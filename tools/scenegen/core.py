@@ -131,10 +131,13 @@ def find_game(path=None):
         if not os.access(path, os.X_OK):
             raise GenError(f'"{path}" is not an executable')
         return path
-    found = [os.path.join(ROOT, "build", d, "dovovozuzu")
-             for d in sorted(os.listdir(os.path.join(ROOT, "build")))] \
-        if os.path.isdir(os.path.join(ROOT, "build")) else []
-    found = [f for f in found if os.access(f, os.X_OK)]
+    build = os.path.join(ROOT, "build")
+    found = []
+    if os.path.isdir(build):
+        for d in os.listdir(build):
+            exe = os.path.join(build, d, "dovovozuzu")
+            if os.access(exe, os.X_OK):
+                found.append(exe)
     if not found:
         raise GenError("no game executable under build/ (run make build, or pass --game PATH)")
     return max(found, key=os.path.getmtime)

@@ -64,6 +64,8 @@ int App::Open(std::string& error) {
     if (!scenes_->LoadProject(error)) return 2;
     Application& app = Application::Get();
     app.SetIdentifier(scenes_->project().identifier);
+    app.SetCatalogueHost(options_.catalogueHost.empty() ? scenes_->project().catalogueHost
+                                                        : options_.catalogueHost);
     std::vector<QualityProfile> levels;
     for (const QualityLevel& level : scenes_->project().qualityLevels) levels.push_back(level.profile);
     app.SetQualityLevels(std::move(levels));

@@ -20,6 +20,7 @@ struct AppOptions {
     int fps = 60;               // --fps N (virtual clock)
     std::string scene;          // --scene NAME (empty: scene 0)
     std::string catalogueHost;  // --catalogue-host URL (empty: the project's)
+    std::string caFile;         // --ca-file FILE: one more trusted certificate authority
     std::string adsMode = "fill";  // --ads fill|nofill
     std::string assetsDir;      // --assets DIR (empty: the installed assets)
     std::string screenshot;     // --screenshot FILE (window only)

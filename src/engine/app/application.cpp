@@ -58,6 +58,11 @@ float Application::RandomRange(float min, float max) {
     return dist(rng_);
 }
 
+void Application::SetCatalogueHost(std::string host) {
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    catalogueHost_ = std::move(host);
+}
+
 void Application::Reset() { *this = Application(); }
 
 }  // namespace dovo

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/quality_profile.h"
@@ -30,6 +31,12 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    /// The device's back key (Escape in the window): the backend records a press, and the
+    /// screen that acts on it takes it; one that nobody took stays until the next take.
+    void PressBack() { backPressed_ = true; }
+    /// True once after a press of the back key.
+    bool TakeBackPress() { return std::exchange(backPressed_, false); }
+
     /// The engine quality level, an index into the quality levels below (clamped). The
     /// renderer draws the next frame with its profile.
     void SetQualityLevel(int level);
@@ -39,11 +46,18 @@ public:
     void SetQualityLevels(std::vector<QualityProfile> levels);
     int qualityLevelCount() const { return static_cast<int>(qualityLevels_.size()); }
     /// The profile of the level in use.
-    const QualityProfile& qualityProfile() const { return qualityLevels_[static_cast<std::size_t>(quality_)]; }
+    const QualityProfile& qualityProfile() const {
+        return qualityLevels_[static_cast<std::size_t>(quality_)];
+    }
 
     /// The app's package identifier (from the project).
     const std::string& identifier() const { return identifier_; }
     void SetIdentifier(std::string id) { identifier_ = std::move(id); }
+
+    /// Scheme and host of the maker's web server that serves the cross-promotion catalogue
+    /// (the project's, or --catalogue-host), without a trailing slash.
+    const std::string& catalogueHost() const { return catalogueHost_; }
+    void SetCatalogueHost(std::string host);
 
     /// Seeds the engine's random numbers (the --seed option; default 1).
     void Seed(std::uint32_t seed) { rng_.seed(seed); }
@@ -58,9 +72,11 @@ public:
 private:
     bool headless_ = true;
     bool quitRequested_ = false;
+    bool backPressed_ = false;
     int quality_ = 0;
     std::vector<QualityProfile> qualityLevels_{QualityProfile{}};
     std::string identifier_;
+    std::string catalogueHost_;
     std::vector<std::string> opened_;
     std::mt19937 rng_{1};
 };

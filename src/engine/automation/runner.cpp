@@ -208,6 +208,20 @@ std::string FieldQuery(World& world, const std::string& query) {
         if (auto* list = std::get_if<FieldList>(&value.value)) return std::to_string(list->size());
         Fail(sel.name + "." + fieldName + " is not a list");
     }
+    // A list of references: the property of each element, as a list.
+    if (auto* list = std::get_if<FieldList>(&value.value)) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const auto* item = std::get_if<RefValue>(&(*list)[i].value);
+            if (!item)
+                Fail(sel.name + "." + fieldName + " is not a list of references, so it has no \"" +
+                     prop + "\"");
+            out += (i ? "," : "") +
+                   (item->state == RefValue::State::Live ? ReadProp(*item->target, prop)
+                                                         : DescribeRef(*item));
+        }
+        return out + "]";
+    }
     auto* ref = std::get_if<RefValue>(&value.value);
     if (!ref) Fail(sel.name + "." + fieldName + " is not a reference, so it has no \"" + prop + "\"");
     if (ref->state != RefValue::State::Live) return DescribeRef(*ref);

@@ -157,6 +157,19 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
+/// A routine's handle is run-time state; queries read "running" or none.
+template <>
+struct Codec<RoutineHandle> {
+    static void Load(RoutineHandle&, const Json&, LoadContext&) {
+        throw FieldError{"a routine is run-time state, not data"};
+    }
+    static std::string Name() { return "routine"; }
+    static FieldValue Get(const RoutineHandle& h) {
+        if (!h.IsRunning()) return {};
+        return {EnumValue{"running", 1}};
+    }
+};
+
 template <class T>
 struct Codec<Ref<T>> {
     static void Load(Ref<T>& out, const Json& j, LoadContext& ctx) {

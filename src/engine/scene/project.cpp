@@ -81,9 +81,9 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const auto& v = it.value();
-        if (key == "identifier") {
+        if (key == "identifier" || key == "catalogueHost") {
             if (!v.is_string()) return fail(key, "expected a string");
-            p.identifier = v.get<std::string>();
+            (key == "identifier" ? p.identifier : p.catalogueHost) = v.get<std::string>();
         } else if (key == "scenes" || key == "tags") {
             if (!v.is_array()) return fail(key, "expected a list of names");
             auto& list = key == "scenes" ? p.scenes : p.tags;

@@ -1,6 +1,6 @@
 #pragma once
-// assets/project.json: the scene list in build order, the app's package identifier, the tags
-// objects may carry and the quality levels.
+// assets/project.json: the scene list in build order, the app's package identifier, the maker's
+// web server (catalogueHost), the tags objects may carry and the quality levels.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@ struct QualityLevel {
 
 struct Project {
     std::string identifier;            // the app's package identifier
+    std::string catalogueHost;         // scheme and host of the maker's web server
     std::vector<std::string> scenes;   // build order: index 0 is the first scene
     std::vector<std::string> tags;     // "Untagged" is always allowed
     std::vector<QualityLevel> qualityLevels;

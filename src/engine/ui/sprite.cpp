@@ -157,4 +157,14 @@ void Codec<SpriteRef>::Load(SpriteRef& out, const Json& j, LoadContext& ctx) {
 
 FieldValue Codec<SpriteRef>::Get(const SpriteRef& v) { return {v ? v->name() : std::string()}; }
 
+void Codec<TextureRef>::Load(TextureRef&, const Json&, LoadContext&) {
+    throw FieldError{"a texture is run-time state, not data"};
+}
+
+FieldValue Codec<TextureRef>::Get(const TextureRef& v) {
+    if (!v) return {};
+    const auto size = std::to_string(v->width()) + "x" + std::to_string(v->height());
+    return {EnumValue{size, static_cast<long long>(v->id())}};
+}
+
 }  // namespace dovo

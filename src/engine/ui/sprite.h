@@ -125,5 +125,12 @@ struct Codec<SpriteRef, void> {
     static FieldValue Get(const SpriteRef& v);
     static std::string Name() { return "sprite"; }
 };
+/// Textures are run-time state (downloaded pictures); queries read "WIDTHxHEIGHT" or none.
+template <>
+struct Codec<TextureRef, void> {
+    static void Load(TextureRef& out, const Json& j, LoadContext& ctx);
+    static std::string Name() { return "texture"; }
+    static FieldValue Get(const TextureRef& v);
+};
 
 }  // namespace dovo

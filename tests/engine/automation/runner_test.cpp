@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/app/app.h"
 #include "engine/app/application.h"
@@ -17,6 +18,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "support/run_exe.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ class RunnerProbe : public dovo::Behaviour {
     std::string label;
     float speed = 0;
     dovo::Ref<dovo::GameObject> target;
+    std::vector<dovo::Ref<dovo::GameObject>> parts;
     dovo::Ref<dovo::Text> caption;
     dovo::Ref<dovo::Slider> volume;
     int updates = 0;
@@ -54,6 +57,7 @@ DOVO_REFLECT(RunnerProbe, type) {
         .Field("label", &RunnerProbe::label)
         .Field("speed", &RunnerProbe::speed)
         .Field("target", &RunnerProbe::target)
+        .Field("parts", &RunnerProbe::parts)
         .Field("caption", &RunnerProbe::caption)
         .Field("volume", &RunnerProbe::volume)
         .State("volumeSet", &RunnerProbe::volumeSet)
@@ -118,6 +122,8 @@ print RunnerProbe.target.position
 print RunnerProbe.target.scale
 print RunnerProbe.target.child:Lid
 print RunnerProbe.target.child:Nope
+print RunnerProbe.parts.child:Lid
+print RunnerProbe.parts.count
 print RunnerProbe.enabled
 frames 3
 print RunnerProbe.updates
@@ -158,6 +164,8 @@ print tween RunnerProbe.target
               "RunnerProbe.target.scale = (2,2,2)\n"
               "RunnerProbe.target.child:Lid = inactive\n"
               "RunnerProbe.target.child:Nope = none\n"
+              "RunnerProbe.parts.child:Lid = [inactive,none]\n"
+              "RunnerProbe.parts.count = 2\n"
               "RunnerProbe.enabled = true\n"
               "RunnerProbe.updates = 3\n"
               "RunnerProbe.bumps = 4\n"
@@ -271,22 +279,6 @@ TEST_F(RunnerTest, FailuresNameTheLineAndTheReason) {
 
 // The real executable: the same script, data directory and seed give the same output, and a
 // crash loses exactly the writes that were not flushed.
-std::string RunExe(const std::string& args, const std::string& script, int& status) {
-    const std::string path = std::filesystem::temp_directory_path() / ("dovo-script-" + std::to_string(::getpid()));
-    {
-        std::ofstream f(path);
-        f << script;
-    }
-    const std::string cmd = std::string(DOVO_EXE) + " --headless --quiet --script " + path + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    status = pipe ? ::pclose(pipe) : -1;
-    std::filesystem::remove(path);
-    return out;
-}
-
 TEST_F(RunnerTest, TheExecutableIsRepeatableAndACrashKeepsOnlyFlushedWrites) {
     const std::string dataArgs = "--data-dir " + dir_.string();
     const std::string script = "print scene\nwait 1\nprint realtime\nload DovovOzuzuGameplay\nprint scene\nprint log\n";

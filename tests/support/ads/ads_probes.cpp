@@ -4,6 +4,8 @@
 #include "ads/reward_targets.h"
 #include "engine/core/reflect.h"
 
+using namespace game;
+
 DOVO_REFLECT(RewardProbe, type) {
     type.Base<dovo::Behaviour>()
         .State("getCoins", &RewardProbe::getCoins)

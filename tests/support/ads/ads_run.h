@@ -20,6 +20,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 
+using namespace game;
+
 class AdsRun {
 public:
     static constexpr double kFrame = 1.0 / 60;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/png_file.h"
@@ -96,6 +97,8 @@ bool SdlBackend::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
                 window_->ToggleFullscreen();
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat)
+                Application::Get().PressBack();
             return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -1,0 +1,108 @@
+// Frames per second of the main menu as the window draws it: the real scene of assets/ with
+// the showroom open (the platform turning under the showroom camera, the vehicle selection's
+// panel, specifications and buttons on top), at 1280x720 and quality level 2, on whatever GL
+// the machine has (software GL under scripts/with-display). One iteration is one whole frame:
+// the game's step, the canvases walked into draw items, the picture, the swap and a glFinish.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/app/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/platform/window_options.h"
+#include "engine/render/gl.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_draw.h"
+#include "state/run_flags.h"
+
+namespace dovo {
+namespace {
+
+// The button whose click binding calls `method`, or null.
+Button* ButtonCalling(World& world, const std::string& method) {
+    Button* found = nullptr;
+    world.ForEachObject([&](GameObject& go) {
+        if (Button* b = go.GetComponent<Button>(); b && !found)
+            for (const Binding& binding : b->onClick.bindings)
+                if (binding.method == method) found = b;
+    });
+    return found;
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dovo-menu-frame-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    // A run's first visit of the menu, whatever the benchmarks before this one loaded.
+    game::RunFlags::Reset();
+    AppOptions options;
+    options.headless = true;  // the game's own step; the picture comes from the window below
+    options.quiet = true;
+    options.dataDir = dir.string();
+    {
+        App app(options);
+        std::string error;
+        WindowOptions windowOptions;
+        windowOptions.vsync = false;
+        std::unique_ptr<SdlWindow> window = SdlWindow::Open(windowOptions, error);
+        std::unique_ptr<Renderer> renderer;
+        if (window) renderer = Renderer::Create(std::string(DOVO_SOURCE_DIR) + "/assets", error);
+        if (!renderer) {
+            state.SkipWithError(("no window: " + error + " (use scripts/with-display)").c_str());
+            return;
+        }
+        if (app.Start(error) != 0) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        constexpr double kFrame = 1.0 / 60;
+        World& world = app.world();
+        for (int i = 0; i < 6 * 60; ++i) app.Frame(kFrame);  // past the loading cover
+        Button* play = ButtonCalling(world, "StartGame");
+        if (!play || !play->Click()) {
+            state.SkipWithError("the title panel's Play button is not there to press");
+            return;
+        }
+        app.Frame(kFrame);
+        int width = 0, height = 0;
+        window->DrawableSize(width, height);
+        Canvas::SetScreenSize(world, static_cast<float>(width), static_cast<float>(height));
+        // Quality level 2 of the project, whatever the settings stored.
+        Application::Get().SetQualityLevel(2);
+        const QualityProfile quality = Application::Get().qualityProfile();
+        UiDrawList ui;
+        auto frame = [&] {
+            app.Frame(kFrame);
+            ui.Clear();
+            DrawCanvases(world, ui);
+            renderer->Render(world, &ui, width, height, quality);
+        };
+        for (int i = 0; i < 3; ++i) frame();
+        for (auto _ : state) {
+            frame();
+            window->Swap();
+            glFinish();
+        }
+        const auto& stats = renderer->stats();
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["drawn"] = stats.meshesDrawn;
+        state.counters["calls"] = stats.drawCalls;
+        state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " 3D " +
+                       std::to_string(stats.sceneWidth) + "x" + std::to_string(stats.sceneHeight));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MenuFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dovo

@@ -1,0 +1,166 @@
+#include "crosspromo/cp_manager.h"
+
+#include "crosspromo/cp_store.h"
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/net/web_request.h"
+
+namespace game {
+
+dovo::Ref<CPManager> CPManager::instance;
+
+DOVO_REFLECT(CPManager, type) {
+    type.Base<dovo::Behaviour>()
+        .State("CpAdsXmlFileLink", &CPManager::CpAdsXmlFileLink)
+        .State("CpAdsXml", &CPManager::CpAdsXml)
+        .State("BannerIconAdsList", &CPManager::BannerIconAdsList)
+        .State("IsBannerIconAdsNodeReady", &CPManager::IsBannerIconAdsNodeReady)
+        .State("BannerRectAdsList", &CPManager::BannerRectAdsList)
+        .State("IsBannerRectAdsNodeReady", &CPManager::IsBannerRectAdsNodeReady)
+        .State("InterstitialAdsList", &CPManager::InterstitialAdsList)
+        .State("IsInterstitialAdsNodeReady", &CPManager::IsInterstitialAdsNodeReady)
+        .State("IsInterstitialAdReadyToDisplay", &CPManager::IsInterstitialAdReadyToDisplay)
+        .State("InterstitialAdTexture", &CPManager::InterstitialAdTexture)
+        .State("InterstitialAdStoreLink", &CPManager::InterstitialAdStoreLink)
+        .Static("instance", &CPManager::instance)
+        .Method("BannerIconAdNodeStatus", &CPManager::BannerIconAdNodeStatus)
+        .Method("GetBannerIconAdsList", &CPManager::GetBannerIconAdsList)
+        .Method("BannerRectAdNodeStatus", &CPManager::BannerRectAdNodeStatus)
+        .Method("GetBannerRectAdsList", &CPManager::GetBannerRectAdsList)
+        .Method("IsInterstitialAdReady", &CPManager::IsInterstitialAdReady)
+        .Method("GetInterstitialAdImage", &CPManager::GetInterstitialAdImage)
+        .Method("GetInterstitialAdStoreLink", &CPManager::GetInterstitialAdStoreLink)
+        .Method("LoadInterstitialAd", &CPManager::LoadInterstitialAd)
+        .Method("LoadCpAdsXmlCo", &CPManager::LoadCpAdsXmlCo)
+        .Method("DownloadInterstitialAdImageCo", &CPManager::DownloadInterstitialAdImageCo);
+}
+
+CPManager::CPManager()
+    : CpAdsXmlFileLink(dovo::Application::Get().catalogueHost() + kTestingPath) {}
+
+CPManager& CPManager::Instance() {
+    if (CPManager* live = instance.Get()) return *live;
+    dovo::GameObject& object = dovo::World::Current().CreateObject("CPManager");
+    CPManager* manager = object.AddComponent<CPManager>();  // wakes at once
+    instance = manager;
+    return *manager;
+}
+
+void CPManager::Awake() {
+    // A later scene's manager: the first one keeps the catalogue of this run.
+    if (instance && instance.Get() != this) {
+        world().DestroyImmediate(gameObject());
+        return;
+    }
+    instance = this;
+    world().DontDestroyOnLoad(gameObject());
+    CpAdsXmlFileLink = dovo::Application::Get().catalogueHost() + kProductionPath;
+}
+
+void CPManager::Start() {
+    if (!CrossPromotionIsOn()) return;
+    CpAdsXml.reset();
+    StartCoroutine(LoadCpAdsXmlCo());
+}
+
+bool CPManager::BannerIconAdNodeStatus() { return IsBannerIconAdsNodeReady; }
+CPAdNodeList CPManager::GetBannerIconAdsList() { return BannerIconAdsList; }
+bool CPManager::BannerRectAdNodeStatus() { return IsBannerRectAdsNodeReady; }
+CPAdNodeList CPManager::GetBannerRectAdsList() { return BannerRectAdsList; }
+bool CPManager::IsInterstitialAdReady() { return IsInterstitialAdReadyToDisplay; }
+dovo::TextureRef CPManager::GetInterstitialAdImage() { return InterstitialAdTexture; }
+std::string CPManager::GetInterstitialAdStoreLink() { return InterstitialAdStoreLink; }
+
+dovo::Routine CPManager::LoadCpAdsXmlCo() {
+    // The request goes with this routine, however it ends.
+    const dovo::net::WebRequestPtr request = dovo::net::GetText(CpAdsXmlFileLink);
+    co_await dovo::WaitFor(request);
+    if (!request->success()) co_return;
+
+    if (SetupCatalogue(request->text()) && IsInterstitialAdsNodeReady) LoadInterstitialAd();
+}
+
+bool CPManager::SetupCatalogue(const std::string& text) {
+    // Every text is kept, whitespace too, so values are whole and untrimmed; comments are
+    // nodes as in the file. Entity declarations are never expanded (the reader has no such
+    // feature), so a small file cannot grow into a huge document.
+    const pugi::xml_parse_result parsed =
+        CpAdsXml.load_buffer(text.data(), text.size(),
+                             pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments,
+                             pugi::encoding_auto);
+    if (!parsed) {
+        dovo::LogWarning("crosspromo: [" + CpAdsXmlFileLink + "] not a catalogue (" +
+                         parsed.description() + ")");
+        CpAdsXml.reset();
+        return false;
+    }
+    const pugi::xml_node root = CpAdsXml.document_element();
+    if (!root.first_child()) return false;
+
+    if (const pugi::xml_node list = root.child("bannericonads"))
+        IsBannerIconAdsNodeReady = FilterAndSetupAdNode("bannericonads", list);
+    if (const pugi::xml_node list = root.child("bannerrectads"))
+        IsBannerRectAdsNodeReady = FilterAndSetupAdNode("bannerrectads", list);
+    if (const pugi::xml_node list = root.child("interstitialads"))
+        IsInterstitialAdsNodeReady = FilterAndSetupAdNode("interstitialads", list);
+    return true;
+}
+
+bool CPManager::FilterAndSetupAdNode(const std::string& listName, pugi::xml_node list) {
+    if (!list.first_child()) return false;
+
+    // Only complete "ad" elements stay.
+    for (pugi::xml_node child = list.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        const bool usable = child.type() == pugi::node_element &&
+                            std::string_view(child.name()) == "ad" && child.first_child() &&
+                            child.child("imagelink") && child.child("storelink") &&
+                            child.child("identifier");
+        if (!usable) list.remove_child(child);
+        child = next;
+    }
+    if (!list.first_child()) return false;
+
+    // Nor is this app promoted to itself; an entry without an identifier stays.
+    const std::string& self = dovo::Application::Get().identifier();
+    for (pugi::xml_node entry = list.first_child(); entry;) {
+        const pugi::xml_node next = entry.next_sibling();
+        const std::string identifier = CPEntryValue(entry, "identifier");
+        if (!identifier.empty() && identifier == self) list.remove_child(entry);
+        entry = next;
+    }
+    if (!list.first_child()) return false;
+
+    CPAdNodeList entries;
+    for (pugi::xml_node entry : list.children()) entries.push_back(entry);
+    if (listName == "bannericonads") BannerIconAdsList = std::move(entries);
+    else if (listName == "bannerrectads") BannerRectAdsList = std::move(entries);
+    else if (listName == "interstitialads") InterstitialAdsList = std::move(entries);
+    return true;
+}
+
+void CPManager::LoadInterstitialAd() {
+    IsInterstitialAdReadyToDisplay = false;
+    // Only ever asked for once the list is ready; a direct call before has nothing to choose.
+    if (InterstitialAdsList.empty()) return;
+    const int count = static_cast<int>(InterstitialAdsList.size());
+    const pugi::xml_node entry =
+        InterstitialAdsList[static_cast<std::size_t>(dovo::Application::Get().RandomRange(0, count))];
+    InterstitialAdStoreLink = CPEntryValue(entry, "storelink");
+    StopCoroutine(imageDownload_);
+    imageDownload_ = StartCoroutine(DownloadInterstitialAdImageCo(CPEntryValue(entry, "imagelink")));
+}
+
+dovo::Routine CPManager::DownloadInterstitialAdImageCo(std::string imageLink) {
+    const dovo::net::WebRequestPtr request = dovo::net::GetTexture(imageLink);
+    co_await dovo::WaitFor(request);
+    if (!request->success()) co_return;
+    InterstitialAdTexture.reset();
+    InterstitialAdTexture = request->texture();
+    if (!InterstitialAdTexture) co_return;
+    IsInterstitialAdReadyToDisplay = true;
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+// Broken and hostile servers, as the player meets them: whatever the catalogue server or the
+// servers of its pictures do, the download fails silently within its limit and every view
+// stays hidden.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "crosspromo/cp_banner_ad.h"
+#include "crosspromo/cp_interstitial_ad.h"
+#include "support/crosspromo/cp_run.h"
+
+namespace {
+
+TEST(CPHostileTest, EveryFailureLeavesTheViewsHiddenWithinItsLimit) {
+    CatalogueServer server;
+    ASSERT_EQ(server.error(), "");
+    // Good catalogues whose every picture is at one hostile path, or a local file.
+    const auto catalogue = [](const std::string& image) {
+        std::string xml = "<c>";
+        for (const char* list : {"bannericonads", "bannerrectads", "interstitialads"})
+            xml += std::string("<") + list + "><ad><identifier>a</identifier><imagelink>" + image +
+                   "</imagelink><storelink>s</storelink></ad></" + list + ">";
+        return xml + "</c>";
+    };
+    server.WriteCatalogue("pictures-at", catalogue("{base}/h/{param}"));
+    server.WriteCatalogue("pictures-in-a-file", catalogue("file:///etc/passwd"));
+    const std::string b = server.base();
+    struct Case {
+        std::string name;
+        std::string host;  // the catalogue host of the run
+        bool listsReady;   // the catalogue itself arrived and was read
+    };
+    const auto pictures = [&](const std::string& hostile) {
+        return server.CatalogueHost("pictures-at", hostile);
+    };
+    const std::vector<Case> cases = {
+        {"untrusted certificate", server.untrustedBase() + "/c/full", false},
+        {"catalogue redirected to http", b + "/h/redirect-http", false},
+        {"catalogue redirected to file", b + "/h/redirect-file", false},
+        {"catalogue in a redirect loop", b + "/h/loop", false},
+        {"catalogue trickling", b + "/h/trickle", false},
+        {"catalogue without end", b + "/h/endless", false},
+        {"catalogue with a lying length", b + "/h/lying-length", false},
+        {"catalogue too large", b + "/h/huge-catalogue", false},
+        {"catalogue malformed", b + "/h/malformed", false},
+        {"catalogue missing", b + "/h/404", false},
+        {"connection refused", server.refusedBase(), false},
+        {"pictures truncated", pictures("truncated"), true},
+        {"pictures not images", pictures("not-image"), true},
+        {"pictures claiming 50000 x 50000 pixels", pictures("huge-pixels"), true},
+        {"pictures without end", pictures("endless"), true},
+        {"pictures trickling", pictures("trickle"), true},
+        {"pictures redirected to http", pictures("redirect-http"), true},
+        {"pictures on a file address", server.CatalogueHost("pictures-in-a-file"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrossPromoRun run(server, c.host);
+        ASSERT_EQ(run.Load(), "");
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(run.Settle(30));
+        // Every limit of the tests is 4 s at most; the slack is for a loaded machine.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 6);
+        run.Frames(2);
+        for (const char* view : {"Icon1", "Icon2", "Rect1"})
+            EXPECT_FALSE(run.Object(std::string("Canvas/") + view + "/Button").activeInHierarchy())
+                << view;
+        for (auto* ad : run.world().FindObjectsOfType<game::CPInterstitialAd>(true)) {
+            EXPECT_FALSE(ad->CanShowAd());
+            EXPECT_FALSE(ad->AdHolder->activeInHierarchy());
+        }
+        game::CPManager& manager = run.manager();
+        EXPECT_EQ(manager.BannerIconAdNodeStatus(), c.listsReady);
+        EXPECT_FALSE(manager.IsInterstitialAdReady());
+        EXPECT_FALSE(manager.GetInterstitialAdImage());
+        EXPECT_TRUE(dovo::Application::Get().openedUrls().empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Scripted play of the cross-promotion through the executable, as QA drives it: the catalogue
+// host and the test authority on the command line, fields queried and operations called.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/crosspromo/catalogue_server.h"
+
+namespace {
+
+std::string RunScript(const std::string& args, const std::string& script, int& status) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dovo-cpscript-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return "no temporary directory";
+    const std::filesystem::path dir = pattern;
+    std::ofstream(dir / "play.script") << script;
+    const std::string cmd = std::string(DOVO_EXE) + " --headless --quiet --data-dir " +
+                            (dir / "data").string() + " --assets " DOVO_FIXTURES "/crosspromo" +
+                            " --script " + (dir / "play.script").string() + " " + args + " 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    status = pipe ? ::pclose(pipe) : -1;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return out;
+}
+
+TEST(CPScriptTest, EveryFieldAndOperationIsReachableFromAScript) {
+    CatalogueServer server;
+    ASSERT_EQ(server.error(), "");
+    server.WriteCatalogue("script", R"(<c><bannericonads><ad><identifier>a</identifier>
+<imagelink>{base}/img/16x16.png</imagelink><storelink>market://details?id=a</storelink></ad>
+</bannericonads><interstitialads><ad><identifier>b</identifier>
+<imagelink>{base}/img/32x20.png</imagelink><storelink>https://store.example/b</storelink></ad>
+</interstitialads></c>)");
+    // The views make the manager when they start, in the first frame.
+    const std::string script = R"(frames 2
+wait-until 10 CPManager.IsInterstitialAdReadyToDisplay == true
+wait-until 10 CPInterstitialAd[0].IsAdLoaded == true
+wait-until 10 CPBannerAd[0].AdBtnObj == active
+print CPManager.instance
+print CPManager.CpAdsXml
+print CPManager.BannerIconAdsList
+print CPManager.BannerIconAdsList.count
+print CPManager.IsBannerRectAdsNodeReady
+print CPManager.InterstitialAdTexture
+print CPManager.InterstitialAdStoreLink
+print CPBannerAd[0].AdStoreLink
+print CPBannerAd[2].bannerAdType
+print CPBannerAd[2].AdBtnObj
+call CPBannerAd[0].OnAdClick
+print CPBannerAd[0].AdBtnObj
+call CPInterstitialAd[0].ShowAd
+print CPInterstitialAd[0].CountdownText
+print CPInterstitialAd[0].CountdownCoObj
+call CPInterstitialAd[0].OnAdClose
+print CPInterstitialAd[0].AdHolder
+wait 3.1
+print CPInterstitialAd[0].IsAdCloseableNow
+call CPInterstitialAd[0].OnAdClose
+print CPInterstitialAd[0].AdHolder
+print CPManager.IsInterstitialAdReadyToDisplay
+print opened
+)";
+    int status = 0;
+    const std::string host = server.CatalogueHost("script");
+    const std::string out =
+        RunScript("--catalogue-host " + host + " --ca-file " + server.caFile(), script, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out,
+              "CPManager.instance = active\n"
+              "CPManager.CpAdsXml = c\n"
+              "CPManager.BannerIconAdsList = [{identifier=\"a\",imagelink=\"" +
+                  server.base() +
+                  "/img/16x16.png\",storelink=\"market://details?id=a\"}]\n"
+                  "CPManager.BannerIconAdsList.count = 1\n"
+                  "CPManager.IsBannerRectAdsNodeReady = false\n"
+                  "CPManager.InterstitialAdTexture = 32x20\n"
+                  "CPManager.InterstitialAdStoreLink = \"https://store.example/b\"\n"
+                  "CPBannerAd[0].AdStoreLink = \"market://details?id=a\"\n"
+                  "CPBannerAd[2].bannerAdType = Rect\n"
+                  "CPBannerAd[2].AdBtnObj = inactive\n"
+                  "CPBannerAd[0].AdBtnObj = inactive\n"
+                  "CPInterstitialAd[0].CountdownText = \"3\"\n"
+                  "CPInterstitialAd[0].CountdownCoObj = running\n"
+                  "CPInterstitialAd[0].AdHolder = active\n"
+                  "CPInterstitialAd[0].IsAdCloseableNow = true\n"
+                  "CPInterstitialAd[0].AdHolder = inactive\n"
+                  "CPManager.IsInterstitialAdReadyToDisplay = false\n"
+                  "opened = 1\n"
+                  "  market://details?id=a\n");
+}
+
+TEST(CPScriptTest, WithoutTheTestAuthorityTheCatalogueIsNeverTrusted) {
+    CatalogueServer server;
+    ASSERT_EQ(server.error(), "");
+    int status = 0;
+    const std::string out =
+        RunScript("--catalogue-host " + server.CatalogueHost("full"),
+                  "wait 3\nprint CPManager.IsBannerIconAdsNodeReady\nprint CPBannerAd[0].AdBtnObj\n",
+                  status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "CPManager.IsBannerIconAdsNodeReady = false\nCPBannerAd[0].AdBtnObj = inactive\n");
+}
+
+}  // namespace
