@@ -40,7 +40,6 @@ World& World::Current() {
 }
 bool World::HasCurrent() { return g_current != nullptr; }
 
-
 // ----- objects ---------------------------------------------------------------------------------
 
 GameObject& World::CreateDetached(std::string name) {
