@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "engine/app/application.h"
 #include "engine/automation/runner.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/core/log.h"
+#include "engine/platform/headless_backend.h"
+#include "engine/platform/window_options.h"
 #ifdef DOVO_HAS_FRONTEND
 #include "engine/platform/sdl/run_windowed.h"
-#include "engine/platform/window_options.h"
 #endif
 
 namespace {
@@ -41,6 +44,47 @@ int Usage(const std::string& why) {
     return 2;
 }
 
+int Fail(const std::string& why, int code) {
+    std::fprintf(stderr, "dovovozuzu: %s\n", why.c_str());
+    return code;
+}
+
+/// The scripted headless run: the commands of --script, then exit.
+int RunScript(dovo::App& app) {
+    const std::string& script = app.options().script;
+    dovo::ScriptRunner runner(app, std::cout, std::cerr);
+    int code = 0;
+    if (script == "-") {
+        code = runner.Run(std::cin, "<stdin>");
+    } else {
+        std::ifstream in(script);
+        if (!in) return Usage("cannot read the script \"" + script + "\"");
+        code = runner.Run(in, script);
+    }
+    app.Shutdown();
+    return code;
+}
+
+/// Where the frames of an unscripted run come from: the virtual clock or the window. Null
+/// when there is none; `error` then says why, unless the backend has logged it.
+std::unique_ptr<dovo::Backend> OpenBackend(dovo::App& app, const dovo::WindowOptions& window,
+                                            std::string& error) {
+    const dovo::AppOptions& options = app.options();
+    if (options.headless) return std::make_unique<dovo::HeadlessBackend>(options.fps, options.frames);
+#ifdef DOVO_HAS_FRONTEND
+    auto backend = dovo::OpenWindow(app.world(), window, error);
+    if (!backend) {
+        dovo::LogError("PLATFORM: " + error);
+        error.clear();
+    }
+    return backend;
+#else
+    (void)window;
+    error = "this build has no window; run with --headless";
+    return nullptr;
+#endif
+}
+
 bool ParseNumber(const char* text, long long min, long long max, long long& out) {
     char* end = nullptr;
     out = std::strtoll(text, &end, 10);
@@ -54,8 +98,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool headless = false;
     for (const auto& a : args) headless = headless || a == "--headless";
-#ifdef DOVO_HAS_FRONTEND
     dovo::WindowOptions window;
+#ifdef DOVO_HAS_FRONTEND
     if (!headless) {
         if (const std::string e = dovo::TakeWindowArgs(args, window); !e.empty()) return Usage(e);
     }
@@ -117,53 +161,18 @@ int main(int argc, char** argv) {
 
     dovo::App app(options);
     std::string error;
-    if (const int code = app.Start(error); code != 0) {
-        std::fprintf(stderr, "dovovozuzu: %s\n", error.c_str());
-        return code;
-    }
+    if (const int code = app.Start(error); code != 0) return Fail(error, code);
+    if (!options.script.empty()) return RunScript(app);
 
-    if (!options.headless) {
-#ifdef DOVO_HAS_FRONTEND
-        window.assetRoot = app.scenes().assetsDir().string();
-        window.qualityLevel = [] { return dovo::Application::Get().qualityLevel(); };
-        dovo::FrameApp frames;
-        frames.step = [&app](double dt) {
-            app.Frame(dt);
-            // A scene that cannot be loaded at run time leaves the current one playing.
-            (void)app.scenes().TakeLoadError();
-        };
-        frames.quitRequested = [] { return dovo::Application::Get().quitRequested(); };
-        frames.onQuit = [&app] { app.Shutdown(); };
-        return dovo::RunWindowed(app.world(), frames, window);
-#else
-        std::fprintf(stderr, "dovovozuzu: this build has no window; run with --headless\n");
-        return 2;
-#endif
-    }
-
-    if (!options.script.empty()) {
-        dovo::ScriptRunner runner(app, std::cout, std::cerr);
-        int code = 0;
-        if (options.script == "-") {
-            code = runner.Run(std::cin, "<stdin>");
-        } else {
-            std::ifstream in(options.script);
-            if (!in) return Usage("cannot read the script \"" + options.script + "\"");
-            code = runner.Run(in, options.script);
-        }
+    window.assetRoot = app.scenes().assetsDir().string();
+    window.qualityLevel = [] { return dovo::Application::Get().qualityLevel(); };
+    std::unique_ptr<dovo::Backend> backend = OpenBackend(app, window, error);
+    if (!backend) {
         app.Shutdown();
-        return code;
+        return error.empty() ? 1 : Fail(error, 2);
     }
-
-    // Without a script: run until the game quits (or --frames), for smoke tests.
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        app.Frame(1.0 / options.fps);
-        if (const std::string e = app.scenes().TakeLoadError(); !e.empty()) {
-            std::fprintf(stderr, "dovovozuzu: %s\n", e.c_str());
-            return 2;
-        }
-        if (dovo::Application::Get().quitRequested()) break;
-    }
-    app.Shutdown();
-    return 0;
+    // Without a script: frames until the game quits, the window closes or --frames.
+    const int code = app.Run(*backend, error);
+    if (!error.empty()) Fail(error, code);
+    return code;
 }

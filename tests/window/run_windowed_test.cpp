@@ -67,6 +67,7 @@ TEST_F(WindowedRun, ScreenshotShowsTheSceneAfterTheFramesAndQuits) {
         world.Step(dt);
         gameTime = world.time().time;
         ++steps;
+        return FrameResult::Continue();
     };
     app.onQuit = [&] { ++quits; };
     WindowOptions options;
@@ -90,7 +91,10 @@ TEST_F(WindowedRun, ScreenshotShowsTheSceneAfterTheFramesAndQuits) {
 
 TEST_F(WindowedRun, AScreenshotThatCannotBeWrittenFails) {
     FrameApp app;
-    app.step = [&](double dt) { world.Step(dt); };
+    app.step = [&](double dt) {
+        world.Step(dt);
+        return FrameResult::Continue();
+    };
     WindowOptions options;
     options.screenshotPath = (dir / "no" / "such" / "folder" / "shot.png").string();
     options.screenshotFrames = 1;
@@ -113,6 +117,7 @@ TEST_F(WindowedRun, ClosingTheWindowQuitsInOrder) {
             close.window.windowID = backend->window().id();
             SDL_PushEvent(&close);
         }
+        return FrameResult::Continue();
     };
     app.onQuit = [&] { ++quits; };
     EXPECT_EQ(RunFrameLoop(*backend, app), 0);
@@ -184,8 +189,8 @@ TEST_F(WindowedRun, AWindowAwayHoldsTheLoopAndItGoesOnFromTheSameState) {
                 letGo = button.CurrentTint() == button.normalColor;
                 mouse(SDL_MOUSEBUTTONUP);  // the release after coming back clicks nothing
             }
+            return steps == 8 ? FrameResult::Quit() : FrameResult::Continue();
         };
-        app.quitRequested = [&] { return steps == 8; };
         const auto start = std::chrono::steady_clock::now();
         RunFrameLoop(*backend, app);
         comeBack.join();

@@ -75,7 +75,20 @@ int App::Start(std::string& error) {
     return error.empty() ? 0 : 2;
 }
 
-void App::Frame(double realDelta) { world_->Step(realDelta); }
+FrameResult App::Frame(double realDelta) {
+    world_->Step(realDelta);
+    if (std::string error = scenes_->TakeLoadError(); !error.empty())
+        return FrameResult::LoadFailed(std::move(error));
+    if (Application::Get().quitRequested()) return FrameResult::Quit();
+    return FrameResult::Continue();
+}
+
+int App::Run(Backend& backend, std::string& error) {
+    FrameApp frames;
+    frames.step = [this](double dt) { return Frame(dt); };
+    frames.onQuit = [this] { Shutdown(); };
+    return RunFrameLoop(backend, frames, &error);
+}
 
 void App::Shutdown() {
     if (store_) store_->Flush();

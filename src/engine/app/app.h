@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/frame_loop.h"
+
 namespace dovo {
 
+class Backend;
 class World;
 class SceneManager;
 class Store;
@@ -37,8 +40,13 @@ public:
     /// Opens the store and the project and loads the first scene. Returns 0, or 2 with a
     /// message (a data directory that cannot be written, data that cannot be loaded).
     int Start(std::string& error);
-    /// One frame of `realDelta` real seconds.
-    void Frame(double realDelta);
+    /// One frame of `realDelta` real seconds, and what it came to: go on, the game asked to
+    /// quit, or a scene requested in the frame could not be loaded (the file and the place).
+    FrameResult Frame(double realDelta);
+    /// Runs frames from `backend` (the window or the headless clock) until the run ends, then
+    /// shuts down. Returns the exit status: the backend's, or 2 with `error` set when a scene
+    /// could not be loaded.
+    int Run(Backend& backend, std::string& error);
     /// Orderly end: flushes the store.
     void Shutdown();
 

@@ -2,8 +2,8 @@
 
 namespace dovo {
 
-HeadlessBackend::HeadlessBackend(double fps)
-    : step_(fps > 0 && fps <= 10000 ? 1.0 / fps : 1.0 / 60) {}
+HeadlessBackend::HeadlessBackend(double fps, long long maxFrames)
+    : step_(fps > 0 && fps <= 10000 ? 1.0 / fps : 1.0 / 60), maxFrames_(maxFrames) {}
 
 double HeadlessBackend::NextDelta() {
     now_ += step_;
