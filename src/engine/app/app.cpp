@@ -1,12 +1,17 @@
 #include "engine/app/app.h"
 
 #include <filesystem>
-#include <vector>
+#include <memory>
 
+#include "engine/adsdk/sdk_run.h"
 #include "engine/anim/audio.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/synth_clips.h"
+#include "engine/ui/ui_system.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/store.h"
@@ -15,14 +20,24 @@
 namespace dovo {
 namespace {
 
-std::vector<std::function<void(App&)>>& StartHooks() {
-    static std::vector<std::function<void(App&)>> hooks;
-    return hooks;
+// The frame subsystems of a run, in the order core/world.h lists: one place says what a world
+// of the app is made of, and none of them appears halfway through a frame on first use.
+void InstallFrameSubsystems(World& world, const AppOptions& options) {
+    world.AddSubsystem(std::make_shared<InputStep>());
+    PhysicsWorld::Of(world);
+    UiSystem::Of(world);
+    Tweens::Install(world, options.seed);
+    adsdk::RunOptions ads;
+    if (auto fill = adsdk::ParseAdsMode(options.adsMode)) {
+        ads.fill = *fill;
+    } else {
+        LogWarning("adsdk: unknown ads mode \"" + options.adsMode + "\"; ads fill");
+    }
+    ads.autoEarn = !options.headless;  // the window's rewarded test card pays by itself
+    adsdk::BeginRun(world, ads);
 }
 
 }  // namespace
-
-void App::RegisterStartHook(std::function<void(App&)> hook) { StartHooks().push_back(std::move(hook)); }
 
 std::string DefaultAssetsDir(const std::string& flag) {
     if (!flag.empty()) return flag;
@@ -43,6 +58,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     app.Seed(options_.seed);
     AudioSettings::Reset();
     AudioLog::Get().Clear();
+    Input::Get().Reset();
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_, DefaultAssetsDir(options_.assetsDir));
 }
@@ -67,8 +83,9 @@ int App::Start(std::string& error) {
     app.SetQualityLevelCount(static_cast<int>(scenes_->project().qualityLevels.size()));
     app.SetQualityLevel(scenes_->project().defaultQuality);
 
-    Tweens::Install(*world_, options_.seed);
-    for (auto& hook : StartHooks()) hook(*this);
+    // Every run knows how long the synthesized clips are, window or not.
+    TellSynthClipLengths();
+    InstallFrameSubsystems(*world_, options_);
 
     const std::string first = options_.scene.empty() ? scenes_->project().scenes.front() : options_.scene;
     error = scenes_->LoadNow(first);

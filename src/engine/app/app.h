@@ -2,7 +2,6 @@
 // The assembled engine of one run: the world, the scenes, the progress store and the services,
 // configured from the command line. The executable and the end-to-end tests both build one.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,8 +36,9 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    /// Opens the store and the project and loads the first scene. Returns 0, or 2 with a
-    /// message (a data directory that cannot be written, data that cannot be loaded).
+    /// Opens the store and the project, gives the world its frame subsystems (in the order of
+    /// core/world.h) and loads the first scene. Returns 0, or 2 with a message (a data
+    /// directory that cannot be written, data that cannot be loaded).
     int Start(std::string& error);
     /// One frame of `realDelta` real seconds, and what it came to: go on, the game asked to
     /// quit, or a scene requested in the frame could not be loaded (the file and the place).
@@ -54,10 +54,6 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Store* store() { return store_.get(); }
     const AppOptions& options() const { return options_; }
-
-    /// Modules that must join every run (the ad stand-in's clock, ...) register a hook here;
-    /// it runs in Start once the world exists, before the first scene loads.
-    static void RegisterStartHook(std::function<void(App&)> hook);
 
 private:
     AppOptions options_;
