@@ -3,7 +3,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: play test bench build clean bootstrap
+.PHONY: play test bench build install clean bootstrap
 
 bootstrap:
 	@scripts/bootstrap
@@ -11,6 +11,11 @@ bootstrap:
 build: bootstrap
 	@cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DDOVO_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)/release -j $(JOBS)
+
+# make install PREFIX=DIR (default /usr/local; DESTDIR is honoured for packaging).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD)/release --prefix $(PREFIX)
 
 play: build
 	@scripts/play $(BUILD)/release/dovovozuzu $(ARGS)

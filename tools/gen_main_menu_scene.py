@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes a stand-in main menu, assets/scenes/DovovOzuzuMainMenu.json: a title and one Play
 button that loads the gameplay scene (so Home from the gameplay scene has somewhere to go).
-The real menu replaces it; keep its vehicle and level lists in the order that
-tools/gen_gameplay_scene.py documents.
+The real menu replaces it; its vehicle and level lists follow the order of
+tools/scenegen/roster.py.
 
     python3 tools/gen_main_menu_scene.py
 """
@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenegen import obj, binding, read_registry, check_scene, GenError, write_json  # noqa
-import uigen as ui  # noqa: E402
+from scenegen import theme, ui  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE_FILE = os.path.join(ROOT, "assets", "scenes", "DovovOzuzuMainMenu.json")
@@ -60,14 +60,14 @@ def build_scene():
                 ui.panel_image("Stripe", ui.rect((0, 0), (1, 0), (0.5, 0), size=(0, 180)),
                                [0, 0, 0, 0.12], "white", raycast=False),
                 ui.label("Title", "DovovOzuzu", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150),
-                                                       size=(1000, 110)), 84, ui.WHITE,
+                                                       size=(1000, 110)), 84, theme.WHITE,
                          bold=True),
                 ui.label("Subtitle", "Clean the city, one basket at a time",
                          ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -262), size=(1000, 50)), 32,
                          [1, 1, 1, 0.85]),
                 ui.button("PlayButton", "PLAY", ui.rect((0.5, 0.5), pos=(0, -90),
-                                                       size=(300, 96)), ui.GOLD, play, size=44,
-                          text_color=ui.INK),
+                                                       size=(300, 96)), theme.GOLD, play, size=44,
+                          text_color=theme.INK),
             ]),
     ]
 

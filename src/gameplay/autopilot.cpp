@@ -1,20 +1,17 @@
 #include "gameplay/autopilot.h"
 
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/automation/automation.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/automation.h"
 #include "engine/ui/button.h"
 #include "engine/vehicle/vehicle_automation.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
-#include "gameplay/open_world_mode_manager.h"
-#include "gameplay/trash_vehicle.h"
+#include "gameplay/open_zones.h"
 
 namespace {
 
@@ -22,17 +19,6 @@ namespace {
 constexpr const char* kFlowButtons[] = {"OK", "PickupTrash", "DropTrash", "Done", "NextLevel"};
 
 constexpr float kArrived = 0.01f;  // m: on the zone already, waiting for physics to see it
-
-// As `goto` chooses: active, tagged, with an enabled trigger collider.
-bool HasEnabledTrigger(const dovo::GameObject& object) {
-    for (const dovo::Collider* c : object.GetComponents<dovo::Collider>())
-        if (c->isTrigger && c->isActiveAndEnabled()) return true;
-    return false;
-}
-
-float GroundDistance(const dovo::Vec3& a, const dovo::Vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 }  // namespace
 
@@ -79,33 +65,11 @@ bool Autopilot::MoveToNearestZone(dovo::World& world) {
     if (const auto* body = vehicle->gameObject().GetComponent<dovo::Rigidbody>();
         body && body->isKinematic)
         return false;
-    const OpenWorldModeManager* openWorld = trash_vehicle::OpenWorld();
-    const bool full = openWorld && trash_vehicle::IsFull(*openWorld);
-    const dovo::Vec3 at = vehicle->transform().position();
-
-    const char* bestTag = nullptr;
-    int bestIndex = 0;
-    const dovo::GameObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const char* tag : {"TrashPickupPoint", "TrashDropoffPoint"}) {
-        if (full && std::string_view(tag) == "TrashPickupPoint") continue;
-        int index = 0;
-        for (const dovo::GameObject* zone : world.FindGameObjectsWithTag(tag)) {
-            if (!HasEnabledTrigger(*zone)) continue;
-            const float distance = GroundDistance(zone->transform().position(), at);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = zone;
-                bestTag = tag;
-                bestIndex = index;
-            }
-            ++index;
-        }
-    }
-    if (!best || bestDistance < kArrived) return false;
+    const game::OpenZone best = game::NearestOpenZone(world, vehicle->transform().position());
+    if (!best.zone || best.distance < kArrived) return false;
     std::string error;
-    if (!dovo::vehicle_automation::Goto(world, bestTag, bestIndex, error)) return false;
-    lastAction_ = "moved to " + best->transform().Path();
+    if (!dovo::vehicle_automation::Goto(world, best.tag, best.index, error)) return false;
+    lastAction_ = "moved to " + best.zone->transform().Path();
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace dovo {
@@ -22,6 +24,15 @@ float Closing(float dt, float timeConstant) {
     if (!(timeConstant > 0)) return 1;
     return 1 - std::exp(-dt / timeConstant);
 }
+
+// The camera keeps this far off whatever blocks it, so the near plane never cuts into a wall.
+constexpr float kClearance = 0.35f;
+// It never comes closer to the pivot than this, even in a narrow gap: a camera inside the
+// vehicle's cab would show nothing.
+constexpr float kMinDistance = 1.5f;
+// Seconds in which it closes 63% of the way back out once the view is clear (pulling in is at
+// once: a wall in the picture for even a frame looks like a fault).
+constexpr float kEaseOut = 0.35f;
 
 }  // namespace
 
@@ -79,8 +90,35 @@ void ChaseCamera::LateUpdate() {
     const float d = std::max(distance, 0.0f);
     const Vec3 pivot = t->position() + Vec3(0, height, 0);
     const Vec3 back{-std::sin(az) * std::cos(el), std::sin(el), -std::cos(az) * std::cos(el)};
+    const float clear = ClearDistance(*t, pivot, back, d);
+    // Pull in at once, ease back out; the last centimetre snaps so a clear view ends exactly
+    // where the designer put it.
+    if (!(shown_ > 0) || clear < shown_ || clear - shown_ < 0.01f)
+        shown_ = clear;
+    else
+        shown_ += (clear - shown_) * Closing(dt, kEaseOut);
     transform().SetPositionAndRotation(
-        pivot + back * d, QuatFromEuler({pitch + glm::degrees(el), glm::degrees(az), 0}));
+        pivot + back * shown_, QuatFromEuler({pitch + glm::degrees(el), glm::degrees(az), 0}));
+}
+
+float ChaseCamera::ClearDistance(const Transform& target, const Vec3& pivot, const Vec3& back,
+                                 float d) {
+    PhysicsWorld* physics = PhysicsWorld::Find(world());
+    if (!physics || d <= kMinDistance) return d;
+    const Rigidbody* own = target.gameObject().GetComponentInParent<Rigidbody>();
+    // The line from the pivot and four lines beside it (the width of the near plane): a wall
+    // that only grazes the centre line still must not fill half the picture.
+    const Vec3 side = glm::normalize(glm::cross(back, Vec3(0, 1, 0)) + Vec3(1e-6f, 0, 0));
+    const Vec3 up = glm::cross(side, back);
+    const Vec3 offsets[] = {Vec3(0), side * kClearance, -side * kClearance, up * kClearance,
+                            -up * kClearance};
+    float clear = d;
+    for (const Vec3& o : offsets) {
+        RaycastHit hit;
+        if (physics->Raycast(pivot + o, back, d + kClearance, hit, own))
+            clear = std::min(clear, hit.distance - kClearance);
+    }
+    return std::max(clear, kMinDistance);
 }
 
 DOVO_REFLECT(ChaseCamera, type) {

@@ -6,6 +6,10 @@
 // the last drag. It only moves its own transform (after every update, in LateUpdate, on game
 // time), so it works headless; the renderer looks through it.
 //
+// It never sits behind or inside a solid collider: when one is between the vehicle and the
+// wanted spot, the camera pulls in along its line to the vehicle at once, and eases back out
+// when the way is clear again. Triggers and the vehicle's own body never block it.
+//
 // Game code sets the public fields at any time; they apply from the next LateUpdate.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -38,16 +42,20 @@ class ChaseCamera final : public Behaviour {
     /// The orbit angles shown now, degrees.
     float orbitX() const { return orbitX_; }
     float orbitY() const { return orbitY_; }
+    /// The distance from the pivot shown now, m: `distance`, or less while something blocks it.
+    float shownDistance() const { return shown_; }
 
 protected:
     void LateUpdate() override;
 
 private:
     Transform* Target();
+    float ClearDistance(const Transform& target, const Vec3& pivot, const Vec3& back, float d);
     float yaw_ = 0;
     float orbitX_ = 0, orbitY_ = 0;
     float wantX_ = 0, wantY_ = 0;
     float sinceDrag_ = 0;
+    float shown_ = 0;
     bool placed_ = false;
     const Transform* following_ = nullptr;
     Ref<VehicleController> found_;  // the player's vehicle, found once rather than every frame

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace {
@@ -126,6 +129,55 @@ TEST_F(ChaseCameraTest, FollowsThePlayersVehicleWhenGivenNoTarget) {
     rickshaw.SetActive(false);
     Frames(1);
     ExpectNear(cam->transform().position(), {0, cam->height, 100 - cam->distance});
+}
+
+// Something between the vehicle and the camera's wanted spot pulls the camera in, in front of
+// it, at once; when it goes, the camera eases back out. What may not block: triggers, and the
+// vehicle's own body (the camera looks over it all the time).
+TEST_F(ChaseCameraTest, PullsInFrontOfWhatBlocksTheViewAndEasesBackOut) {
+    cam->distance = 10;
+    cam->height = 2;
+    cam->pitch = 0;
+    auto* own = car->gameObject().AddComponent<dovo::Rigidbody>();
+    own->isKinematic = true;
+    car->gameObject().AddComponent<dovo::BoxCollider>()->size = {2, 3, 20};  // a long truck
+    const struct {
+        const char* what;
+        bool trigger;
+        bool sphere;
+        bool blocks;
+    } cases[] = {
+        {"wall", false, false, true},
+        {"tree", false, true, true},
+        {"trigger zone", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& thing = world.CreateObject(c.what);
+        thing.transform().SetPosition({0, 2, -6});
+        if (c.sphere) {
+            thing.AddComponent<dovo::SphereCollider>()->radius = 1;
+        } else {
+            auto* box = thing.AddComponent<dovo::BoxCollider>();
+            box->size = {8, 6, 1};
+            box->isTrigger = c.trigger;
+        }
+        Frames(2);
+        const float z = cam->transform().position().z;
+        if (c.blocks) {
+            EXPECT_GT(z, -5.5f + 0.2f);  // in front of the obstacle's near face, off it
+            EXPECT_LT(cam->shownDistance(), 5.5f);
+        } else {
+            EXPECT_NEAR(z, -10, 1e-3f);
+        }
+        thing.SetActive(false);
+        Frames(1);
+        EXPECT_LT(cam->shownDistance(), c.blocks ? 9.0f : 10.001f);  // eases, does not jump
+        Frames(180);
+        EXPECT_NEAR(cam->shownDistance(), 10, 1e-4f);
+        world.Destroy(thing);
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ import json
 import os
 import re
 
+# The repository: the generators find it from their own place and run from anywhere.
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
 
 class Ref(str):
     """A path to a scene object; serialised as the plain string."""

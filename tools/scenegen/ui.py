@@ -1,20 +1,16 @@
 """UI building blocks for the scene generators: rectangles, images, labels, buttons and
-panels in one consistent look (a 1280 x 720 reference canvas)."""
+panels, drawn in the look of `theme` on its reference canvas."""
 
-from scenegen import obj
+from . import theme as th
+from .core import obj
 
-# The look: warm white cards with a green header, dark text, bold round buttons.
-INK = "#2D3436"
-WHITE = "#FFFFFF"
-CARD = "#FDFBF6"
-BACKDROP = [0.04, 0.08, 0.12, 0.62]
-CHIP = [0.11, 0.17, 0.23, 0.82]
-GREEN = "#2E9E5B"
-BLUE = "#2D7DD2"
-ORANGE = "#F29E4C"
-RED = "#D64545"
-SLATE = "#5C6B7A"
-GOLD = "#F2C230"
+
+def canvas_component(**extra):
+    """A screen-space canvas scaled from the theme's reference resolution."""
+    c = {"type": "Canvas", "referenceResolution": list(th.REFERENCE_RESOLUTION),
+         "matchWidthOrHeight": th.MATCH_WIDTH_OR_HEIGHT}
+    c.update(extra)
+    return c
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=None, pos=(0, 0), size=(100, 100)):
@@ -43,43 +39,46 @@ def image(color, sprite=None, raycast=True, **extra):
     return c
 
 
-def text(value, size=28, color=INK, align="MiddleCenter", bold=False, **extra):
+def text(value, size=th.BODY_SIZE, color=th.INK, align="MiddleCenter", bold=False, **extra):
     c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
          "raycastTarget": False}
     if bold:
-        c["fontStyle"] = "Bold"
+        c["fontStyle"] = th.BOLD
     c.update(extra)
     return c
 
 
-def label(name, value, r, size=28, color=INK, align="MiddleCenter", bold=False, active=True,
-          **extra):
+def label(name, value, r, size=th.BODY_SIZE, color=th.INK, align="MiddleCenter", bold=False,
+          active=True, **extra):
     return element(name, r, [text(value, size, color, align, bold, **extra)], active=active)
 
 
-def panel_image(name, r, color, sprite="rounded", children=(), active=True, raycast=True):
+def panel_image(name, r, color, sprite=th.PANEL_SPRITE, children=(), active=True,
+                raycast=True):
     return element(name, r, [image(color, sprite, raycast)], children, active)
 
 
-def button(name, caption, r, color, on_click, size=28, sprite="rounded", text_color=WHITE,
-           active=True, children=()):
+def button(name, caption, r, color, on_click, size=th.BODY_SIZE, sprite=th.BUTTON_SPRITE,
+           text_color=th.BUTTON_CAPTION, active=True, children=()):
     """A button: a tinted image that catches the tap, and its caption on top."""
     comps = [image(color, sprite),
-             {"type": "Button", "onClick": on_click, "pressedColor": [0.8, 0.8, 0.8, 1]}]
-    kids = [label("Label", caption, fill(4), size, text_color, bold=True)] + list(children)
+             {"type": "Button", "onClick": on_click, "pressedColor": list(th.BUTTON_PRESSED)}]
+    kids = [label("Label", caption, fill(th.BUTTON_CAPTION_MARGIN), size, text_color,
+                  bold=True)] + list(children)
     return element(name, r, comps, kids, active)
 
 
-def modal(name, title, card_size, body, header=GREEN, active=False):
+def modal(name, title, card_size, body, header=th.HEADER, active=False):
     """A dimmed full-screen backdrop (it also keeps taps off the game) with a card in the
     middle: a coloured header with the title, then `body` laid out inside the card."""
     w, h = card_size
-    card = panel_image("Card", rect(size=(w, h)), CARD, children=[
-        panel_image("Header", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(w, 84)), header,
+    card = panel_image("Card", rect(size=(w, h)), th.CARD, children=[
+        panel_image("Header", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0),
+                                   size=(w, th.HEADER_HEIGHT)), header,
                     children=[
                         # Squares off the header's lower corners where it meets the card.
                         panel_image("Base", rect((0, 0), (1, 0), (0.5, 0), size=(0, 24)),
                                     header, "white", raycast=False),
-                        label("Title", title, fill(), 40, WHITE, bold=True)]),
+                        label("Title", title, fill(), th.TITLE_SIZE, th.WHITE, bold=True)]),
     ] + list(body))
-    return element(name, fill(), [image(BACKDROP)], [card], active)
+    return element(name, fill(), [image(th.BACKDROP)], [card], active)

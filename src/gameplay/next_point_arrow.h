@@ -1,0 +1,37 @@
+#pragma once
+// The way to the next pickup or dropoff point when it is out of sight: a small arrow at the edge
+// of the screen, pointing towards the nearest open point (the same point the autopilot would
+// drive to), with its distance in metres beneath it. While that point is on screen its beacon
+// shows the way and the arrow hides; it hides too when there is no open point, no vehicle or no
+// camera. It sits on the in-play panel, so it goes with that panel.
+//
+// Scene shape: this component on a full-screen UI object; `pointer`, a child it moves along the
+// screen's edge and shows or hides; `arrow`, the image under `pointer` that it turns (drawn
+// pointing up); `distanceText`, a text under `pointer` that does not turn.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/registry.h"
+
+namespace dovo {
+class RectTransform;
+class Text;
+}  // namespace dovo
+
+namespace game {
+
+class NextPointArrow final : public dovo::Behaviour {
+    DOVO_COMPONENT(NextPointArrow)
+
+    dovo::Ref<dovo::RectTransform> pointer;  // moved along the edge; hidden when not needed
+    dovo::Ref<dovo::RectTransform> arrow;    // turned to point at the zone
+    dovo::Ref<dovo::Text> distanceText;      // "213 m"
+    float edgeMargin = 0.08f;  // fraction of the screen kept between the arrow and its edge
+
+protected:
+    void LateUpdate() override;
+
+private:
+    void Hide();
+};
+
+}  // namespace game

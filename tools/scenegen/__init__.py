@@ -1,0 +1,15 @@
+"""The scene generators' package: what every generator shares.
+
+    core     objects and components as plain dicts, the checks every file passes before it
+             is written, and the JSON writer
+    theme    the look: colours, type sizes, button, card and canvas styles
+    ui       UI building blocks drawn in that look
+    roster   the vehicles and levels, in the order every scene repeats them
+    gameplay the gameplay scene, one module per part of its content
+
+The core's names are importable from the package itself (`from scenegen import obj`).
+"""
+
+from .core import (ROOT, Ref, GenError, r3, obj, hex_color, material, mesh, box_collider,  # noqa
+                   binding, solid, child_box, read_registry, omit_unregistered, check_scene,
+                   unknown_types, write_json)

@@ -1,0 +1,117 @@
+"""The heads-up display: the play panel's bars and buttons, notices and the radar."""
+
+from ..core import Ref, binding
+from .. import theme, ui
+from .common import CHASE_CAMERA, call
+
+
+def chip(name, r, children, active=True):
+    return ui.panel_image(name, r, theme.CHIP, children=children, active=active, raycast=False)
+
+
+def play_panel():
+    top = (0.5, 1)
+    time_bar = chip("TimeBar", ui.rect(top, pos=(-135, -18), size=(230, 64)), [
+        ui.panel_image("Icon", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(34, 0), size=(40, 40)),
+                       theme.GOLD, sprite="ring", raycast=False),
+        ui.panel_image("Hand", ui.rect((0, 0.5), pivot=(0.5, 0), pos=(34, 0), size=(4, 14)),
+                       theme.GOLD, sprite="white", raycast=False),
+        ui.label("TimerText", "00:00", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(66, 0),
+                                               size=(150, 56)), 38, theme.WHITE, "MiddleLeft",
+                 bold=True)], active=False)
+    status_bar = chip("StatusBar", ui.rect(top, pos=(135, -18), size=(230, 64)), [
+        ui.panel_image("Icon", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(34, -3), size=(30, 34)),
+                       theme.GREEN, raycast=False, children=[
+                           ui.panel_image("Lid", ui.rect((0.5, 1), pivot=(0.5, 0), pos=(0, 2),
+                                                         size=(36, 6)), theme.GREEN, "white",
+                                          raycast=False)]),
+        ui.label("TrashPickedText", "0", ui.rect((0, 0.5), pivot=(1, 0.5), pos=(112, 0),
+                                                 size=(52, 56)), 38, theme.WHITE, "MiddleRight",
+                 bold=True),
+        ui.label("Slash", "/", ui.rect((0, 0.5), pos=(124, 0), pivot=(0.5, 0.5),
+                                       size=(24, 56)), 32, [1, 1, 1, 0.7]),
+        ui.label("TrashToPickText", "0", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(136, 0),
+                                                 size=(80, 56)), 38, theme.GOLD, "MiddleLeft",
+                 bold=True)], active=False)
+    weight_bar = chip("WeightBar", ui.rect(top, pos=(0, -18), size=(380, 64)), [
+        ui.label("Caption", "LOAD", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0),
+                                            size=(80, 40)), 24, theme.WHITE, "MiddleLeft", True),
+        ui.panel_image("Track", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(96, 0), size=(170, 22)),
+                       [1, 1, 1, 0.22], "white", raycast=False, children=[
+                           ui.element("Fill", ui.fill(), [ui.image(
+                               "#FFFFFF", "white", raycast=False, imageType="Filled",
+                               fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]),
+        ui.label("TrashWeightText", "0", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-52, 0),
+                                                 size=(90, 48)), 30, theme.WHITE, "MiddleRight",
+                 True),
+        ui.label("Unit", "kg", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-16, 0), size=(34, 48)),
+                 22, [1, 1, 1, 0.75], "MiddleRight")], active=False)
+    round_btn = dict(sprite="circle", size=30)
+    return ui.element("PlayPanel", ui.fill(), children=[
+        ui.button("PauseButton", "II", ui.rect((0, 1), pos=(22, -18), size=(68, 68)), theme.SLATE,
+                  call("LevelPause"), sprite="circle", size=30),
+        time_bar, status_bar, weight_bar,
+        ui.button("ChangeCameraButton", "CAM", ui.rect((0, 1), pos=(104, -18), size=(68, 68)),
+                  theme.BLUE, [binding(CHASE_CAMERA, "ChaseCamera", "Snap")], sprite="circle",
+                  size=20),
+        # Above the pedals that the vehicle package draws in the bottom right corner.
+        ui.button("PickupTrashButton", "PICK\nUP", ui.rect((1, 0.5), pivot=(1, 0.5),
+                                                         pos=(-40, 40), size=(160, 160)),
+                  theme.GREEN, call("PickupTrash"), active=False, **round_btn),
+        ui.button("DropTrashButton", "DROP", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-40, 40),
+                                                    size=(160, 160)),
+                  theme.ORANGE, call("DropTrash"), active=False, **round_btn),
+        chip("DashBoard", ui.rect((0.5, 0), pos=(0, 16), size=(540, 52)), [
+            ui.panel_image("Dot", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(30, 0),
+                                          size=(18, 18)), theme.GREEN, "circle", raycast=False),
+            ui.label("Hint", "Drive into a glowing circle to collect trash",
+                     ui.rect((0, 0.5), pivot=(0, 0.5), pos=(50, 0), size=(480, 44)), 20,
+                     theme.WHITE, "MiddleLeft")]),
+        # The vehicle package draws the driving controls in this area.
+        ui.element("ControllerButtons", ui.fill()),
+        next_point_arrow(),
+    ], active=False)
+
+
+def next_point_arrow():
+    """The arrow at the screen's edge towards the nearest open point, with its distance."""
+    here = "Canvas/PlayPanel/NextPointArrow/Pointer"
+    return ui.element("NextPointArrow", ui.fill(), components=[{
+        "type": "NextPointArrow", "pointer": Ref(here), "arrow": Ref(f"{here}/Arrow"),
+        "distanceText": Ref(f"{here}/Distance")}], children=[
+        ui.element("Pointer", ui.rect(size=(110, 110)), active=False, children=[
+            ui.panel_image("Halo", ui.rect(size=(84, 84)), [0.11, 0.17, 0.23, 0.72], "circle",
+                           raycast=False),
+            ui.panel_image("Arrow", ui.rect(size=(54, 54)), theme.GOLD, "arrow",
+                           raycast=False),
+            ui.label("Distance", "", ui.rect(pos=(0, -58), size=(140, 30)), 22, theme.WHITE,
+                     bold=True)])])
+
+
+def notice(name, caption, color, y, active=False, size=(560, 60)):
+    return ui.panel_image(name, ui.rect((0.5, 1), pos=(0, y), size=size), color, raycast=False,
+                          active=active, children=[
+                              ui.label("Text", caption, ui.fill(8), 28, theme.WHITE, bold=True)])
+
+
+def mini_map():
+    """The radar's panel: a round map with the marker group inside it and the arrow on top."""
+    # Points beyond the range stay pinned to the rim, fading, so the way to them shows.
+    panel = ui.panel_image("MiniMap", ui.rect((1, 1), pos=(-20, -18), size=(200, 200)),
+                           [0.11, 0.17, 0.23, 0.9], "circle", raycast=False, active=False,
+                           children=[
+                               ui.panel_image("InnerMap", ui.rect(size=(184, 184)),
+                                              [0.55, 0.75, 0.6, 0.85], "circle", raycast=False,
+                                              children=[ui.element("MarkerGroup", ui.fill())]),
+                               ui.panel_image("Rim", ui.fill(), [1, 1, 1, 0.85], "ring",
+                                              raycast=False),
+                               ui.panel_image("MapArrow", ui.rect(size=(30, 30)), theme.GOLD,
+                                              "arrow", raycast=False)])
+    panel["components"].append({"type": "MapCanvasController", "radarDistance": 120,
+                                "hideOutOfRadius": False, "useOpacity": True,
+                                "maxRadarDistance": 600, "minimalOpacity": 0.35})
+    kids = {c["name"]: c for c in panel["children"]}
+    kids["InnerMap"]["components"].append({"type": "InnerMap"})
+    kids["InnerMap"]["children"][0].setdefault("components", []).append({"type": "MarkerGroup"})
+    kids["MapArrow"]["components"].append({"type": "MapArrow"})
+    return panel
