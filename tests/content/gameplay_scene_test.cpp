@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/anim/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

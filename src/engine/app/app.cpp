@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "engine/adsdk/sdk_run.h"
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/synth_clips.h"
+#include "engine/audio/synth_clips.h"
 #include "engine/ui/ui_system.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_dir.h"

@@ -10,7 +10,7 @@ namespace dovo {
 class Button;
 class Slider;
 
-/// What the pointer holds between PointerDown and PointerUp (engine/ui/hit_test.h).
+/// What the pointer holds between PointerDown and PointerUp (engine/ui/hit_testing.h).
 struct PointerCapture {
     Ref<Button> pressed;   // clicked on release if the pointer is still over it
     Ref<Slider> dragging;  // follows the pointer until release

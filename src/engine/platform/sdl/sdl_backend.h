@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/backend.h"
-#include "engine/platform/mixer.h"
+#include "engine/audio/mixer.h"
 #include "engine/platform/window_activity.h"
 #include "engine/platform/window_options.h"
 #include "engine/platform/window_session.h"

@@ -1,6 +1,6 @@
 // The app tells every run how long the synthesized clips are, window or not.
-#include "engine/anim/audio.h"
-#include "engine/platform/synth_clips.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/synth_clips.h"
 
 namespace dovo {
 
