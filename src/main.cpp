@@ -13,7 +13,7 @@
 #include "engine/automation/runner.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/core/log.h"
-#include "engine/platform/headless_backend.h"
+#include "engine/app/headless_backend.h"
 #include "engine/platform/window_options.h"
 #ifdef DOVO_HAS_FRONTEND
 #include "engine/platform/sdl/run_windowed.h"

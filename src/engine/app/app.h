@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/frame_loop.h"
+#include "engine/app/frame_loop.h"
 
 namespace dovo {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/frame_loop.h"
+#include "engine/app/backend.h"
+#include "engine/app/frame_loop.h"
 #include "engine/platform/window_options.h"
 
 namespace dovo {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/backend.h"
+#include "engine/app/backend.h"
 #include "engine/audio/mixer.h"
 #include "engine/platform/window_activity.h"
 #include "engine/platform/window_options.h"

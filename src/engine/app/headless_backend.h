@@ -3,7 +3,7 @@
 // by a fixed real step each frame, so the same script gives the same frames on every run.
 #include <cstdint>
 
-#include "engine/platform/backend.h"
+#include "engine/app/backend.h"
 
 namespace dovo {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/frame_loop.h"
+#include "engine/app/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/platform/backend.h"
-#include "engine/platform/headless_backend.h"
+#include "engine/app/backend.h"
+#include "engine/app/headless_backend.h"
 
 namespace dovo {
 namespace {

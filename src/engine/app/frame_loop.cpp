@@ -1,7 +1,7 @@
-#include "engine/platform/frame_loop.h"
+#include "engine/app/frame_loop.h"
 
 #include "engine/core/log.h"
-#include "engine/platform/backend.h"
+#include "engine/app/backend.h"
 
 namespace dovo {
 
