@@ -58,7 +58,6 @@ App::App(AppOptions options) : options_(std::move(options)) {
     app.Seed(options_.seed);
     AudioSettings::Reset();
     AudioLog::Get().Clear();
-    Input::Get().Reset();
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_, DefaultAssetsDir(options_.assetsDir));
 }
