@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/adsdk/sdk_run.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -19,16 +20,33 @@
 namespace dovo {
 namespace {
 
-TEST(App, GivesTheWorldItsFrameSubsystemsInTheFrameOrderBeforeTheFirstScene) {
-    test::TempDir dir("app");
-    AppOptions options;
-    options.headless = true;
-    options.quiet = true;
-    options.dataDir = dir.path().string();
-    options.assetsDir = std::string(DOVO_FIXTURES) + "/runner";
-    App app(options);
-    std::string error;
-    ASSERT_EQ(app.Start(error), 0) << error;
+// A headless app started on the runner's fixture project.
+class AppTest : public ::testing::Test {
+protected:
+    // The failed load logs; the process-wide log must not carry it into the next test.
+    void TearDown() override {
+        app_.reset();
+        Log::Get().TakeCaptured();
+    }
+
+    App& Started() {
+        AppOptions options;
+        options.headless = true;
+        options.quiet = true;
+        options.dataDir = dir_.path().string();
+        options.assetsDir = std::string(DOVO_FIXTURES) + "/runner";
+        app_ = std::make_unique<App>(options);
+        std::string error;
+        EXPECT_EQ(app_->Start(error), 0) << error;
+        return *app_;
+    }
+
+    test::TempDir dir_{"app"};
+    std::unique_ptr<App> app_;
+};
+
+TEST_F(AppTest, GivesTheWorldItsFrameSubsystemsInTheFrameOrderBeforeTheFirstScene) {
+    App& app = Started();
     std::vector<std::string> kinds;
     for (const auto& s : app.world().subsystems()) {
         const Subsystem& ref = *s;
@@ -40,16 +58,8 @@ TEST(App, GivesTheWorldItsFrameSubsystemsInTheFrameOrderBeforeTheFirstScene) {
     EXPECT_EQ(kinds, expected);
 }
 
-TEST(App, AFrameSaysWhetherToGoOnQuitOrThatASceneCouldNotBeLoaded) {
-    test::TempDir dir("app");
-    AppOptions options;
-    options.headless = true;
-    options.quiet = true;
-    options.dataDir = dir.path().string();
-    options.assetsDir = std::string(DOVO_FIXTURES) + "/runner";
-    App app(options);
-    std::string error;
-    ASSERT_EQ(app.Start(error), 0) << error;
+TEST_F(AppTest, AFrameSaysWhetherToGoOnQuitOrThatASceneCouldNotBeLoaded) {
+    App& app = Started();
     EXPECT_EQ(app.Frame(1.0 / 60).kind, FrameResult::Kind::Continue);
     app.scenes().LoadScene("no such scene");
     const FrameResult failed = app.Frame(1.0 / 60);
