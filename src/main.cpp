@@ -5,16 +5,19 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/app/app.h"
 #include "engine/app/application.h"
-#include "engine/automation/runner.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/core/log.h"
 #include "engine/app/headless_backend.h"
+#include "engine/automation/runner.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/platform/window_options.h"
+#include "engine/scene/scene_check.h"
+#include "engine/scene/scene_manager.h"
 #ifdef DOVO_HAS_FRONTEND
 #include "engine/platform/sdl/run_windowed.h"
 #endif
@@ -37,6 +40,8 @@ const char* kUsage =
     "  --fullscreen            window: start in fullscreen (F11 toggles)\n"
     "  --window WxH            window: its size in pixels (default 1280x720)\n"
     "  --quiet                 no log lines on standard error\n"
+    "  --dump-registry         print the registered component types as JSON, then exit\n"
+    "  --check-scene FILE      check a scene or template file (with --assets), then exit\n"
     "  --help, --version\n";
 
 int Usage(const std::string& why) {
@@ -104,6 +109,7 @@ int main(int argc, char** argv) {
         if (const std::string e = dovo::TakeWindowArgs(args, window); !e.empty()) return Usage(e);
     }
 #endif
+    std::string checkScene;
     const int count = static_cast<int>(args.size());
     for (int i = 0; i < count; ++i) {
         const std::string arg = args[static_cast<std::size_t>(i)];
@@ -123,6 +129,13 @@ int main(int argc, char** argv) {
             std::printf("dovovozuzu %s (headless)\n", DOVO_VERSION);
 #endif
             return 0;
+        } else if (arg == "--dump-registry") {
+            std::cout << dovo::DescribeRegistry().dump(2) << "\n";
+            return 0;
+        } else if (arg == "--check-scene") {
+            const char* v = value(arg.c_str());
+            if (!v) return Usage(arg + " needs a value");
+            checkScene = v;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--quiet") {
@@ -156,16 +169,21 @@ int main(int argc, char** argv) {
             return Usage("unknown option \"" + arg + "\"");
         }
     }
+    if (!checkScene.empty())
+        return dovo::CheckSceneCommand(checkScene, dovo::DefaultAssetsDir(options.assetsDir), std::cout,
+                                       std::cerr);
     if (!options.script.empty() && !options.headless) return Usage("--script needs --headless");
     if (!options.screenshot.empty()) return Usage("--screenshot needs the window (leave out --headless)");
 
     dovo::App app(options);
     std::string error;
-    if (const int code = app.Start(error); code != 0) return Fail(error, code);
+    // A script's leading `pref` lines run before the first scene loads: the runner loads it.
+    const int started = options.script.empty() ? app.Start(error) : app.Open(error);
+    if (started != 0) return Fail(error, started);
     if (!options.script.empty()) return RunScript(app);
 
     window.assetRoot = app.scenes().assetsDir().string();
-    window.qualityLevel = [] { return dovo::Application::Get().qualityLevel(); };
+    window.quality = [] { return dovo::Application::Get().qualityProfile(); };
     std::unique_ptr<dovo::Backend> backend = OpenBackend(app, window, error);
     if (!backend) {
         app.Shutdown();

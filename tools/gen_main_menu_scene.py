@@ -7,15 +7,15 @@ tools/scenegen/roster.py.
     python3 tools/gen_main_menu_scene.py
 """
 
-import json
+import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenegen import obj, binding, read_registry, check_scene, GenError, write_json  # noqa
+from scenegen import (ROOT, obj, binding, read_registry, read_tags, check_scene,  # noqa
+                      GenError, Output, add_arguments)
 from scenegen import theme, ui  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE_FILE = os.path.join(ROOT, "assets", "scenes", "DovovOzuzuMainMenu.json")
 
 
@@ -72,20 +72,22 @@ def build_scene():
     ]
 
 
-def main():
-    types = read_registry(os.path.join(ROOT, "src"))
-    with open(os.path.join(ROOT, "assets", "project.json"), encoding="utf-8") as fh:
-        tags = set(json.load(fh)["tags"])
+def main(argv):
+    ap = argparse.ArgumentParser(prog="gen_main_menu_scene", description=__doc__.split("\n")[0])
+    add_arguments(ap)
+    args = ap.parse_args(argv)
     objects = build_scene()
     try:
-        count = check_scene(objects, types, tags)
+        count = check_scene(objects, read_registry(args.game), read_tags())
     except GenError as e:
         print(f"gen_main_menu_scene: {e}", file=sys.stderr)
         return 1
-    write_json(SCENE_FILE, {"objects": objects})
-    print(f"{os.path.relpath(SCENE_FILE, ROOT)}: {count} objects")
-    return 0
+    out = Output(args.check)
+    out.write(SCENE_FILE, {"objects": objects})
+    if not args.check:
+        print(f"{os.path.relpath(SCENE_FILE, ROOT)}: {count} objects")
+    return out.finish("gen_main_menu_scene")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/vehicle/drive_controls_view.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/window_options.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/project.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw.h"
 #include "stand_in_city.h"
@@ -26,6 +28,7 @@ struct Stage {
     World world;
     UiDrawList hud;
     int meshes = 0;
+    std::vector<QualityProfile> quality;  // the shipped project's levels
     std::string error;
 };
 
@@ -38,6 +41,11 @@ Stage& TheStage() {
         s.window = SdlWindow::Open(options, s.error);
         if (s.window)
             s.renderer = Renderer::Create(std::string(DOVO_SOURCE_DIR) + "/assets", s.error);
+        Project project;
+        if (s.renderer &&
+            !LoadProject(std::string(DOVO_SOURCE_DIR) + "/assets/project.json", project, s.error))
+            s.renderer.reset();
+        for (const QualityLevel& level : project.qualityLevels) s.quality.push_back(level.profile);
         s.meshes = bench::BuildStandInCity(s.world);
         bench::BuildStandInHud(s.world);
         return &s;
@@ -51,7 +59,12 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError(("no window: " + stage.error + " (use scripts/with-display)").c_str());
         return;
     }
-    const int quality = static_cast<int>(state.range(0));
+    const auto level = static_cast<std::size_t>(state.range(0));
+    if (level >= stage.quality.size()) {
+        state.SkipWithError("the project has no such quality level");
+        return;
+    }
+    const QualityProfile& quality = stage.quality[level];
     int width = 0, height = 0;
     stage.window->DrawableSize(width, height);
     Canvas::SetScreenSize(stage.world, static_cast<float>(width), static_cast<float>(height));

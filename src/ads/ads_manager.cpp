@@ -11,6 +11,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/prefs.h"
 #include "engine/store/store.h"
 
 using dovo::adsdk::AdError;
@@ -292,18 +293,28 @@ void AdsManager::ShowInterstitial() {
 dovo::Routine AdsManager::InterstitialHandler() {
     IsMoveOn = false;
     SetPanelActive(true);
+    // A request that finds an earlier one under way (its notice or its ad on screen) waits for
+    // it: going on would destroy the ad on screen and move its caller on while it is still up.
+    if (interstitialUnderWay) {
+        ++interstitialsWaiting;
+        while (interstitialUnderWay)
+            co_await dovo::WaitUntil([this] { return !interstitialUnderWay; });
+        --interstitialsWaiting;
+    }
+    interstitialUnderWay = true;
     co_await dovo::WaitForSecondsRealtime(1);
     if (interstitialAd_Admob && interstitialAd_Admob->CanShowAd()) {
         // The panel stays up behind the ad; its closed or failed event moves the caller on.
         interstitialAd_Admob->Show();
         co_return;
     }
-    AfterAd();
-    LoadInterstitialAd_Admob();
+    OnInterstitialDone();
 }
 
 void AdsManager::OnInterstitialDone() {
-    AfterAd();
+    interstitialUnderWay = false;
+    // The flag is shared by every caller: it turns true only when the last request is over.
+    if (interstitialsWaiting == 0) AfterAd();
     LoadInterstitialAd_Admob();
 }
 
@@ -352,9 +363,13 @@ void AdsManager::RewardedVideoAdResult() {
     } else if (scene == kGameplayScene && RewardedNo == 1) {
         target = RewardTarget::GameManagerDoubleCoins;
     }
-    if (target && !RewardTargets::Pay(*target))
-        dovo::LogWarning("AdsManager: reward " + std::to_string(RewardedNo) + " in " + scene +
-                         " has no live manager to pay it");
+    if (target) {
+        if (RewardTargets::Pay(*target))
+            dovo::Prefs::Flush();  // a paid reward survives a kill of the app
+        else
+            dovo::LogWarning("AdsManager: reward " + std::to_string(RewardedNo) + " in " + scene +
+                             " has no live manager to pay it");
+    }
     RewardedNo = 0;
 }
 
@@ -371,8 +386,7 @@ void AdsManager::ShowBanner_Admob(int BannerIndex) {
 }
 
 void AdsManager::HideBanner_Admob(int BannerIndex) {
-    if (Banner_Admob* slot = BannerSlot(BannerIndex); slot && slot->BannerAdView)
-        slot->BannerAdView->Hide();
+    if (Banner_Admob* slot = BannerSlot(BannerIndex)) slot->HideBanner();
 }
 
 void AdsManager::DestroyBanner_Admob(int BannerIndex) {

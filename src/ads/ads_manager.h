@@ -67,8 +67,9 @@ class AdsManager : public dovo::Behaviour, public dovo::ProcessManager<AdsManage
     void DestroyBanner_Admob(int BannerIndex);
 
     /// Starts the interstitial show path: clears the move-on flag and shows the panel at once,
-    /// and after one second of real time shows the held interstitial or moves on. While ads are
-    /// off it moves on at once.
+    /// and after one second of real time shows the held interstitial or moves on. A request
+    /// made while another is under way waits for that one's ad to close or fail first. While
+    /// ads are off it moves on at once.
     void ShowInterstitial();
     /// The move-on flag: true once the interstitial asked for has closed, failed or not shown.
     bool MoveOnAfterAd();
@@ -129,4 +130,6 @@ private:
     bool IsMoveOn = false;
     int ReloadRewardedAdAttempts = 0;
     int ReloadRewardedInterstitialAdAttempts = 0;
+    bool interstitialUnderWay = false;  // a request between its notice and its ad's end
+    int interstitialsWaiting = 0;       // requests queued behind the one under way
 };

@@ -82,19 +82,26 @@ void Banner_Admob::CreateBannerAdView() {
 void Banner_Admob::LoadBannerAd() {
     if (!BannerAdView) CreateBannerAdView();
     BannerAdView->LoadAd(CreateBannerAdRequest());
-    BannerAdView->Hide();
+    // A reload (the network's ready step) must not hide a banner that a panel has just shown.
+    if (isShown)
+        BannerAdView->Show();
+    else
+        BannerAdView->Hide();
 }
 
 void Banner_Admob::ShowBanner() {
     if (!BannerAdView) LoadBannerAd();
+    isShown = true;
     BannerAdView->Show();
 }
 
 void Banner_Admob::HideBanner() {
+    isShown = false;
     if (BannerAdView) BannerAdView->Hide();
 }
 
 void Banner_Admob::DestroyBanner() {
+    isShown = false;
     if (!BannerAdView) return;
     BannerAdView->Destroy();
     BannerAdView.reset();

@@ -2,7 +2,8 @@
 // One configured banner of the ad network: its unit id, where it sits, how large it is, the
 // player's consent for its requests, and the SDK view that shows it. The ad manager holds an
 // array of these slots (filled from scene data) and drives them by index. A slot loads its
-// banner once, keeps it hidden, and afterwards only toggles its visibility; it does not watch
+// banner once, keeps it hidden until it is shown, and afterwards only toggles its visibility
+// (a later load keeps the visibility last asked for); it does not watch
 // the load, so a banner that fails to load leaves an empty view that is still shown and hidden.
 // Main thread.
 #include <optional>
@@ -43,7 +44,8 @@ public:
     /// The slot's view, owned by the slot; none until the first load.
     std::optional<dovo::adsdk::BannerView> BannerAdView;
 
-    /// Makes sure the slot has a view, loads an ad into it and hides it.
+    /// Makes sure the slot has a view and loads an ad into it; the view ends hidden unless the
+    /// slot was last asked to show it.
     void LoadBannerAd();
     /// Loads the slot first if it has no view, then shows the view.
     void ShowBanner();
@@ -62,4 +64,7 @@ public:
     void CreateBannerAdView();
 
     static void Reflect(dovo::StructBuilder<Banner_Admob>& b);
+
+private:
+    bool isShown = false;  // the visibility last asked for: ShowBanner, or HideBanner/DestroyBanner
 };

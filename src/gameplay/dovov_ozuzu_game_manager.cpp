@@ -20,7 +20,7 @@
 #include "gameplay/dovov_ozuzu_control.h"
 #include "gameplay/trash_rickshaw_control.h"
 #include "gameplay/trash_vehicle_level_handler.h"
-#include "menu/dovov_ozuzu_main_manager.h"
+#include "state/run_flags.h"
 #include "state/progress_keys.h"
 
 dovo::Ref<DovovOzuzuGameManager> DovovOzuzuGameManager::Instance;
@@ -86,7 +86,7 @@ void DovovOzuzuGameManager::Awake() {
     // Placement components of the level woken by SetMode read Instance, so it comes first.
     Instance = this;
     world().time().timeScale = 1;
-    DovovOzuzuMainManager::isFromGamePlay = true;
+    game::RunFlags::isFromGamePlay = true;
     RewardTargets::Set(RewardTarget::GameManagerDoubleCoins, *this, [] {
         if (Instance) Instance->DoubleCoins();
     });
@@ -192,20 +192,29 @@ void DovovOzuzuGameManager::DropTrash() {
     }
 }
 
-void DovovOzuzuGameManager::LevelPause() { StartCoroutine(CGLoadAd()); }
+void DovovOzuzuGameManager::LevelPause() {
+    // A second press while the pause is on its way would replace the ad on screen.
+    if (isPaused) return;
+    isPaused = true;
+    // The game stands still from the press: the countdown must not run out behind the ad.
+    world().time().timeScale = 0;
+    StartCoroutine(CGLoadAd());
+}
 
 dovo::Routine DovovOzuzuGameManager::CGLoadAd() {
     AdsManager::Instance().ShowInterstitial();
     co_await dovo::WaitUntil([] { return AdsManager::Instance().MoveOnAfterAd(); });
-    // Game time: the countdown runs on during this second.
-    co_await dovo::WaitForSeconds(1);
+    // Real time: the game is already stopped.
+    co_await dovo::WaitForSecondsRealtime(1);
     Show(levelPausePanel, true);
     AdsManager::Instance().ShowBanner_Admob(kBanner);
     world().time().timeScale = 0;
 }
 
 void DovovOzuzuGameManager::ResumeGame() {
-    world().time().timeScale = 1;
+    isPaused = false;
+    // A level decided behind the pause panel keeps its own panel's time scale.
+    world().time().timeScale = playTimeScale;
     AdsManager::Instance().HideBanner_Admob(kBanner);
     dovo::AudioSettings::SetPaused(false);
     Show(levelPausePanel, false);
@@ -231,10 +240,26 @@ void DovovOzuzuGameManager::NextLevel() {
 
 // ----- level outcome ---------------------------------------------------------------------
 
+bool DovovOzuzuGameManager::DecideOutcome(LevelOutcome outcome) {
+    // A level has one outcome: a win that comes after a time-out (a sequence that runs on real
+    // time behind the fail panel) or a time-out after a win does nothing.
+    if (levelOutcome != LevelOutcome::Open) return false;
+    levelOutcome = outcome;
+    // A won level's countdown stops, whichever sequence won it.
+    if (TrashVehicleLevelHandler* handler = LevelHandler()) handler->isStartTimer = false;
+    return true;
+}
+
+void DovovOzuzuGameManager::SetPlayTimeScale(double scale) {
+    playTimeScale = scale;
+    world().time().timeScale = scale;
+}
+
 dovo::Routine DovovOzuzuGameManager::GarbageCollectionStatus() {
+    if (!DecideOutcome(LevelOutcome::Won)) co_return;
     AdsManager::Instance().ShowInterstitial();
     AdsManager::Instance().ShowBanner_Admob(kBanner);
-    world().time().timeScale = 0;
+    SetPlayTimeScale(0);
     co_await dovo::WaitForSecondsRealtime(2);
     Show(playPanel, false);
     Show(engineSound, false);
@@ -252,7 +277,7 @@ void DovovOzuzuGameManager::Done() {
 
 dovo::Routine DovovOzuzuGameManager::LevelComplete() {
     AdsManager::Instance().ShowBanner_Admob(kBanner);
-    world().time().timeScale = 0;
+    SetPlayTimeScale(0);
     co_await dovo::WaitForSecondsRealtime(2);
     Show(levelCompletePanel, true);
     levelCoins = Clamp32(std::int64_t{kCoinsPerLevel} * selectedLevel);
@@ -299,10 +324,11 @@ void DovovOzuzuGameManager::SaveGameStatus() {
 }
 
 dovo::Routine DovovOzuzuGameManager::LevelFail() {
+    if (!DecideOutcome(LevelOutcome::Lost)) co_return;
     co_await dovo::WaitForSecondsRealtime(2);
     Play(levelFailSound);
     // Not 0: the scene goes on at a thousandth of its speed behind the panel.
-    world().time().timeScale = 0.001;
+    SetPlayTimeScale(0.001);
     Show(levelFailPanel, true);
     AdsManager::Instance().ShowInterstitial();
     AdsManager::Instance().ShowBanner_Admob(kBanner);

@@ -107,7 +107,8 @@ public:
     void NextLevel();
 
     /// A won level: interstitial, banner 1, time stopped, and 2 s of real time later the
-    /// garbage-collection panel with the level's text. Runs on whoever starts it.
+    /// garbage-collection panel with the level's text. Runs on whoever starts it; does nothing
+    /// once the level has failed.
     dovo::Routine GarbageCollectionStatus();
     /// The garbage-collection panel's button: starts LevelComplete.
     void Done();
@@ -118,7 +119,7 @@ public:
     /// after the last level, and flushes the progress store.
     void SaveGameStatus();
     /// A lost level: 2 s of real time later the fail panel, time scale 0.001, interstitial and
-    /// banner 1. Writes nothing. Runs on whoever starts it.
+    /// banner 1. Writes nothing. Runs on whoever starts it; does nothing once the level is won.
     dovo::Routine LevelFail();
     /// The double-coins button: a rewarded ad whose reward is DoubleCoins.
     void ShowAdForCoins();
@@ -132,6 +133,17 @@ protected:
     void Awake() override;
 
 private:
+    enum class LevelOutcome { Open, Won, Lost };
+
     void ShowSelectedVehicle();
     void ApplyCameraSettings();
+    /// Settles the level's outcome and stops its countdown; false when it was settled already.
+    bool DecideOutcome(LevelOutcome outcome);
+    /// Sets the time scale and remembers it as the one the game runs at once the pause panel
+    /// is gone.
+    void SetPlayTimeScale(double scale);
+
+    LevelOutcome levelOutcome = LevelOutcome::Open;
+    double playTimeScale = 1;  // the time scale under the panel on top, without the pause
+    bool isPaused = false;     // from the pause press until ResumeGame
 };

@@ -39,6 +39,9 @@ std::string TrashVehicleLevelHandler::CountdownText(float secondsLeft) {
 
 void TrashVehicleLevelHandler::Start() {
     Instance = this;
+    // The countdown writes the timer only once it runs; until then the limit shows, where the
+    // scene's placeholder would read as a level already lost.
+    if (timerText) timerText->text = CountdownText(levelTime);
     DovovOzuzuGameManager* manager = DovovOzuzuGameManager::Instance.Get();
     if (isStartCutscene) {
         Show(startCutscene, true);

@@ -42,8 +42,9 @@ std::string Play(const std::string& script, int& code) {
 }  // namespace
 
 TEST(AdsScriptTest, PrintAdsListsEachBannerSlotByIndex) {
-    // Slot 1 gets its view before the network is ready and slot 0 after; slot 1 is then
-    // destroyed and made again. The network's views come in another order than the slots.
+    // Slot 1 gets its view before the network is ready and slot 0 after; the ready step's load
+    // keeps slot 1 shown. Slot 1 is then destroyed and made again. The network's views come in
+    // another order than the slots.
     const std::string script = R"(print ads
 call AdsManager.ShowBanner_Admob 1
 print ads
@@ -59,7 +60,7 @@ print ads
     const std::string expected =
         R"(ads = interstitial=none rewarded=none rewardedinterstitial=none banners=[0:none,1:none]
 ads = interstitial=none rewarded=none rewardedinterstitial=none banners=[0:none,1:shown]
-ads = interstitial=held rewarded=held rewardedinterstitial=held banners=[0:shown,1:hidden]
+ads = interstitial=held rewarded=held rewardedinterstitial=held banners=[0:shown,1:shown]
 ads = interstitial=held rewarded=held rewardedinterstitial=held banners=[0:shown,1:none]
 ads = interstitial=held rewarded=held rewardedinterstitial=held banners=[0:hidden,1:shown]
 )";

@@ -57,11 +57,15 @@ TEST_F(BannerAdmobTest, ShowCreatesAndLoadsOnceThenOnlyTogglesVisibility) {
     EXPECT_EQ(Banners()[1].state, BannerState::Shown);
     EXPECT_EQ(Loads(), 2u);
 
-    // Loading again reuses the view and leaves it hidden.
+    // Loading again reuses the view and keeps the visibility last asked for.
     slot_.LoadBannerAd();
     EXPECT_EQ(Banners().size(), 2u);
-    EXPECT_EQ(Banners()[1].state, BannerState::Hidden);
+    EXPECT_EQ(Banners()[1].state, BannerState::Shown);
     EXPECT_EQ(Loads(), 3u);
+    slot_.HideBanner();
+    slot_.LoadBannerAd();
+    EXPECT_EQ(Banners()[1].state, BannerState::Hidden);
+    EXPECT_EQ(Loads(), 4u);
 }
 
 TEST_F(BannerAdmobTest, SizesAndPositionsMapToTheNetworksValues) {

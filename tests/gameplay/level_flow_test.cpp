@@ -10,7 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/chase_camera.h"
 #include "gameplay_run.h"
-#include "menu/dovov_ozuzu_main_manager.h"
+#include "state/run_flags.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ constexpr const char* kBanner1 = "banner/bottom";  // the fixture's banner slot 
 using LevelFlow = GameplayTest;
 
 TEST_F(LevelFlow, TheDescriptionGrowsEvery50msAndOkComesOneSecondAfterItIsComplete) {
-    DovovOzuzuMainManager::ResetRunFlags();
+    game::RunFlags::Reset();
     GameplayRun run(dir_);
     run.StartLevel(1);  // "Pick up 2 bins.": 15 units
-    EXPECT_TRUE(DovovOzuzuMainManager::isFromGamePlay);
+    EXPECT_TRUE(game::RunFlags::isFromGamePlay);
     EXPECT_EQ(run.Q("timescale"), "1");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelDescriptionPanel"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.timeBar"), "active");
@@ -47,6 +47,8 @@ TEST_F(LevelFlow, TheDescriptionGrowsEvery50msAndOkComesOneSecondAfterItIsComple
         // However long the description takes, the countdown waits for OK.
         ASSERT_EQ(run.Q("TrashVehicleLevelHandler[0].isStartTimer"), "false");
         ASSERT_EQ(run.Q("TrashVehicleLevelHandler[0].levelTime"), "90");
+        // The time limit shows from the start, not a 00:00 that reads as already lost.
+        ASSERT_EQ(run.Q("TrashVehicleLevelHandler[0].timerText"), "\"01:30\"");
         ASSERT_EQ(run.Q("DovovOzuzuGameManager.trashVehicles"),
                   "[inactive,inactive,inactive,inactive,inactive]");
         run.Frames(1);

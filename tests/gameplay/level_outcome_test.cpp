@@ -101,7 +101,7 @@ TEST_F(LevelOutcome, AWonLevelPaysUnlocksMarksAndFlushes) {
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.coinsText"), "\"300\"");
     EXPECT_EQ(run.Q("pref Coins"), "2600");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.doubleCoinsButton"), "inactive");
-    EXPECT_GT(run.store().PendingCount(), 0u) << "the reward waits for the next flush";
+    EXPECT_EQ(run.store().PendingCount(), 0u) << "a paid reward is durable at once";
     run.Do("ads close");
 
     run.Do("press DovovOzuzuGameManager.NextLevel\nframes 2");  // the load, then the starts
@@ -159,8 +159,8 @@ TEST_F(LevelOutcome, ATimedOutLevelShowsTheFailPanelTwoSecondsLaterAndWritesNoth
     EXPECT_EQ(run.Q("pref Coins"), "absent");
 }
 
-// A real kill right after a completion keeps the level's coins and unlock; the double-coins
-// reward paid after the flush is lost with the process.
+// A real kill right after a completion keeps the level's coins and unlock, and the double-coins
+// reward paid after them.
 TEST_F(LevelOutcome, ACompletionSurvivesAKill) {
     const std::string script = (dir_ / "win.script").string();
     const std::string data = (dir_ / "data").string();
@@ -192,7 +192,7 @@ TEST_F(LevelOutcome, ACompletionSurvivesAKill) {
         << "print pref Coins\nprint pref Level2IsLock\nprint pref Level1IsCompleted\n";
     const auto [status, after] = run("--script " + check);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(after, "pref Coins = 350\npref Level2IsLock = 1\npref Level1IsCompleted = 1\n");
+    EXPECT_EQ(after, "pref Coins = 700\npref Level2IsLock = 1\npref Level1IsCompleted = 1\n");
 }
 
 }  // namespace

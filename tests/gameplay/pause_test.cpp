@@ -1,5 +1,5 @@
-// Pause, resume, retry and home: the interstitial comes first, the pause panel a second after
-// it has gone, and only then does the game stop.
+// Pause, resume, retry and home: the game stops at the press, the interstitial comes first and
+// the pause panel a second after it has gone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,34 +30,31 @@ protected:
     }
 };
 
-TEST_F(Pause, TheInterstitialComesFirstThenThePanelThenTimeStops) {
+TEST_F(Pause, TimeStopsAtThePressThenTheInterstitialThenThePanel) {
     GameplayRun run(dir_);
     Drive(run);
+    run.Do("wait 2");
+    const float atPress = run.handler().levelTime;
     run.Do("press DovovOzuzuGameManager.LevelPause");
     EXPECT_EQ(run.Q("AdsManager.AdMayAppearPanel"), "active") << "the ad notice shows at once";
-    EXPECT_EQ(run.Q("timescale"), "1");
+    EXPECT_EQ(run.Q("timescale"), "0") << "the game stands still from the press";
     run.Do("wait 1.05");
     EXPECT_EQ(GameplayRun::AdState(AdKind::Interstitial), "shown");
     run.Do("wait 2");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelPausePanel"), "inactive") << "the ad is still up";
-    EXPECT_EQ(run.Q("timescale"), "1");
 
-    const float beforeClose = run.handler().levelTime;
     run.Do("ads close");
-    run.Frames(60);  // the close is seen in the next frame; then one second of game time
+    run.Frames(60);  // the close is seen in the next frame; then one second of real time
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelPausePanel"), "inactive");
-    EXPECT_EQ(run.Q("timescale"), "1");
     run.Frames(1);
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelPausePanel"), "active");
     EXPECT_EQ(run.Q("timescale"), "0");
     EXPECT_EQ(GameplayRun::BannerState(kBanner1), "shown");
-    EXPECT_NEAR(beforeClose - run.handler().levelTime, 61.0 / 60, 1e-3)
-        << "the countdown ran on until the panel came";
+    EXPECT_EQ(run.handler().levelTime, atPress) << "the countdown stood from the press";
 
     const std::string shown = run.Q("TrashVehicleLevelHandler[0].timerText");
-    const float frozen = run.handler().levelTime;
     run.Do("wait 3");
-    EXPECT_EQ(run.handler().levelTime, frozen);
+    EXPECT_EQ(run.handler().levelTime, atPress);
     EXPECT_EQ(run.Q("TrashVehicleLevelHandler[0].timerText"), shown);
 
     dovo::AudioSettings::SetPaused(true);
@@ -67,8 +64,8 @@ TEST_F(Pause, TheInterstitialComesFirstThenThePanelThenTimeStops) {
     EXPECT_EQ(GameplayRun::BannerState(kBanner1), "hidden");
     EXPECT_EQ(run.Q("audio-paused"), "false");
     run.Frames(1);
-    EXPECT_LT(run.handler().levelTime, frozen) << "the countdown goes on from where it stood";
-    EXPECT_GT(run.handler().levelTime, frozen - 0.02f);
+    EXPECT_LT(run.handler().levelTime, atPress) << "the countdown goes on from where it stood";
+    EXPECT_GT(run.handler().levelTime, atPress - 0.02f);
 }
 
 TEST_F(Pause, RetryStartsTheSameLevelAfresh) {

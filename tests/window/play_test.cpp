@@ -132,7 +132,8 @@ protected:
     // The picture of the current state, read back before it is shown.
     Picture Look(const std::string& name) {
         backend->session().Present();
-        backend->renderer().Render(world, &backend->session().ui(), width, height, 2);
+        backend->renderer().Render(world, &backend->session().ui(), width, height,
+                                   test::ShippedQuality(2));
         Picture p{width, height, backend->renderer().ReadPixels(width, height)};
         backend->window().Swap();
         test::KeepPicture(p, name);

@@ -42,7 +42,7 @@ protected:
         window.reset();
     }
     Picture Draw(int quality, const UiDrawList* ui = nullptr) {
-        renderer->Render(world, ui, width, height, quality);
+        renderer->Render(world, ui, width, height, test::ShippedQuality(quality));
         Picture p{width, height, renderer->ReadPixels(width, height)};
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         test::KeepPicture(p, std::string(info->name()) + "_" + std::to_string(++drawn) + "_q" +
@@ -68,7 +68,8 @@ TEST_F(RenderTest, WindowIsTheDefaultSizeWithAnEs3Context) {
 // Looking along +z, +x must be on the right and +y at the top, at every quality level.
 TEST_F(RenderTest, BoxesAppearWhereTheLeftHandedViewPutsThem) {
     test::BuildBoxScene(world);
-    for (int quality = 0; quality < kQualityLevels; ++quality) {
+    for (int quality = 0; quality < static_cast<int>(test::ShippedQualityLevels().size());
+         ++quality) {
         SCOPED_TRACE("quality " + std::to_string(quality));
         const Picture p = Draw(quality);
         EXPECT_GT(p.BrightnessVariance(), 100);
@@ -85,7 +86,7 @@ TEST_F(RenderTest, BoxesAppearWhereTheLeftHandedViewPutsThem) {
         EXPECT_LT(blue.y, height / 2.0 - 100);
         EXPECT_NEAR(blue.x, width / 2.0, 25);
 
-        const QualityProfile profile = QualityProfileFor(quality);
+        const QualityProfile profile = test::ShippedQuality(quality);
         EXPECT_EQ(renderer->stats().sceneWidth,
                   static_cast<int>(std::lround(width * profile.renderScale)));
         EXPECT_EQ(renderer->stats().meshesDrawn, 4);
@@ -183,7 +184,7 @@ TEST_F(RenderTest, ParticlesAreCameraFacingQuadsInFrontOfTheScene) {
     hidden.position = {2.5f, 0, 9};
     hidden.color = {1, 0, 1, 1};
     view.particles.push_back(hidden);
-    renderer->RenderView(view, nullptr, width, height, 2);
+    renderer->RenderView(view, nullptr, width, height, test::ShippedQuality(2));
     const Picture p{width, height, renderer->ReadPixels(width, height)};
     window->Swap();
     test::KeepPicture(p, "Particles");

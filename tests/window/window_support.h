@@ -13,9 +13,29 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_settings.h"
+#include "engine/graphics/quality_profile.h"
 #include "engine/platform/png_file.h"
+#include "engine/scene/project.h"
 
 namespace dovo::test {
+
+/// The shipped project's quality levels, lowest first (assets/project.json).
+inline const std::vector<QualityProfile>& ShippedQualityLevels() {
+    static const std::vector<QualityProfile> levels = [] {
+        Project project;
+        std::string error;
+        std::vector<QualityProfile> out;
+        if (!LoadProject(std::string(DOVO_SOURCE_DIR) + "/assets/project.json", project, error))
+            ADD_FAILURE() << error;
+        for (const QualityLevel& level : project.qualityLevels) out.push_back(level.profile);
+        return out;
+    }();
+    return levels;
+}
+/// The profile of shipped quality level `level`.
+inline QualityProfile ShippedQuality(int level) {
+    return ShippedQualityLevels().at(static_cast<std::size_t>(level));
+}
 
 /// RGBA8 rows from the top, as the renderer reads them back.
 struct Picture {

@@ -1,7 +1,8 @@
 """The scene generators' package: what every generator shares.
 
-    core     objects and components as plain dicts, the checks every file passes before it
-             is written, and the JSON writer
+    core     objects and components as plain dicts, the registry as the game reports it
+             (`dovovozuzu --dump-registry`), the checks every file passes before it is
+             written, the JSON writer and the options every generator takes
     theme    the look: colours, type sizes, button, card and canvas styles
     ui       UI building blocks drawn in that look
     roster   the vehicles and levels, in the order every scene repeats them
@@ -11,5 +12,5 @@ The core's names are importable from the package itself (`from scenegen import o
 """
 
 from .core import (ROOT, Ref, GenError, r3, obj, hex_color, material, mesh, box_collider,  # noqa
-                   binding, solid, child_box, read_registry, omit_unregistered, check_scene,
-                   unknown_types, write_json)
+                   binding, solid, child_box, find_game, read_registry, read_tags, omit_unregistered,
+                   check_scene, unknown_types, Output, add_arguments)

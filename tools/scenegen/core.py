@@ -4,14 +4,15 @@ Objects are plain dicts in the scene format of docs/scene-format.md. References 
 objects are written with `Ref("Canvas/PlayPanel")` so that the checker below can tell them from
 ordinary text and prove that every one of them leads somewhere before a file is written.
 
-The checker also reads the component registrations in src/ (the DOVO_REFLECT blocks), so a
-field or method name that the code does not know is caught here, with the object's path,
-instead of at the first load in the game.
+The checker also reads the game's component registry (what `dovovozuzu --dump-registry`
+prints), so a field or method name that the code does not know is caught here, with the
+object's path, instead of at the first load in the game.
 """
 
 import json
 import os
-import re
+import subprocess
+import sys
 
 # The repository: the generators find it from their own place and run from anywhere.
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -113,47 +114,64 @@ def child_box(name, parent_size, pos, size, color, **kw):
     return solid(name, kw.pop("kind", "Box"), lp, ls, color, **kw)
 
 
-# --- the registry as the code declares it ----------------------------------------------
-
-_REFLECT = re.compile(r"DOVO_REFLECT\(\s*(\w+)\s*,\s*(\w+)\s*\)\s*\{")
-_BASE = re.compile(r"\.Base<\s*(?:\w+::)*(\w+)\s*>")
-_FIELD = re.compile(r"\.(?:Field|Property<[^>]*>)\(\s*\"(\w+)\"")
-_STATE = re.compile(r"\.State\(\s*\"(\w+)\"")
-_METHOD = re.compile(r"\.Method\(\s*\"(\w+)\"")
-
+# --- the registry, as the game reports it ----------------------------------------------
 
 class TypeDecl:
-    def __init__(self, name):
+    def __init__(self, name, base=None):
         self.name = name
-        self.base = None
-        self.fields = set()
-        self.states = set()
-        self.methods = set()
+        self.base = base
+        self.fields = {}    # fields data may set: name -> how data writes them ("float", ...)
+        self.states = {}    # run-time state, readable by queries only
+        self.methods = {}   # bindable methods: name -> argument ("none", "int", ...)
 
 
-def read_registry(src_dir):
-    """The component types registered under src_dir: name -> TypeDecl (bases linked)."""
+def find_game(path=None):
+    """The game executable: `path` when given, else the newest one built under build/."""
+    if path:
+        if not os.access(path, os.X_OK):
+            raise GenError(f'"{path}" is not an executable')
+        return path
+    found = [os.path.join(ROOT, "build", d, "dovovozuzu")
+             for d in sorted(os.listdir(os.path.join(ROOT, "build")))] \
+        if os.path.isdir(os.path.join(ROOT, "build")) else []
+    found = [f for f in found if os.access(f, os.X_OK)]
+    if not found:
+        raise GenError("no game executable under build/ (run make build, or pass --game PATH)")
+    return max(found, key=os.path.getmtime)
+
+
+def read_registry(game=None):
+    """The component types the game registers: name -> TypeDecl, from `game --dump-registry`
+    (see find_game for which executable runs)."""
+    exe = find_game(game)
+    try:
+        run = subprocess.run([exe, "--dump-registry"], capture_output=True, text=True,
+                             timeout=60, check=False)
+    except OSError as e:
+        raise GenError(f"{exe}: {e}") from e
+    if run.returncode != 0:
+        raise GenError(f"{exe} --dump-registry failed: {run.stderr.strip()}")
+    try:
+        dump = json.loads(run.stdout)
+    except json.JSONDecodeError as e:
+        raise GenError(f"{exe} --dump-registry: not JSON ({e})") from e
     types = {}
-    for root, _dirs, files in os.walk(src_dir):
-        for f in files:
-            if not f.endswith(".cpp"):
-                continue
-            with open(os.path.join(root, f), encoding="utf-8") as fh:
-                text = fh.read()
-            for m in _REFLECT.finditer(text):
-                depth, i = 1, m.end()
-                while i < len(text) and depth:
-                    depth += {"{": 1, "}": -1}.get(text[i], 0)
-                    i += 1
-                block = text[m.end():i]
-                d = TypeDecl(m.group(1))
-                b = _BASE.search(block)
-                d.base = b.group(1) if b else None
-                d.fields = set(_FIELD.findall(block))
-                d.states = set(_STATE.findall(block))
-                d.methods = set(_METHOD.findall(block))
-                types[d.name] = d
+    for t in dump["types"]:
+        d = TypeDecl(t["name"], t["base"])
+        for f in t["fields"]:
+            (d.fields if f["data"] else d.states)[f["name"]] = f["type"]
+        d.methods = {m["name"]: m["arg"] for m in t["methods"]}
+        types[d.name] = d
     return types
+
+
+def read_tags():
+    """The tags the project declares (assets/project.json)."""
+    try:
+        with open(os.path.join(ROOT, "assets", "project.json"), encoding="utf-8") as fh:
+            return set(json.load(fh)["tags"])
+    except (OSError, ValueError, KeyError) as e:
+        raise GenError(f"assets/project.json: {e}") from e
 
 
 def _chain(types, name):
@@ -288,7 +306,9 @@ def check_scene(objects, types, tags, max_objects=None, templates=None, relative
                 if field == "type":
                     continue
                 if ctype in types and not has_field(types, ctype, field):
-                    raise GenError(f'object "{path}": component {ctype}: unknown field "{field}"')
+                    kind = "run-time state, not data" if any(
+                        field in t.states for t in _chain(types, ctype)) else "unknown"
+                    raise GenError(f'object "{path}": component {ctype}: field "{field}": {kind}')
                 check_value(path, ctype, field, value)
 
     if max_objects is not None and len(by_path) > max_objects:
@@ -327,9 +347,42 @@ def _dump(value, indent, lead=0, width=100):
     return opening + "\n" + ",\n".join(items) + "\n" + pad + closing
 
 
-def write_json(path, data):
-    text = _dump(data, 0)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as fh:
-        fh.write(text + "\n")
-    return len(text)
+class Output:
+    """Where a generator's files go: written, or with `check` compared with the committed
+    ones and left alone (the differing files are listed in `stale`)."""
+
+    def __init__(self, check=False):
+        self.check = check
+        self.stale = []
+
+    def write(self, path, data):
+        text = _dump(data, 0) + "\n"
+        if self.check:
+            try:
+                with open(path, encoding="utf-8") as fh:
+                    same = fh.read() == text
+            except OSError:
+                same = False
+            if not same:
+                self.stale.append(os.path.relpath(path, ROOT))
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as fh:
+                fh.write(text)
+        return len(text) - 1
+
+    def finish(self, prog):
+        """The exit status: 1 when a checked file differs from what the generator writes."""
+        for path in self.stale:
+            print(f"{prog}: {path} differs from what the generator writes "
+                  f"(run python3 tools/{prog}.py and commit the result)", file=sys.stderr)
+        return 1 if self.stale else 0
+
+
+def add_arguments(ap):
+    """The options every generator takes."""
+    ap.add_argument("--game", metavar="PATH",
+                    help="the game executable whose registry the names are checked against "
+                         "(default: the newest under build/)")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; fail when a committed file differs from the output")

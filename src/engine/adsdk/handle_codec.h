@@ -20,6 +20,7 @@ struct Codec<std::optional<H>, std::enable_if_t<kIsAdSdkHandle<H>>> {
     static void Load(std::optional<H>&, const Json&, LoadContext&) {
         throw FieldError{"an ad of the network is run-time state, not data"};
     }
+    static std::string Name() { return "ad"; }
     static FieldValue Get(const std::optional<H>& handle) {
         if (!handle) return {};
         const auto id = static_cast<long long>(handle->Id());

@@ -24,6 +24,7 @@ struct Codec<OptionalVec3, void> {
     static FieldValue Get(const OptionalVec3& v) {
         return v.set ? FieldValue{v.value} : FieldValue{};
     }
+    static std::string Name() { return "optional<vec3>"; }
 };
 
 void AnimatorParameter::Reflect(StructBuilder<AnimatorParameter>& b) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/adsdk/sdk_run.h"
 #include "engine/audio/audio.h"
@@ -37,7 +38,14 @@ void InstallFrameSubsystems(World& world, const AppOptions& options) {
     adsdk::BeginRun(world, ads);
 }
 
+std::vector<std::function<void(App&)>>& StartHooks() {
+    static std::vector<std::function<void(App&)>> hooks;
+    return hooks;
+}
+
 }  // namespace
+
+void App::RegisterStartHook(std::function<void(App&)> hook) { StartHooks().push_back(std::move(hook)); }
 
 std::string DefaultAssetsDir(const std::string& flag) {
     if (!flag.empty()) return flag;
@@ -70,7 +78,7 @@ App::~App() {
     store_.reset();
 }
 
-int App::Start(std::string& error) {
+int App::Open(std::string& error) {
     const auto dataDir = ResolveDataDir(options_.dataDir);
     store_ = Store::Open(dataDir, error);
     if (!store_) return 2;
@@ -79,16 +87,28 @@ int App::Start(std::string& error) {
     if (!scenes_->LoadProject(error)) return 2;
     Application& app = Application::Get();
     app.SetIdentifier(scenes_->project().identifier);
-    app.SetQualityLevelCount(static_cast<int>(scenes_->project().qualityLevels.size()));
+    std::vector<QualityProfile> levels;
+    for (const QualityLevel& level : scenes_->project().qualityLevels) levels.push_back(level.profile);
+    app.SetQualityLevels(std::move(levels));
     app.SetQualityLevel(scenes_->project().defaultQuality);
 
     // Every run knows how long the synthesized clips are, window or not.
     TellSynthClipLengths();
     InstallFrameSubsystems(*world_, options_);
+    for (auto& hook : StartHooks()) hook(*this);
+    return 0;
+}
 
+int App::LoadFirstScene(std::string& error) {
+    firstSceneLoaded_ = true;
     const std::string first = options_.scene.empty() ? scenes_->project().scenes.front() : options_.scene;
     error = scenes_->LoadNow(first);
     return error.empty() ? 0 : 2;
+}
+
+int App::Start(std::string& error) {
+    if (const int code = Open(error); code != 0) return code;
+    return LoadFirstScene(error);
 }
 
 FrameResult App::Frame(double realDelta) {

@@ -2,6 +2,7 @@
 // The assembled engine of one run: the world, the scenes, the progress store and the services,
 // configured from the command line. The executable and the end-to-end tests both build one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,12 @@ public:
     /// core/world.h) and loads the first scene. Returns 0, or 2 with a message (a data
     /// directory that cannot be written, data that cannot be loaded).
     int Start(std::string& error);
+    /// Start in two steps, for a caller that writes to the store before any scene wakes (the
+    /// script runner's leading `pref` lines): Open does all but the first scene's load.
+    int Open(std::string& error);
+    int LoadFirstScene(std::string& error);
+    /// False between Open and LoadFirstScene.
+    bool firstSceneLoaded() const { return firstSceneLoaded_; }
     /// One frame of `realDelta` real seconds, and what it came to: go on, the game asked to
     /// quit, or a scene requested in the frame could not be loaded (the file and the place).
     FrameResult Frame(double realDelta);
@@ -55,11 +62,17 @@ public:
     Store* store() { return store_.get(); }
     const AppOptions& options() const { return options_; }
 
+    /// Game modules that must join every run (stored settings, ...) register a hook here; the
+    /// hooks run in Open once the world has its frame subsystems, before the first scene
+    /// loads. The engine's own subsystems are not hooks: Open installs them in a fixed order.
+    static void RegisterStartHook(std::function<void(App&)> hook);
+
 private:
     AppOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Store> store_;
+    bool firstSceneLoaded_ = false;
 };
 
 /// The assets directory to use: `flag` if set, else the one next to the executable's install,

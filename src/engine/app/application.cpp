@@ -38,11 +38,11 @@ void Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetQualityLevel(int level) {
-    quality_ = std::clamp(level, 0, std::max(0, qualityCount_ - 1));
+    quality_ = std::clamp(level, 0, qualityLevelCount() - 1);
 }
 
-void Application::SetQualityLevelCount(int count) {
-    qualityCount_ = std::max(1, count);
+void Application::SetQualityLevels(std::vector<QualityProfile> levels) {
+    qualityLevels_ = levels.empty() ? std::vector<QualityProfile>{QualityProfile{}} : std::move(levels);
     SetQualityLevel(quality_);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/quality_profile.h"
+
 namespace dovo {
 
 class Application {
@@ -28,11 +30,16 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    /// The engine quality level, an index into the project's quality levels (clamped).
+    /// The engine quality level, an index into the quality levels below (clamped). The
+    /// renderer draws the next frame with its profile.
     void SetQualityLevel(int level);
     int qualityLevel() const { return quality_; }
-    void SetQualityLevelCount(int count);
-    int qualityLevelCount() const { return qualityCount_; }
+    /// The quality levels of the project, lowest first; an empty list counts as one level with
+    /// the default profile. The level in use is clamped to the new list.
+    void SetQualityLevels(std::vector<QualityProfile> levels);
+    int qualityLevelCount() const { return static_cast<int>(qualityLevels_.size()); }
+    /// The profile of the level in use.
+    const QualityProfile& qualityProfile() const { return qualityLevels_[static_cast<std::size_t>(quality_)]; }
 
     /// The app's package identifier (from the project).
     const std::string& identifier() const { return identifier_; }
@@ -52,7 +59,7 @@ private:
     bool headless_ = true;
     bool quitRequested_ = false;
     int quality_ = 0;
-    int qualityCount_ = 1;
+    std::vector<QualityProfile> qualityLevels_{QualityProfile{}};
     std::string identifier_;
     std::vector<std::string> opened_;
     std::mt19937 rng_{1};

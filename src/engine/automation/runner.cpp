@@ -302,6 +302,13 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
             return f.exitCode;
         }
     }
+    if (!app_.firstSceneLoaded()) {
+        std::string error;
+        if (app_.LoadFirstScene(error) != 0) {
+            err_ << scriptName << ": " << error << "\n";
+            return 2;
+        }
+    }
     if (store()) store()->Flush();
     return 0;
 }
@@ -309,6 +316,11 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
 void ScriptRunner::RunLine(const std::string& line) {
     const auto words = SplitScriptLine(line);
     if (words.empty()) return;
+    // The `pref` lines at the top seed the store before the first scene wakes and reads it.
+    if (!app_.firstSceneLoaded() && words[0].text != "pref") {
+        std::string error;
+        if (app_.LoadFirstScene(error) != 0) Fail(error, 2);
+    }
     Dispatch(line, words);
 }
 

@@ -43,6 +43,8 @@ concept ReflectedStruct = requires(StructBuilder<S>& b) { S::Reflect(b); };
 
 template <class T, class Enable = void>
 struct Codec;
+template <class T>
+std::string TypeNameOf();
 
 std::string JsonTypeName(const Json& j);
 
@@ -239,6 +241,7 @@ private:
     StructBuilder& Add(std::string name, M S::*member, bool fromData) {
         FieldInfo f;
         f.name = std::move(name);
+        f.typeName = &TypeNameOf<M>;
         f.fromData = fromData;
         if (fromData)
             f.load = [member](void* owner, const Json& j, LoadContext& ctx) {
@@ -292,12 +295,46 @@ struct Codec<S> {
 };
 
 template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<std::vector<T>> : std::true_type {};
+
+/// How a field's value is written in data, for tools ("float", "list<ref<Text>>",
+/// "enum(Normal|Bold)"); a codec of another kind of value names it with a static Name().
+/// Called once registration is done: it may name other types.
+template <class T>
 std::string TypeNameOf() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_integral_v<T>) return "int";
+    if constexpr (requires { Codec<T>::Name(); }) return Codec<T>::Name();  // a codec's own word
+    else if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_enum_v<T>) {
+        std::string names;
+        for (const auto& [name, value] : EnumNames<T>::Table()) names += (names.empty() ? "" : "|") + name;
+        return "enum(" + names + ")";
+    } else if constexpr (std::is_integral_v<T>) return "int";
     else if constexpr (std::is_floating_point_v<T>) return "float";
     else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else return "value";
+    else if constexpr (std::is_same_v<T, Vec2>) return "vec2";
+    else if constexpr (std::is_same_v<T, Vec3>) return "vec3";
+    else if constexpr (std::is_same_v<T, Vec4>) return "vec4";
+    else if constexpr (std::is_same_v<T, Color>) return "color";
+    else if constexpr (std::is_same_v<T, TemplateRef>) return "template";
+    else if constexpr (IsRef<T>::value) {
+        using Target = typename IsRef<T>::Target;
+        if constexpr (std::is_same_v<Target, GameObject>) return "ref<GameObject>";
+        else return "ref<" + Target::StaticType().name + ">";
+    } else if constexpr (IsList<T>::value) return "list<" + TypeNameOf<typename T::value_type>() + ">";
+    else if constexpr (ReflectedStruct<T>) {
+        std::string fields;
+        for (const auto& f : StructInfo<T>().fields)
+            fields += (fields.empty() ? "" : ", ") + f.name + ": " + f.typeName();
+        return "struct{" + fields + "}";
+    } else return "value";
 }
 
 // ----- component type builder ----------------------------------------------------------------
@@ -328,7 +365,7 @@ public:
     TypeBuilder& Static(std::string name, V* variable) {
         FieldInfo f;
         f.name = std::move(name);
-        f.typeName = TypeNameOf<V>();
+        f.typeName = &TypeNameOf<V>;
         f.fromData = false;
         f.get = [variable](const void*) { return Codec<V>::Get(*variable); };
         info_.statics.push_back(std::move(f));
@@ -339,7 +376,7 @@ public:
     TypeBuilder& Property(std::string name, V (*get)(const T&), void (*set)(T&, V)) {
         FieldInfo f;
         f.name = std::move(name);
-        f.typeName = TypeNameOf<V>();
+        f.typeName = &TypeNameOf<std::remove_cvref_t<V>>;
         f.fromData = set != nullptr;
         if (set)
             f.load = [set](void* owner, const Json& j, LoadContext& ctx) {
@@ -386,7 +423,7 @@ private:
         static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = std::move(name);
-        f.typeName = TypeNameOf<M>();
+        f.typeName = &TypeNameOf<M>;
         f.fromData = fromData;
         if (fromData)
             f.load = [member](void* owner, const Json& j, LoadContext& ctx) {

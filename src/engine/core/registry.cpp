@@ -1,6 +1,7 @@
 #include "engine/core/registry.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 
@@ -108,5 +109,43 @@ std::string ShortName(std::string_view qualified) {
     return std::string(pos == std::string_view::npos ? qualified : qualified.substr(pos + 2));
 }
 }  // namespace detail
+
+namespace {
+
+const char* ArgKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "none";
+        case ArgKind::Int: return "int";
+        case ArgKind::Float: return "float";
+        case ArgKind::String: return "string";
+    }
+    return "none";
+}
+
+Json DescribeFields(const std::vector<FieldInfo>& fields) {
+    Json out = Json::array();
+    for (const auto& f : fields)
+        out.push_back({{"name", f.name},
+                       {"type", f.typeName ? f.typeName() : std::string("value")},
+                       {"data", f.fromData && f.load != nullptr}});
+    return out;
+}
+
+}  // namespace
+
+Json DescribeRegistry() {
+    Json types = Json::array();
+    for (const TypeInfo* t : Registry::Get().All()) {
+        Json methods = Json::array();
+        for (const auto& m : t->methods) methods.push_back({{"name", m.name}, {"arg", ArgKindName(m.arg)}});
+        types.push_back({{"name", t->name},
+                         {"base", t->base ? Json(t->base->name) : Json(nullptr)},
+                         {"creatable", static_cast<bool>(t->create)},
+                         {"fields", DescribeFields(t->fields)},
+                         {"statics", DescribeFields(t->statics)},
+                         {"methods", std::move(methods)}});
+    }
+    return {{"types", std::move(types)}};
+}
 
 }  // namespace dovo

@@ -70,7 +70,7 @@ struct FieldError {
 
 struct FieldInfo {
     std::string name;
-    std::string typeName;
+    std::string (*typeName)() = nullptr;  // how data writes the value (see TypeNameOf)
     bool fromData = true;  // false: run-time state, query only
     std::function<void(void* owner, const Json& value, LoadContext& ctx)> load;
     std::function<FieldValue(const void* owner)> get;
@@ -119,6 +119,11 @@ private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
     std::vector<std::unique_ptr<TypeInfo>> apart_;  // second types of a taken name
 };
+
+/// Every registered type as the scene tools see it, by name: its base, whether data can
+/// create it, its fields (how data writes them, whether data may set them), its statics and
+/// its bindable methods (the argument they take). Printed by `dovovozuzu --dump-registry`.
+Json DescribeRegistry();
 
 namespace detail {
 std::string ShortName(std::string_view qualified);

@@ -1,18 +1,17 @@
 #pragma once
-// What each quality level (0 lowest .. 3 highest) costs the renderer. The settings use levels
-// 1 to 3; software GL must hold 60 frames a second at level 2 (bench/render_bench.cpp).
+// What a quality level costs the renderer. The levels themselves are data: the project lists
+// them (assets/project.json, "qualityLevels", index 0 lowest), and that list is the one place
+// a level is defined; a key a level leaves out takes the default below. Software GL must hold
+// 60 frames a second at level 2 (bench/window/render_bench.cpp).
 namespace dovo {
 
 struct QualityProfile {
-    float renderScale = 1;     // 3D picture resolution relative to the window
-    bool shadows = false;      // shadow map from the main light
-    int shadowMapSize = 0;     // texels per side
-    float shadowDistance = 0;  // metres in front of the camera that receive shadows
+    float renderScale = 1;      // 3D picture resolution relative to the window, (0, 2]
+    bool shadows = false;       // shadow map from the main light
+    int shadowMapSize = 2048;   // texels per side, when shadows are on
+    float shadowDistance = 70;  // metres in front of the camera that receive shadows
+    float drawDistance = 0;     // metres beyond which meshes are not drawn; 0: the camera's far
+                                // plane
 };
-
-inline constexpr int kQualityLevels = 4;
-
-/// The profile of quality level `level`; values outside 0..3 are clamped.
-QualityProfile QualityProfileFor(int level);
 
 }  // namespace dovo

@@ -80,7 +80,7 @@ void Visit(const GameObject& object, const Mat4& parent, const Frustum& frustum,
 
 }  // namespace
 
-void GatherScene(const World& world, float aspect, SceneView& out) {
+void GatherScene(const World& world, float aspect, SceneView& out, float drawDistance) {
     out.meshes.clear();
     out.particles.clear();
     out.hasCamera = false;
@@ -98,7 +98,8 @@ void GatherScene(const World& world, float aspect, SceneView& out) {
         frustum.tanY = 1 / out.projection[1][1];
         frustum.tanX = 1 / out.projection[0][0];
         frustum.nearPlane = camera->nearClipPlane;
-        frustum.farPlane = camera->farClipPlane;
+        frustum.farPlane = drawDistance > 0 ? std::min(camera->farClipPlane, drawDistance)
+                                            : camera->farClipPlane;
         frustum.valid = true;
     } else {
         out.clearColor = Color{0, 0, 0, 1};

@@ -60,7 +60,8 @@ struct SceneView {
 /// vectors' storage. Meshes of inactive objects and disabled renderers are left out; meshes
 /// outside the view stay in (they may cast shadows) with inView false. Particles are those of
 /// the enabled particle systems on active objects, fading out over the last quarter of their
-/// lives.
-void GatherScene(const World& world, float aspect, SceneView& out);
+/// lives. A `drawDistance` above 0 (metres) nearer than the camera's far plane marks the meshes
+/// beyond it as out of view, as the quality level asks.
+void GatherScene(const World& world, float aspect, SceneView& out, float drawDistance = 0);
 
 }  // namespace dovo

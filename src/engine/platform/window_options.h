@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/quality_profile.h"
+
 namespace dovo {
 
 struct WindowOptions {
@@ -22,9 +24,9 @@ struct WindowOptions {
     /// Non-empty: write a PNG there after screenshotFrames frames, then end the run.
     std::string screenshotPath;
     int screenshotFrames = 10;
-    /// The quality level (0..3) to draw at, asked every frame; unset: `quality`.
-    std::function<int()> qualityLevel;
-    int quality = 2;
+    /// What the quality level in use asks of the renderer, asked every frame so that a change
+    /// shows in the next one; unset: the default profile.
+    std::function<QualityProfile()> quality;
 };
 
 /// Removes the options above from `args` (program arguments without the program name) and

@@ -89,16 +89,16 @@ void Renderer::EnsureTarget(int width, int height) {
 }
 
 void Renderer::Render(const World& world, const UiDrawList* ui, int width, int height,
-                      int quality) {
+                      const QualityProfile& profile) {
     if (width <= 0 || height <= 0) return;
-    GatherScene(world, static_cast<float>(width) / static_cast<float>(height), view_);
-    RenderView(view_, ui, width, height, quality);
+    GatherScene(world, static_cast<float>(width) / static_cast<float>(height), view_,
+                profile.drawDistance);
+    RenderView(view_, ui, width, height, profile);
 }
 
 void Renderer::RenderView(const SceneView& view, const UiDrawList* ui, int width, int height,
-                          int quality) {
+                          const QualityProfile& profile) {
     if (width <= 0 || height <= 0) return;
-    const QualityProfile profile = QualityProfileFor(quality);
     const int sw = std::max(1, static_cast<int>(std::lround(width * profile.renderScale)));
     const int sh = std::max(1, static_cast<int>(std::lround(height * profile.renderScale)));
     const bool scaled = sw != width || sh != height;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/quality_profile.h"
 #include "engine/graphics/scene_view.h"
 #include "engine/graphics/ui_draw_list.h"
 #include "engine/render/gl.h"
@@ -42,11 +43,12 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     /// Draws `world` and then `ui` (may be null) into the default framebuffer of width x height
-    /// pixels at quality level `quality` (0..3, clamped).
-    void Render(const World& world, const UiDrawList* ui, int width, int height, int quality);
+    /// pixels as the quality level's `profile` asks (render scale, shadows, draw distance).
+    void Render(const World& world, const UiDrawList* ui, int width, int height,
+                const QualityProfile& profile);
     /// Draws an already gathered view; for benchmarks and tests that build views by hand.
     void RenderView(const SceneView& view, const UiDrawList* ui, int width, int height,
-                    int quality);
+                    const QualityProfile& profile);
     /// The picture last drawn into the default framebuffer: RGBA8, rows from the top, alpha 255.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
     const Stats& stats() const { return stats_; }

@@ -128,7 +128,34 @@ GameObject& Builder::Build(const Json& object, Transform* parent) {
     return go;
 }
 
-GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth) {
+GameObject& Builder::BuildTemplate(const Json& object) {
+    GameObject& go = BuildObject(object, nullptr, 0, true);
+    roots_.push_back(&go);
+    return go;
+}
+
+// One step of a build. Collecting, its fault is kept and the builder's place is put back,
+// so the next field, component or child is read as if the failed one were not there.
+template <class F>
+void Builder::Attempt(F&& step) {
+    if (!errors_) {
+        step();
+        return;
+    }
+    const std::string where = where_;
+    GameObject* const base = base_;
+    const std::size_t chain = templateChain_.size();
+    try {
+        step();
+    } catch (const SceneError& e) {
+        errors_->push_back(e.message);
+        where_ = where;
+        base_ = base;
+        templateChain_.resize(chain);
+    }
+}
+
+GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth, bool instanceRoot) {
     if (depth > kMaxDepth) Fail("objects nest deeper than " + std::to_string(kMaxDepth));
     if (!input.is_object()) Fail("expected an object, got " + JsonTypeName(input));
     const bool isInstance = input.contains("template");
@@ -157,35 +184,37 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
     built_.push_back(&go);
     if (parent) go.transform().SetParent(parent, false);
     GameObject* const savedBase = base_;
-    if (isInstance) base_ = &go;
+    if (isInstance || instanceRoot) base_ = &go;
 
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
         if (key == "name" || key == "components" || key == "children" || key == "template") continue;
-        if (key == "tag") {
-            if (!v.is_string()) Fail("\"tag\" must be a string");
-            const std::string tag = v.get<std::string>();
-            if (!scenes_.project().HasTag(tag)) Fail("unknown tag \"" + tag + "\" (add it to project.json)");
-            go.SetTag(tag);
-        } else if (key == "active") {
-            if (!v.is_boolean()) Fail("\"active\" must be true or false");
-            go.SetActive(v.get<bool>());
-        } else if (key == "transform") {
-            if (!v.is_object()) Fail("\"transform\" must be an object");
-            try {
-                for (auto t = v.begin(); t != v.end(); ++t) {
-                    if (t.key() == "position") go.transform().SetLocalPosition(ReadVec3(t.value(), "position"));
-                    else if (t.key() == "rotation") go.transform().SetLocalEulerAngles(ReadVec3(t.value(), "rotation"));
-                    else if (t.key() == "scale") go.transform().SetLocalScale(ReadVec3(t.value(), "scale"));
-                    else throw FieldError{"unknown transform key \"" + t.key() + "\""};
+        Attempt([&] {
+            if (key == "tag") {
+                if (!v.is_string()) Fail("\"tag\" must be a string");
+                const std::string tag = v.get<std::string>();
+                if (!scenes_.project().HasTag(tag)) Fail("unknown tag \"" + tag + "\" (add it to project.json)");
+                go.SetTag(tag);
+            } else if (key == "active") {
+                if (!v.is_boolean()) Fail("\"active\" must be true or false");
+                go.SetActive(v.get<bool>());
+            } else if (key == "transform") {
+                if (!v.is_object()) Fail("\"transform\" must be an object");
+                try {
+                    for (auto t = v.begin(); t != v.end(); ++t) {
+                        if (t.key() == "position") go.transform().SetLocalPosition(ReadVec3(t.value(), "position"));
+                        else if (t.key() == "rotation") go.transform().SetLocalEulerAngles(ReadVec3(t.value(), "rotation"));
+                        else if (t.key() == "scale") go.transform().SetLocalScale(ReadVec3(t.value(), "scale"));
+                        else throw FieldError{"unknown transform key \"" + t.key() + "\""};
+                    }
+                } catch (const FieldError& e) {
+                    Fail("transform: " + e.message);
                 }
-            } catch (const FieldError& e) {
-                Fail("transform: " + e.message);
+            } else {
+                Fail("unknown key \"" + key + "\"");
             }
-        } else {
-            Fail("unknown key \"" + key + "\"");
-        }
+        });
     }
 
     if (data.contains("components")) {
@@ -193,31 +222,35 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
         if (!comps.is_array()) Fail("\"components\" must be a list");
         const std::string objectWhere = where_;
         for (const Json& c : comps) {
-            where_ = objectWhere;
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                Fail("each component needs a \"type\"");
-            const std::string typeName = c["type"].get<std::string>();
-            const TypeInfo* type = Registry::Get().Find(typeName);
-            if (!type) Fail("unknown component type \"" + typeName + "\"");
-            if (typeName == "Transform") Fail("the transform is set with \"transform\", not as a component");
-            if (!type->create) Fail("component type \"" + typeName + "\" cannot be created (abstract)");
-            Component* component = go.AddComponent(*type);
-            where_ = objectWhere + ": component " + typeName;
-            for (auto f = c.begin(); f != c.end(); ++f) {
-                if (f.key() == "type") continue;
-                const FieldInfo* field = type->FindField(f.key());
-                if (!field) Fail("unknown field \"" + f.key() + "\"");
-                if (!field->fromData || !field->load) Fail("field \"" + f.key() + "\" is run-time state, not data");
-                const std::string fieldWhere = where_ + ": field \"" + f.key() + "\"";
-                const std::string saved = where_;
-                where_ = fieldWhere;
-                try {
-                    field->load(component, f.value(), *this);
-                } catch (const FieldError& e) {
-                    Fail(e.message);
+            Attempt([&] {
+                where_ = objectWhere;
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    Fail("each component needs a \"type\"");
+                const std::string typeName = c["type"].get<std::string>();
+                const TypeInfo* type = Registry::Get().Find(typeName);
+                if (!type) Fail("unknown component type \"" + typeName + "\"");
+                if (typeName == "Transform") Fail("the transform is set with \"transform\", not as a component");
+                if (!type->create) Fail("component type \"" + typeName + "\" cannot be created (abstract)");
+                Component* component = go.AddComponent(*type);
+                where_ = objectWhere + ": component " + typeName;
+                for (auto f = c.begin(); f != c.end(); ++f) {
+                    if (f.key() == "type") continue;
+                    Attempt([&] {
+                        const FieldInfo* field = type->FindField(f.key());
+                        if (!field) Fail("unknown field \"" + f.key() + "\"");
+                        if (!field->fromData || !field->load)
+                            Fail("field \"" + f.key() + "\" is run-time state, not data");
+                        const std::string saved = where_;
+                        where_ += ": field \"" + f.key() + "\"";
+                        try {
+                            field->load(component, f.value(), *this);
+                        } catch (const FieldError& e) {
+                            Fail(e.message);
+                        }
+                        where_ = saved;
+                    });
                 }
-                where_ = saved;
-            }
+            });
         }
         where_ = objectWhere;
     }
@@ -227,7 +260,7 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
         if (!children.is_array()) Fail("\"children\" must be a list");
         const std::string objectWhere = where_;
         for (const Json& child : children) {
-            BuildObject(child, &go.transform(), depth + 1);
+            Attempt([&] { BuildObject(child, &go.transform(), depth + 1); });
             where_ = objectWhere;
         }
     }
@@ -269,10 +302,12 @@ void Builder::Resolve() {
         where_ = p.where;
         const bool absolute = !p.path.empty() && p.path.front() == '/';
         if (validateOnly_ && absolute) continue;  // a template's scene references are checked where it is used
-        GameObject* target = Lookup(p);
-        if (!target) Fail("no object at path \"" + p.path + "\"");
-        const std::string error = p.assign(*target);
-        if (!error.empty()) Fail(error);
+        Attempt([&] {
+            GameObject* target = Lookup(p);
+            if (!target) Fail("no object at path \"" + p.path + "\"");
+            const std::string error = p.assign(*target);
+            if (!error.empty()) Fail(error);
+        });
     }
     pending_.clear();
     where_.clear();

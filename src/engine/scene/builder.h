@@ -27,6 +27,11 @@ public:
 
     /// Builds one object (and its subtree) detached from the hierarchy. Throws SceneError.
     GameObject& Build(const Json& object, Transform* parent);
+    /// Builds a template's own data as an instance of it: its paths start at its root.
+    GameObject& BuildTemplate(const Json& object);
+    /// From now on a fault in a field, component, child or reference goes to `sink` and the
+    /// build goes on with the rest, so that a checker can list them all (null: throw).
+    void CollectErrors(std::vector<std::string>* sink) { errors_ = sink; }
     /// Resolves every reference collected while building. Throws SceneError.
     void Resolve();
     /// Destroys everything built so far (after a failure, or after validation).
@@ -46,7 +51,9 @@ private:
         std::string where;
         GameObject* base;  // template instance root the path is relative to; null: the scene
     };
-    GameObject& BuildObject(const Json& object, Transform* parent, int depth);
+    GameObject& BuildObject(const Json& object, Transform* parent, int depth, bool instanceRoot = false);
+    template <class F>
+    void Attempt(F&& step);
     Json Expand(const Json& instance, int depth);
     [[noreturn]] void Fail(const std::string& why) const;
     GameObject* Lookup(const Pending& p) const;
@@ -62,6 +69,7 @@ private:
     GameObject* base_ = nullptr;
     std::vector<std::string> templateChain_;  // templates whose instances are being built
     bool sceneFile_ = false;
+    std::vector<std::string>* errors_ = nullptr;
 };
 
 /// Parses scene or template text. Throws SceneError "FILE: parse error at line L, column C: ..."

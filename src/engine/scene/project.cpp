@@ -16,6 +16,47 @@ bool Project::HasTag(const std::string& tag) const {
     return tag == "Untagged" || std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
+namespace {
+
+// The keys of one quality level besides its name; each left out keeps QualityProfile's default.
+bool ReadQualityProfile(const nlohmann::json& level, QualityProfile& out, std::string& why) {
+    auto bad = [&why](std::string message) {
+        why = std::move(message);
+        return false;
+    };
+    for (auto it = level.begin(); it != level.end(); ++it) {
+        const std::string& key = it.key();
+        const auto& v = it.value();
+        if (key == "name") continue;
+        if (key == "shadows") {
+            if (!v.is_boolean()) return bad("shadows must be true or false");
+            out.shadows = v.get<bool>();
+        } else if (key == "shadowMapSize") {
+            if (!v.is_number_integer() || v.get<long long>() < 256 || v.get<long long>() > 8192)
+                return bad("shadowMapSize must be a whole number from 256 to 8192");
+            out.shadowMapSize = v.get<int>();
+        } else if (key == "renderScale" || key == "shadowDistance" || key == "drawDistance") {
+            if (!v.is_number()) return bad(key + " must be a number");
+            const float value = v.get<float>();
+            if (key == "renderScale") {
+                if (!(value > 0 && value <= 2)) return bad("renderScale must lie in (0, 2]");
+                out.renderScale = value;
+            } else if (key == "shadowDistance") {
+                if (!(value > 0)) return bad("shadowDistance must be more than 0");
+                out.shadowDistance = value;
+            } else {
+                if (!(value >= 0)) return bad("drawDistance must be 0 or more");
+                out.drawDistance = value;
+            }
+        } else {
+            return bad(key + ": unknown key");
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool LoadProject(const std::filesystem::path& file, Project& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -57,14 +98,8 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
                     return fail(key, "each level needs a name");
                 QualityLevel q;
                 q.name = e["name"].get<std::string>();
-                if (e.contains("renderScale")) {
-                    if (!e["renderScale"].is_number()) return fail(key, "renderScale must be a number");
-                    q.renderScale = e["renderScale"].get<float>();
-                }
-                if (e.contains("shadows")) {
-                    if (!e["shadows"].is_boolean()) return fail(key, "shadows must be true or false");
-                    q.shadows = e["shadows"].get<bool>();
-                }
+                std::string why;
+                if (!ReadQualityProfile(e, q.profile, why)) return fail(key + ": " + q.name, why);
                 p.qualityLevels.push_back(q);
             }
         } else if (key == "defaultQuality") {
@@ -75,7 +110,7 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
         }
     }
     if (p.scenes.empty()) return fail("scenes", "the project needs at least one scene");
-    if (p.qualityLevels.empty()) p.qualityLevels.push_back({"Default", 1, false});
+    if (p.qualityLevels.empty()) p.qualityLevels.push_back({"Default", {}});
     p.defaultQuality = std::clamp(p.defaultQuality, 0, static_cast<int>(p.qualityLevels.size()) - 1);
     out = std::move(p);
     return true;

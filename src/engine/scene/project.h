@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/quality_profile.h"
+
 namespace dovo {
 
 struct QualityLevel {
     std::string name;
-    float renderScale = 1;  // render resolution relative to the window
-    bool shadows = false;
+    QualityProfile profile;
 };
 
 struct Project {

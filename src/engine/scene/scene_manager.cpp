@@ -30,6 +30,15 @@ bool IsPlainName(const std::string& name) {
     return name.find("..") == std::string::npos && name.front() != '.';
 }
 
+// A scene is an object with a list "objects" and nothing else; "" when `data` is one.
+std::string SceneShapeError(const Json& data, const std::string& fileName) {
+    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
+        return fileName + ": a scene is an object with a list \"objects\"";
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (it.key() != "objects") return fileName + ": unknown key \"" + it.key() + "\"";
+    return {};
+}
+
 }  // namespace
 
 SceneManager::SceneManager(World& world, std::filesystem::path assetsDir)
@@ -60,10 +69,7 @@ std::string SceneManager::LoadFile(const std::string& name, const std::filesyste
     } catch (const SceneError& e) {
         return e.message;
     }
-    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
-        return fileName + ": a scene is an object with a list \"objects\"";
-    for (auto it = data.begin(); it != data.end(); ++it)
-        if (it.key() != "objects") return fileName + ": unknown key \"" + it.key() + "\"";
+    if (std::string error = SceneShapeError(data, fileName); !error.empty()) return error;
 
     // Build the whole new scene before the old one goes, so a broken file loses nothing.
     Builder builder(world_, *this, fileName);
@@ -185,6 +191,42 @@ GameObject* SceneManager::Instantiate(const TemplateRef& tmpl, const Vec3& posit
     }
     world_.Place(*root, parent);
     return root;
+}
+
+std::vector<std::string> SceneManager::CheckFile(const std::filesystem::path& file) {
+    const std::string fileName = file.string();
+    std::string text;
+    if (!ReadText(file, text)) return {fileName + ": cannot be read"};
+    Json data;
+    try {
+        data = ParseSceneText(text, fileName);
+    } catch (const SceneError& e) {
+        return {e.message};
+    }
+    std::vector<std::string> errors;
+    // A template is checked as its instances use it: its paths start at its own root, and its
+    // references into the scene are checked where it is used.
+    const bool scene = data.is_object() && data.contains("objects");
+    Builder builder(world_, *this, fileName, !scene);
+    builder.CollectErrors(&errors);
+    const auto attempt = [&errors](auto&& step) {
+        try {
+            step();
+        } catch (const SceneError& e) {
+            errors.push_back(e.message);
+        }
+    };
+    if (!scene) {
+        attempt([&] { builder.BuildTemplate(data); });
+    } else if (std::string error = SceneShapeError(data, fileName); !error.empty()) {
+        errors.push_back(error);
+    } else {
+        builder.SetSceneFile(true);
+        for (const Json& object : data["objects"]) attempt([&] { builder.Build(object, nullptr); });
+    }
+    attempt([&] { builder.Resolve(); });
+    builder.Discard();
+    return errors;
 }
 
 GameObject* SceneManager::CreateFromJson(const Json& object, Transform* parent, std::string& error) {

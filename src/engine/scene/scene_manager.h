@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/template.h"
@@ -57,6 +58,9 @@ public:
     /// awake on return. Null (and a log line) when the template's data cannot be built.
     GameObject* Instantiate(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
+    /// Reads a scene or a template file (told apart by their shape) as a load would, without
+    /// loading or running it: every fault, each naming the file and its place; empty when clean.
+    std::vector<std::string> CheckFile(const std::filesystem::path& file);
     /// Builds an object tree from JSON under parent (null: root) and places it; for tests.
     GameObject* CreateFromJson(const nlohmann::json& object, Transform* parent, std::string& error);
 

@@ -66,6 +66,7 @@ struct Codec<Binding, void> {
     static void Load(Binding& out, const Json& j, LoadContext& ctx) {
         LoadBinding(out, j, ctx, ArgKind::None);
     }
+    static std::string Name() { return "binding"; }
     static FieldValue Get(const Binding& v) { return BindingValue(v); }
 };
 

@@ -65,6 +65,7 @@ struct Codec<Event<Args...>, void> {
     static void Load(Event<Args...>& out, const Json& j, LoadContext& ctx) {
         LoadBindingList(out.bindings, j, ctx, Event<Args...>::kDynamic);
     }
+    static std::string Name() { return "event"; }
     static FieldValue Get(const Event<Args...>& v) { return BindingListValue(v.bindings); }
 };
 

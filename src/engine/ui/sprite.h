@@ -82,6 +82,7 @@ template <>
 struct Codec<SpriteRef, void> {
     static void Load(SpriteRef& out, const Json& j, LoadContext& ctx);
     static FieldValue Get(const SpriteRef& v);
+    static std::string Name() { return "sprite"; }
 };
 
 }  // namespace dovo

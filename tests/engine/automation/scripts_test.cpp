@@ -1,12 +1,15 @@
 // Every tests/scripts/NAME.script plays the real game through the executable, as QA would, and
 // its standard output must equal NAME.expected exactly: the same script, data directory and
 // seed give the same output every run. A script's first line may hold options after
-// "# args:" (for example "# args: --seed 7 --ads nofill").
+// "# args:" (for example "# args: --seed 7 --ads nofill"). A line "# next run" starts a second
+// run of the game on the same data directory (after a `crash`, say, to see what survived it);
+// the runs' outputs follow one another in the .expected file.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +46,19 @@ std::vector<fs::path> Scripts() {
     return out;
 }
 
+// The runs of a script: its text cut at each "# next run" line.
+std::vector<std::string> Runs(const std::string& text) {
+    std::vector<std::string> runs(1);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line == "# next run")
+            runs.emplace_back();
+        else
+            runs.back() += line + "\n";
+    }
+    return runs;
+}
+
 class ScriptPlay : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(ScriptPlay, OutputMatchesTheExpectedFile) {
@@ -56,12 +72,23 @@ TEST_P(ScriptPlay, OutputMatchesTheExpectedFile) {
     const fs::path data = fs::temp_directory_path() /
                           ("dovo-scriptplay-" + std::to_string(::getpid()) + "-" + script.stem().string());
     fs::remove_all(data);
-    int status = 0;
-    const std::string out = RunCommand(std::string(DOVO_EXE) + " --headless --quiet --data-dir " + data.string() +
-                                    " --script " + script.string() + " " + args,
-                                status);
+    const std::vector<std::string> runs = Runs(ReadFile(script));
+    std::string out;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const fs::path part = fs::temp_directory_path() / ("dovo-scriptplay-" + std::to_string(::getpid()) + "-" +
+                                                           script.stem().string() + "-" + std::to_string(i) + ".script");
+        std::ofstream(part) << runs[i];
+        int status = 0;
+        const std::string played = RunCommand("exec " + std::string(DOVO_EXE) + " --headless --quiet --data-dir " +
+                                                  data.string() + " --script " + part.string() + " " + args,
+                                              status);
+        fs::remove(part);
+        out += played;
+        // A run that ends in `crash` is killed, as the command promises; any other ends with 0.
+        const bool crashed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        EXPECT_TRUE(crashed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "run " << i << ":\n" << played;
+    }
     fs::remove_all(data);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_EQ(out, ReadFile(expected)) << script;
 }
 

@@ -591,8 +591,11 @@ TEST(ProjectTest, ReadsTheFixtureProject) {
     EXPECT_FALSE(project.HasTag("Enemy"));
     ASSERT_EQ(project.qualityLevels.size(), 3u);
     EXPECT_EQ(project.qualityLevels[0].name, "Low");
-    EXPECT_FLOAT_EQ(project.qualityLevels[0].renderScale, 0.5f);
-    EXPECT_TRUE(project.qualityLevels[2].shadows);
+    EXPECT_FLOAT_EQ(project.qualityLevels[0].profile.renderScale, 0.5f);
+    EXPECT_FALSE(project.qualityLevels[0].profile.shadows);
+    EXPECT_TRUE(project.qualityLevels[2].profile.shadows);
+    EXPECT_EQ(project.qualityLevels[2].profile.shadowMapSize, dovo::QualityProfile{}.shadowMapSize)
+        << "a key left out keeps the default";
     EXPECT_EQ(project.defaultQuality, 2);
 }
 
@@ -616,7 +619,15 @@ TEST(ProjectTest, BadProjectFilesAreReported) {
         {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "renderScale": "half"}]})",
          "renderScale must be a number"},
         {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "shadows": 1}]})",
-         "shadows must be true or false"},
+         "qualityLevels: Low: shadows must be true or false"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "renderScale": 0}]})",
+         "renderScale must lie in (0, 2]"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Hi", "shadowMapSize": 100000}]})",
+         "shadowMapSize must be a whole number from 256 to 8192"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Hi", "drawDistance": -5}]})",
+         "drawDistance must be 0 or more"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Hi", "fancy": true}]})",
+         "qualityLevels: Hi: fancy: unknown key"},
         {R"({"scenes": ["Main"], "defaultQuality": "1"})",
          "defaultQuality: expected a whole number"},
         {R"({"scenes": ["Main"], "levels": []})", "levels: unknown key"},

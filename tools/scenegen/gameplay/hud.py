@@ -3,6 +3,7 @@
 from ..core import Ref, binding
 from .. import theme, ui
 from .common import CHASE_CAMERA, call
+from .panels import CHOOSER
 
 
 def chip(name, r, children, active=True):
@@ -54,6 +55,10 @@ def play_panel():
         ui.button("ChangeCameraButton", "CAM", ui.rect((0, 1), pos=(104, -18), size=(68, 68)),
                   theme.BLUE, [binding(CHASE_CAMERA, "ChaseCamera", "Snap")], sprite="circle",
                   size=20),
+        # Opens the control-scheme chooser; the game stops while it is up.
+        ui.button("ChangeControlButton", "CTRL", ui.rect((0, 1), pos=(186, -18), size=(68, 68)),
+                  theme.BLUE, [binding(CHOOSER, "ChangeControl", "Open")], sprite="circle",
+                  size=18),
         # Above the pedals that the vehicle package draws in the bottom right corner.
         ui.button("PickupTrashButton", "PICK\nUP", ui.rect((1, 0.5), pivot=(1, 0.5),
                                                          pos=(-40, 40), size=(160, 160)),

@@ -2,13 +2,12 @@
 that checks it and writes it with its templates."""
 
 import argparse
-import json
 import os
 import random
 import sys
 
-from ..core import (GenError, ROOT, Ref, check_scene, obj, omit_unregistered, read_registry,
-                    unknown_types, write_json)
+from ..core import (GenError, ROOT, Output, Ref, add_arguments, check_scene, obj,
+                    omit_unregistered, read_registry, read_tags, unknown_types)
 from .. import roster, theme, ui
 from .common import CHASE_CAMERA, HUD, MANAGER, MANAGER_TYPE, SKY, look_from
 from .city import city
@@ -16,7 +15,8 @@ from .vehicles import vehicles
 from .zones import TEMPLATE_DIR, templates
 from .levels import levels, open_world
 from .hud import mini_map, notice, play_panel
-from .panels import complete_panel, description_panel, fail_panel, garbage_panel, pause_panel
+from .panels import (change_control_panel, complete_panel, description_panel, fail_panel,
+                     garbage_panel, pause_panel)
 
 SCENE_FILE = os.path.join(ROOT, "assets", "scenes", "DovovOzuzuGameplay.json")
 OBJECT_BUDGET = 2500
@@ -29,7 +29,8 @@ def canvas():
         notice("TruckIsFullText", "Your vehicle is full! Time to empty it.", theme.RED, -150),
         notice("NavigatingText", "Follow the radar to the drop-off point", theme.BLUE, -150),
         mini_map(),
-        description_panel(), pause_panel(), garbage_panel(), complete_panel(), fail_panel()])
+        description_panel(), pause_panel(), garbage_panel(), complete_panel(), fail_panel(),
+        change_control_panel()])
 
 
 def sounds():
@@ -127,24 +128,24 @@ def show(objects, path):
         level = found.get("children", [])
 
 
-def main(argv, prog=None, description=None):
+def main(argv, prog="gen_gameplay_scene", description=None):
     ap = argparse.ArgumentParser(prog=prog, description=description)
     mode = ap.add_mutually_exclusive_group()
     mode.add_argument("--omit-unregistered", action="store_true",
-                      help="leave out component types not registered in src/")
+                      help="leave out component types the game does not register")
     mode.add_argument("--keep-unregistered", action="store_true",
-                      help="write component types not registered in src/, unchecked")
+                      help="write component types the game does not register, unchecked")
     ap.add_argument("--out", default=SCENE_FILE, help="file to write")
     ap.add_argument("--show", action="append", default=[], metavar="PATH",
                     help="start this object shown (to look at it without the game code); "
                          "never for the committed file")
+    add_arguments(ap)
     args = ap.parse_args(argv)
 
-    types = read_registry(os.path.join(ROOT, "src"))
-    with open(os.path.join(ROOT, "assets", "project.json"), encoding="utf-8") as fh:
-        tags = set(json.load(fh)["tags"])
     objects = build_scene()
     try:
+        types = read_registry(args.game)
+        tags = read_tags()
         for path in args.show:
             show(objects, path)
         missing = unknown_types(objects, types)
@@ -152,7 +153,7 @@ def main(argv, prog=None, description=None):
             left = omit_unregistered(objects, types)
             print("left out (not registered yet): " + ", ".join(left))
         elif missing and not args.keep_unregistered:
-            raise GenError("not registered in src/: " + ", ".join(missing) +
+            raise GenError("not registered in the game: " + ", ".join(missing) +
                            " (use --omit-unregistered or --keep-unregistered)")
         tmpls = templates()
         by_name = {t["name"]: t for t in tmpls}
@@ -160,14 +161,12 @@ def main(argv, prog=None, description=None):
             check_scene([t], types, tags, templates=by_name, relative=True)
         count = check_scene(objects, types, tags, OBJECT_BUDGET, templates=by_name)
     except GenError as e:
-        print(f"gen_gameplay_scene: {e}", file=sys.stderr)
+        print(f"{prog}: {e}", file=sys.stderr)
         return 1
-    size = write_json(args.out, {"objects": objects})
+    out = Output(args.check)
+    size = out.write(args.out, {"objects": objects})
     for t in tmpls:
-        write_json(os.path.join(TEMPLATE_DIR, t["name"] + ".json"), t)
-    print(f"{os.path.relpath(args.out, ROOT)}: {count} objects, {size // 1024} KiB")
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+        out.write(os.path.join(TEMPLATE_DIR, t["name"] + ".json"), t)
+    if not args.check:
+        print(f"{os.path.relpath(args.out, ROOT)}: {count} objects, {size // 1024} KiB")
+    return out.finish(prog)

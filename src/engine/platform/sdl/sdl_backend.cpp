@@ -213,7 +213,7 @@ double SdlBackend::NextDelta() {
 bool SdlBackend::Present() {
     int width = 0, height = 0;
     window_->DrawableSize(width, height);
-    const int quality = options_.qualityLevel ? options_.qualityLevel() : options_.quality;
+    const QualityProfile quality = options_.quality ? options_.quality() : QualityProfile{};
     session_->Present();
     renderer_->Render(world_, &session_->ui(), width, height, quality);
     ++frames_;

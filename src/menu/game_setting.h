@@ -1,0 +1,61 @@
+#pragma once
+// The settings panel of the main menu: the touch control scheme (four buttons), the graphics
+// quality (a slider with three positions: its minimum, 1 and its maximum), sound on or off (a
+// slider used as a switch), the ad-relevance choice (two buttons in a popup that takes the
+// place of SettingL while it is open) and a link to the privacy policy.
+//
+// Every choice is kept in the progress store. When the panel starts it restores the scheme,
+// moves the sliders to the stored positions (keeping the scene's positions while nothing is
+// stored) and applies them, and restores the ad-relevance buttons. The stored quality and
+// sound are also applied when the game starts (stored_settings.h). Main thread only.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+
+namespace game {
+
+class GameSetting : public dovo::Behaviour {
+    DOVO_COMPONENT(GameSetting)
+
+    // Scene data.
+    dovo::Ref<dovo::GameObject> Gdpr_PopUp;  // the ad-relevance popup
+    dovo::Ref<dovo::GameObject> SettingL;    // what the popup replaces while it is open
+    dovo::Ref<dovo::Button> TiltB;           // scheme 1
+    dovo::Ref<dovo::Button> SteeringB;       // scheme 2
+    dovo::Ref<dovo::Button> ArrowB;          // scheme 0
+    dovo::Ref<dovo::Button> JoyStickB;       // scheme 3
+    dovo::Ref<dovo::Slider> graphicsSlider;  // minimum, 1, maximum: quality levels 1, 2, 3
+    dovo::Ref<dovo::Slider> volumeSlider;    // minimum: sound off; maximum: sound on
+    dovo::Ref<dovo::Button> ReleventAds;     // "ShowRelevant"
+    dovo::Ref<dovo::Button> LessReleventAds; // "ShowLessRelevant"
+    std::string PPLink;                      // the privacy policy's address
+
+    /// A scheme button (0 arrows, 1 tilt, 2 steering wheel, 3 joystick): the vehicle package
+    /// uses it from now on, the buttons show it and "Control" keeps it. Any other value only
+    /// sets the time scale, which every choice sets back to 1.
+    void SetMobileController(int index);
+    /// The graphics slider moved: its minimum, 1 or maximum sets the engine's quality level 1,
+    /// 2 or 3 and writes 0, 1 or 2 to "QualitySetting"; a value in between changes nothing.
+    void ChangeGraphics();
+    /// The volume slider moved: its minimum pauses all sound and writes 0 to "SoundOnOrOff",
+    /// its maximum lifts the pause and writes 1; a value in between changes nothing.
+    void ChangeVolume();
+    /// "ShowRelevant" or "ShowLessRelevant": the choice shown on the two buttons and written to
+    /// "Gdpr". Anything else changes nothing.
+    void OnGdpr(std::string WhichOne);
+    /// "GDPR" opens the ad-relevance popup in place of SettingL, "OnCrossGdprPopUp" closes it
+    /// and brings SettingL back; any other name leaves SettingL hidden.
+    void OnGameSettings(std::string ButtonName);
+    /// Opens PPLink with the device's handler for addresses.
+    void OnPrivacyPolicy();
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game
