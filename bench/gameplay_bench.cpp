@@ -3,6 +3,8 @@
 // it at 60 frames a second. Arg 0: the gameplay test fixture (three levels, five vehicles,
 // every panel); arg 1: the real city scene of assets/ (about 1,650 objects).
 #include <benchmark/benchmark.h>
+
+#include "support/temp_dir.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,13 +25,11 @@ using namespace game;
 namespace {
 
 void BM_GameplayFrameDriving(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("dovo-gameplay-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const dovo::test::TempDir dir("gameplay-bench");
     dovo::AppOptions options;
     options.headless = true;
     options.quiet = true;
-    options.dataDir = dir.string();
+    options.dataDir = dir.path().string();
     if (state.range(0) == 0) options.assetsDir = std::string(DOVO_FIXTURES) + "/gameplay";
     {
         dovo::App app(options);
@@ -61,7 +61,6 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
         state.counters["moved_m"] = glm::length(end - start);
         state.counters["speed_kmh"] = dovo::VehicleController::Player(world)->speedKmh();
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GameplayFrameDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/graphics/scene_view.h"
-#include "engine/platform/drive_controls_view.h"
+#include "engine/vehicle/drive_controls_view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw.h"
 #include "window/stand_in_city.h"

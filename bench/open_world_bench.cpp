@@ -5,6 +5,8 @@
 // marker, the minimap, every panel; the truck circles clear of the zones, so it never stops.
 // Arg 1: the real city scene of assets/, the truck circling from where the scene puts it.
 #include <benchmark/benchmark.h>
+
+#include "support/temp_dir.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,13 +26,11 @@ using namespace game;
 namespace {
 
 void BM_OpenWorldFrameDriving(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("dovo-open-world-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const dovo::test::TempDir dir("open-world-bench");
     dovo::AppOptions options;
     options.headless = true;
     options.quiet = true;
-    options.dataDir = dir.string();
+    options.dataDir = dir.path().string();
     const bool fixture = state.range(0) == 0;
     if (fixture) options.assetsDir = std::string(DOVO_FIXTURES) + "/vehicles";
     {
@@ -65,7 +65,6 @@ void BM_OpenWorldFrameDriving(benchmark::State& state) {
         state.counters["markers"] =
             static_cast<double>(world.FindObjectsOfType<MapMarker>().size());
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OpenWorldFrameDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

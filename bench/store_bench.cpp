@@ -7,18 +7,15 @@
 
 #include "engine/core/log.h"
 #include "engine/store/store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 // One flush as the game does it after a burst of writes: 100 writes (half integers, half
 // strings) to a fixed set of keys, each with a new value, then one durable commit.
 void BM_StoreFlush100Writes(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        state.SkipWithError("cannot create a temporary directory");
-        return;
-    }
-    const std::filesystem::path dir = pattern;
+    const dovo::test::TempDir temp("store-bench");
+    const std::filesystem::path& dir = temp.path();
     {
         std::string error;
         auto store = dovo::Store::Open(dir, error);
@@ -39,7 +36,6 @@ void BM_StoreFlush100Writes(benchmark::State& state) {
         }
         state.SetItemsProcessed(state.iterations() * 100);
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StoreFlush100Writes)->Unit(benchmark::kMicrosecond);
 

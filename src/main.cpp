@@ -5,21 +5,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/app/app.h"
 #include "engine/app/application.h"
+#include "engine/app/headless_backend.h"
 #include "engine/app/stop_signals.h"
 #include "engine/automation/runner.h"
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/platform/window_options.h"
 #include "engine/scene/scene_check.h"
 #include "engine/scene/scene_manager.h"
-#include "menu/stored_settings.h"
 #ifdef DOVO_HAS_FRONTEND
 #include "engine/platform/sdl/run_windowed.h"
-#include "engine/platform/window_options.h"
 #endif
 
 namespace {
@@ -50,16 +52,60 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-bool ParseNumber(const char* text, long long min, long long max, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
-    return end && *end == '\0' && end != text && out >= min && out <= max;
+int Fail(const std::string& why, int code) {
+    std::fprintf(stderr, "dovovozuzu: %s\n", why.c_str());
+    return code;
 }
 
 // The status of an orderly end: the signal that asked for it, or whether the store was saved.
 int EndStatus(bool saved) {
     if (const int sig = dovo::StopSignal()) return dovo::ExitStatusForSignal(sig);
     return saved ? 0 : dovo::kExitNotSaved;
+}
+
+/// The scripted headless run: the commands of --script, then exit.
+int RunScript(dovo::App& app) {
+    const std::string& script = app.options().script;
+    dovo::ScriptRunner runner(app, std::cout, std::cerr);
+    int code = 0;
+    if (script == "-") {
+        code = runner.Run(std::cin, "<stdin>");
+    } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(script, ec))
+            return Usage("the script \"" + script + "\" is a directory, not a file");
+        std::ifstream in(script);
+        if (!in) return Usage("cannot read the script \"" + script + "\"");
+        code = runner.Run(in, script);
+    }
+    const bool saved = app.Shutdown();
+    return code == 0 ? EndStatus(saved) : code;
+}
+
+/// Where the frames of an unscripted run come from: the virtual clock or the window. Null
+/// when there is none; `error` then says why, unless the backend has logged it.
+std::unique_ptr<dovo::Backend> OpenBackend(dovo::App& app, const dovo::WindowOptions& window,
+                                            std::string& error) {
+    const dovo::AppOptions& options = app.options();
+    if (options.headless) return std::make_unique<dovo::HeadlessBackend>(options.fps, options.frames);
+#ifdef DOVO_HAS_FRONTEND
+    auto backend = dovo::OpenWindow(app.world(), window, error);
+    if (!backend) {
+        dovo::LogError("PLATFORM: " + error);
+        error.clear();
+    }
+    return backend;
+#else
+    (void)window;
+    error = "this build has no window; run with --headless";
+    return nullptr;
+#endif
+}
+
+bool ParseNumber(const char* text, long long min, long long max, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end && *end == '\0' && end != text && out >= min && out <= max;
 }
 
 }  // namespace
@@ -69,8 +115,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool headless = false;
     for (const auto& a : args) headless = headless || a == "--headless";
-#ifdef DOVO_HAS_FRONTEND
     dovo::WindowOptions window;
+#ifdef DOVO_HAS_FRONTEND
     if (!headless) {
         if (const std::string e = dovo::TakeWindowArgs(args, window); !e.empty()) return Usage(e);
     }
@@ -147,61 +193,18 @@ int main(int argc, char** argv) {
     std::string error;
     // A script's leading `pref` lines run before the first scene loads: the runner loads it.
     const int started = options.script.empty() ? app.Start(error) : app.Open(error);
-    if (const int code = started; code != 0) {
-        std::fprintf(stderr, "dovovozuzu: %s\n", error.c_str());
-        return code;
-    }
-    // Before the first frame: a player who turned the sound off hears nothing of the start.
-    game::ApplyStoredSettings();
+    if (started != 0) return Fail(error, started);
+    if (!options.script.empty()) return RunScript(app);
 
-    if (!options.headless) {
-#ifdef DOVO_HAS_FRONTEND
-        window.assetRoot = app.scenes().assetsDir().string();
-        window.quality = [] { return dovo::Application::Get().qualityProfile(); };
-        dovo::FrameApp frames;
-        frames.step = [&app](double dt) {
-            app.Frame(dt);
-            // A scene that cannot be loaded at run time leaves the current one playing.
-            (void)app.scenes().TakeLoadError();
-        };
-        frames.quitRequested = [] {
-            return dovo::Application::Get().quitRequested() || dovo::StopSignal() != 0;
-        };
-        bool saved = true;
-        frames.onQuit = [&app, &saved] { saved = app.Shutdown(); };
-        const int code = dovo::RunWindowed(app.world(), frames, window);
-        return code == 0 ? EndStatus(saved) : code;
-#else
-        std::fprintf(stderr, "dovovozuzu: this build has no window; run with --headless\n");
-        return 2;
-#endif
+    window.assetRoot = app.scenes().assetsDir().string();
+    window.quality = [] { return dovo::Application::Get().qualityProfile(); };
+    std::unique_ptr<dovo::Backend> backend = OpenBackend(app, window, error);
+    if (!backend) {
+        app.Shutdown();
+        return error.empty() ? 1 : Fail(error, 2);
     }
-
-    if (!options.script.empty()) {
-        dovo::ScriptRunner runner(app, std::cout, std::cerr);
-        int code = 0;
-        if (options.script == "-") {
-            code = runner.Run(std::cin, "<stdin>");
-        } else {
-            std::error_code ec;
-            if (std::filesystem::is_directory(options.script, ec))
-                return Usage("the script \"" + options.script + "\" is a directory, not a file");
-            std::ifstream in(options.script);
-            if (!in) return Usage("cannot read the script \"" + options.script + "\"");
-            code = runner.Run(in, options.script);
-        }
-        const bool saved = app.Shutdown();
-        return code == 0 ? EndStatus(saved) : code;
-    }
-
-    // Without a script: run until the game quits (or --frames), for smoke tests.
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        app.Frame(1.0 / options.fps);
-        if (const std::string e = app.scenes().TakeLoadError(); !e.empty()) {
-            std::fprintf(stderr, "dovovozuzu: %s\n", e.c_str());
-            return 2;
-        }
-        if (dovo::Application::Get().quitRequested() || dovo::StopSignal()) break;
-    }
-    return EndStatus(app.Shutdown());
+    // Without a script: frames until the game quits, the window closes or --frames.
+    const int code = app.Run(*backend, error);
+    if (!error.empty()) Fail(error, code);
+    return code;
 }

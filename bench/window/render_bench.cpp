@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/drive_controls_view.h"
+#include "engine/vehicle/drive_controls_view.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/platform/window_options.h"
 #include "engine/render/gl.h"

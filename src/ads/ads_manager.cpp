@@ -58,8 +58,6 @@ const AdsManager::FullScreenKind<RewardedInterstitialAd> AdsManager::kRewardedIn
     &Sdk::LoadRewardedInterstitialAd,
     &AdsManager::LoadRewardedInterstitialAd_Admob};
 
-dovo::Ref<AdsManager> AdsManager::instance;
-
 DOVO_REFLECT(AdsManager, type) {
     using Rating = AdsManager::MaximumAdContentRatting;
     dovo::RegisterEnum<Rating>({{"G", Rating::G},
@@ -146,22 +144,9 @@ float ReloadDelay(int failures) { return static_cast<float>(1 << std::clamp(fail
 
 // ----- creation and lifecycle ------------------------------------------------------------------
 
-AdsManager& AdsManager::Instance() {
-    if (AdsManager* live = instance.Get()) return *live;
-    dovo::GameObject& object = dovo::World::Current().CreateObject("AdsManager");
-    AdsManager* manager = object.AddComponent<AdsManager>();  // wakes at once
-    instance = manager;
-    return *manager;
-}
-
 void AdsManager::Awake() {
     // A later scene's manager: the first one keeps its ads and configuration.
-    if (instance && instance.Get() != this) {
-        world().DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
+    if (!ClaimInstance(*this)) return;
     KeepPanelWithManager();
     if (!dovo::Prefs::HasKey(keys::IsAdRemoved))
         dovo::Prefs::SetString(keys::IsAdRemoved, keys::AdsOn);

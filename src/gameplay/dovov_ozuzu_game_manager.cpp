@@ -4,7 +4,8 @@
 
 #include "ads/ads_manager.h"
 #include "ads/reward_targets.h"
-#include "engine/anim/audio.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/anim/animator.h"
-#include "engine/anim/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"

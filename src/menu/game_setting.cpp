@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/app/application.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"

@@ -1,6 +1,7 @@
 #include "menu/stored_settings.h"
 
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
+#include "engine/app/app.h"
 #include "engine/app/application.h"
 #include "engine/store/prefs.h"
 #include "state/progress_keys.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/anim/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -56,10 +56,11 @@ std::string Missing(std::initializer_list<const char*> types) {
         if (!dovo::Registry::Get().Find(t)) out += std::string(out.empty() ? "" : ", ") + t;
     return out;
 }
-#define SKIP_WITHOUT(...)                                                        \
-    do {                                                                         \
-        const std::string missing = Missing({__VA_ARGS__});                      \
-        if (!missing.empty()) GTEST_SKIP() << "not registered yet: " << missing; \
+// A type the scene needs and the build lacks is a failure, never a quiet skip.
+#define REQUIRE_TYPES(...)                                                 \
+    do {                                                                   \
+        const std::string missing = Missing({__VA_ARGS__});                \
+        if (!missing.empty()) FAIL() << "types not registered: " << missing; \
     } while (0)
 
 // A field of a component, read through the registry; an unknown field fails the test.
@@ -273,7 +274,7 @@ TEST_F(GameplaySceneTest, LoadsWithTheCityLevelsVehiclesAndPanels) {
 }
 
 TEST_F(GameplaySceneTest, TheManagerAndEveryLevelHandlerAreFilledIn) {
-    SKIP_WITHOUT("DovovOzuzuGameManager", "TrashVehicleLevelHandler", "Cutscene");
+    REQUIRE_TYPES("DovovOzuzuGameManager", "TrashVehicleLevelHandler", "Cutscene");
     ASSERT_EQ(Play(0, 0, 0), "");
     dovo::Component* manager = FindComponent(Find("GameManager"), "DovovOzuzuGameManager");
     ASSERT_NE(manager, nullptr);
@@ -462,7 +463,7 @@ TEST_F(GameplaySceneTest, TheOpenWorldHasItsGroupDropoffAndRadar) {
 }
 
 TEST_F(GameplaySceneTest, VehiclesArePhysicalWithTheirOwnWheels) {
-    SKIP_WITHOUT("Rigidbody", "BoxCollider", "VehicleController", "ChaseCamera");
+    REQUIRE_TYPES("Rigidbody", "BoxCollider", "VehicleController", "ChaseCamera");
     ASSERT_EQ(Play(0, 0, 0), "");
     EXPECT_NE(FindComponent(Find("TrashVehicleCamera"), "ChaseCamera"), nullptr);
     EXPECT_NE(Find("TrashVehicleCamera").GetComponent<dovo::Camera>(), nullptr);
@@ -491,7 +492,7 @@ TEST_F(GameplaySceneTest, VehiclesArePhysicalWithTheirOwnWheels) {
 // Every level with one of the vehicles, and the open world with each: the scene starts and
 // runs a second without a data fault in the log.
 TEST_F(GameplaySceneTest, EveryLevelAndTheOpenWorldStartCleanly) {
-    SKIP_WITHOUT("DovovOzuzuGameManager", "TrashVehicleLevelHandler",
+    REQUIRE_TYPES("DovovOzuzuGameManager", "TrashVehicleLevelHandler",
                  "TrashVehicleStartingPosition", "Cutscene", "Rigidbody", "VehicleController",
                  "ChaseCamera");
     const int vehicles = static_cast<int>(kVehicles.size());

@@ -40,15 +40,15 @@ TEST_P(AutopilotRealScene, FinishesEveryLevel) {
         run.Do("call DovovOzuzuGameManager.OK\nframes 1");
         const dovo::GameObject* vehicle = run.manager().SelectedVehicleObject();
         ASSERT_NE(vehicle, nullptr);
-        if (!vehicle->GetComponent<DovovOzuzuControl>() &&
-            !vehicle->GetComponent<TrashRickshawControl>())
-            GTEST_SKIP() << vehicle->name() << " has no trash handler in the scene yet";
+        ASSERT_TRUE(vehicle->GetComponent<DovovOzuzuControl>() ||
+                    vehicle->GetComponent<TrashRickshawControl>())
+            << vehicle->name() << " has no trash handler in the scene";
         // Counted over inactive objects too: a start cutscene hides the level's objects.
         int points = 0;
         run.world().ForEachObject([&](dovo::GameObject& go) {
             if (go.CompareTag("TrashPickupPoint")) ++points;
         });
-        if (points == 0) GTEST_SKIP() << "the scene has no pickup points yet";
+        ASSERT_GT(points, 0) << "the scene has no pickup points";
 
         run.StartLevel(1, k.vehicle);
         run.Do("autopilot on\nwait-until 4000 pref Level" + std::to_string(kPlayed) +

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/format.h"
 #include "engine/physics/box_collider.h"

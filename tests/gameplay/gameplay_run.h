@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "ads/ads_manager.h"
 #include "engine/adsdk/ad_report.h"
 #include "engine/adsdk/sdk.h"
@@ -103,12 +104,11 @@ class GameplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dovo::Log::Get().SetEcho(false);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dovo-gameplay-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        temp_ = std::make_unique<dovo::test::TempDir>("gameplay");
+        dir_ = temp_->path() / "data";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { temp_.reset(); }
 
+    std::unique_ptr<dovo::test::TempDir> temp_;
     std::filesystem::path dir_;
 };

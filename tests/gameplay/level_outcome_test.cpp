@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/adsdk/ad_types.h"
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "gameplay_run.h"
 

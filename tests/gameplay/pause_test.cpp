@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/adsdk/ad_types.h"
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "gameplay_run.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/core/format.h"
 #include "vehicle_run.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/slider.h"

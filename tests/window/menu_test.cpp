@@ -15,7 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/sdl/sdl_window.h"
-#include "engine/platform/test_ad_view.h"
+#include "engine/adsdk/test_ad_view.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"

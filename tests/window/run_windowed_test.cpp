@@ -69,6 +69,7 @@ TEST_F(WindowedRun, ScreenshotShowsTheSceneAfterTheFramesAndQuits) {
         world.Step(dt);
         gameTime = world.time().time;
         ++steps;
+        return FrameResult::Continue();
     };
     app.onQuit = [&] { ++quits; };
     WindowOptions options;
@@ -92,7 +93,10 @@ TEST_F(WindowedRun, ScreenshotShowsTheSceneAfterTheFramesAndQuits) {
 
 TEST_F(WindowedRun, AScreenshotThatCannotBeWrittenFails) {
     FrameApp app;
-    app.step = [&](double dt) { world.Step(dt); };
+    app.step = [&](double dt) {
+        world.Step(dt);
+        return FrameResult::Continue();
+    };
     WindowOptions options;
     options.screenshotPath = (dir / "no" / "such" / "folder" / "shot.png").string();
     options.screenshotFrames = 1;
@@ -115,6 +119,7 @@ TEST_F(WindowedRun, ClosingTheWindowQuitsInOrder) {
             close.window.windowID = backend->window().id();
             SDL_PushEvent(&close);
         }
+        return FrameResult::Continue();
     };
     app.onQuit = [&] { ++quits; };
     EXPECT_EQ(RunFrameLoop(*backend, app), 0);
@@ -186,8 +191,8 @@ TEST_F(WindowedRun, AWindowAwayHoldsTheLoopAndItGoesOnFromTheSameState) {
                 letGo = button.CurrentTint() == button.normalColor;
                 mouse(SDL_MOUSEBUTTONUP);  // the release after coming back clicks nothing
             }
+            return steps == 8 ? FrameResult::Quit() : FrameResult::Continue();
         };
-        app.quitRequested = [&] { return steps == 8; };
         const auto start = std::chrono::steady_clock::now();
         RunFrameLoop(*backend, app);
         comeBack.join();

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "engine/adsdk/sdk.h"
-#include "engine/app/app.h"
-#include "engine/core/log.h"
 
 namespace dovo::adsdk {
 
@@ -32,22 +30,5 @@ void BeginRun(World& world, const RunOptions& options) {
     if (!world.GetSubsystem<SdkClock>()) world.AddSubsystem(std::make_shared<SdkClock>());
 }
 
-namespace {
-
-[[maybe_unused]] const bool kJoinsEveryRun = [] {
-    App::RegisterStartHook([](App& app) {
-        RunOptions options;
-        if (auto fill = ParseAdsMode(app.options().adsMode)) {
-            options.fill = *fill;
-        } else {
-            LogWarning("adsdk: unknown ads mode \"" + app.options().adsMode + "\"; ads fill");
-        }
-        options.autoEarn = !app.options().headless;
-        BeginRun(app.world(), options);
-    });
-    return true;
-}();
-
-}  // namespace
 
 }  // namespace dovo::adsdk

@@ -3,7 +3,7 @@
 // command line, and its clock driven by the world's real time, so that in a headless run every
 // ad callback lands in the same frame every time.
 //
-// Every App joins this at start (a start hook registered by this module): the SDK is reset, the
+// Every App joins this at start (with its other frame subsystems): the SDK is reset, the
 // `--ads fill|nofill` option is applied and an SdkClock joins the world. Windowed runs turn
 // autoEarn on, so the window's rewarded test card pays by itself; the window layer may change
 // any other setting through Sdk::Instance().SetSettings once App::Start has returned.

@@ -1,12 +1,19 @@
 #include "engine/app/app.h"
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
-#include "engine/anim/audio.h"
+#include "engine/adsdk/sdk_run.h"
+#include "engine/audio/audio.h"
 #include "engine/app/application.h"
+#include "engine/app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/audio/synth_clips.h"
+#include "engine/ui/ui_system.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/store.h"
@@ -14,6 +21,23 @@
 
 namespace dovo {
 namespace {
+
+// The frame subsystems of a run, in the order core/world.h lists: one place says what a world
+// of the app is made of, and none of them appears halfway through a frame on first use.
+void InstallFrameSubsystems(World& world, const AppOptions& options) {
+    world.AddSubsystem(std::make_shared<InputStep>());
+    PhysicsWorld::Of(world);
+    UiSystem::Of(world);
+    Tweens::Install(world, options.seed);
+    adsdk::RunOptions ads;
+    if (auto fill = adsdk::ParseAdsMode(options.adsMode)) {
+        ads.fill = *fill;
+    } else {
+        LogWarning("adsdk: unknown ads mode \"" + options.adsMode + "\"; ads fill");
+    }
+    ads.autoEarn = !options.headless;  // the window's rewarded test card pays by itself
+    adsdk::BeginRun(world, ads);
+}
 
 std::vector<std::function<void(App&)>>& StartHooks() {
     static std::vector<std::function<void(App&)>> hooks;
@@ -71,7 +95,9 @@ int App::Open(std::string& error) {
     app.SetQualityLevels(std::move(levels));
     app.SetQualityLevel(scenes_->project().defaultQuality);
 
-    Tweens::Install(*world_, options_.seed);
+    // Every run knows how long the synthesized clips are, window or not.
+    TellSynthClipLengths();
+    InstallFrameSubsystems(*world_, options_);
     for (auto& hook : StartHooks()) hook(*this);
     return 0;
 }
@@ -88,7 +114,25 @@ int App::Start(std::string& error) {
     return LoadFirstScene(error);
 }
 
-void App::Frame(double realDelta) { world_->Step(realDelta); }
+FrameResult App::Frame(double realDelta) {
+    world_->Step(realDelta);
+    if (std::string error = scenes_->TakeLoadError(); !error.empty())
+        return FrameResult::LoadFailed(std::move(error));
+    // A stop signal (SIGTERM, SIGINT, SIGHUP) ends the run in order, as a quit does.
+    if (Application::Get().quitRequested() || StopSignal() != 0) return FrameResult::Quit();
+    return FrameResult::Continue();
+}
+
+int App::Run(Backend& backend, std::string& error) {
+    FrameApp frames;
+    frames.step = [this](double dt) { return Frame(dt); };
+    bool saved = true;
+    frames.onQuit = [this, &saved] { saved = Shutdown(); };
+    const int code = RunFrameLoop(backend, frames, &error);
+    if (code != 0) return code;
+    if (const int sig = StopSignal()) return ExitStatusForSignal(sig);
+    return saved ? 0 : kExitNotSaved;
+}
 
 bool App::Shutdown() { return !store_ || store_->Flush(); }
 

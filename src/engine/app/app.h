@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/frame_loop.h"
+
 namespace dovo {
 
+class Backend;
 class World;
 class SceneManager;
 class Store;
@@ -39,8 +42,9 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    /// Opens the store and the project and loads the first scene. Returns 0, or 2 with a
-    /// message (a data directory that cannot be written, data that cannot be loaded).
+    /// Opens the store and the project, gives the world its frame subsystems (in the order of
+    /// core/world.h) and loads the first scene. Returns 0, or 2 with a message (a data
+    /// directory that cannot be written, data that cannot be loaded).
     int Start(std::string& error);
     /// Start in two steps, for a caller that writes to the store before any scene wakes (the
     /// script runner's leading `pref` lines): Open does all but the first scene's load.
@@ -48,8 +52,14 @@ public:
     int LoadFirstScene(std::string& error);
     /// False between Open and LoadFirstScene.
     bool firstSceneLoaded() const { return firstSceneLoaded_; }
-    /// One frame of `realDelta` real seconds.
-    void Frame(double realDelta);
+    /// One frame of `realDelta` real seconds, and what it came to: go on, the game asked to
+    /// quit, or a scene requested in the frame could not be loaded (the file and the place).
+    FrameResult Frame(double realDelta);
+    /// Runs frames from `backend` (the window or the headless clock) until the run ends, then
+    /// shuts down. Returns the exit status: the backend's; 2 with `error` set when a scene could
+    /// not be loaded; 128 + the signal after a stop signal; kExitNotSaved when the final flush
+    /// failed; else 0.
+    int Run(Backend& backend, std::string& error);
     /// Orderly end: flushes the store. False when that flush failed.
     bool Shutdown();
 
@@ -58,8 +68,9 @@ public:
     Store* store() { return store_.get(); }
     const AppOptions& options() const { return options_; }
 
-    /// Modules that must join every run (the ad stand-in's clock, ...) register a hook here;
-    /// it runs in Start once the world exists, before the first scene loads.
+    /// Game modules that must join every run (stored settings, ...) register a hook here; the
+    /// hooks run in Open once the world has its frame subsystems, before the first scene
+    /// loads. The engine's own subsystems are not hooks: Open installs them in a fixed order.
     static void RegisterStartHook(std::function<void(App&)> hook);
 
 private:

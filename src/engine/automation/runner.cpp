@@ -285,10 +285,9 @@ int ScriptRunner::fps() const { return app_.options().fps; }
 
 void ScriptRunner::Frame() {
     if (ended_) return;
-    app_.Frame(1.0 / fps());
-    const std::string error = app_.scenes().TakeLoadError();
-    if (!error.empty()) Fail(error, 2);
-    if (Application::Get().quitRequested() || StopSignal()) ended_ = true;
+    const FrameResult result = app_.Frame(1.0 / fps());
+    if (result.kind == FrameResult::Kind::LoadFailed) Fail(result.error, kExitDataError);
+    if (result.kind == FrameResult::Kind::Quit) ended_ = true;
 }
 
 void ScriptRunner::RunFrames(int n) {

@@ -420,6 +420,9 @@ bool Runs(const Behaviour* b) { return b->IsAlive(); }
 }  // namespace
 
 void World::Step(double realDelta) {
+    // 0. input
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->ReadInput(*this);
+
     // 1. clocks
     if (realDelta < 0) realDelta = 0;
     time_.unscaledDeltaTime = realDelta;

@@ -1,7 +1,14 @@
 #pragma once
 // The world: every live object, the frame loop, the clocks and the scheduler.
 //
+// The app (engine/app/app.h) gives every world it makes its frame subsystems in this order,
+// before the first scene loads, and none is made on first use: input (step 0), physics
+// (step 3), UI, tweens (steps 7-8), the ad stand-in's clock (step 2); web requests will join
+// after it. Their hooks in the same step run in that order.
+//
 // One frame (Step), in this order:
+//   0. input: the devices' state, written by the backend before Step, becomes this frame's
+//      actions (engine/input);
 //   1. clocks: real delta; game delta = real delta x time scale, capped at maximumDeltaTime;
 //   2. the main-thread queue (work from other threads), then subsystem polls (web requests);
 //   3. fixed steps of fixedDeltaTime game seconds, as many as game time allows: FixedUpdate,
@@ -33,6 +40,7 @@ class World;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    virtual void ReadInput(World&) {}                   // step 0
     virtual void Poll(World&) {}                        // step 2
     virtual void FixedStep(World&, double /*dt*/) {}    // step 3, after FixedUpdate
     virtual void Animate(World&) {}                     // step 7, before LateUpdate
@@ -114,6 +122,8 @@ public:
     void UnloadScene();
 
     void AddSubsystem(std::shared_ptr<Subsystem> subsystem);
+    /// In the order they were added, which is the order their hooks run in a step.
+    const std::vector<std::shared_ptr<Subsystem>>& subsystems() const { return subsystems_; }
     template <class T>
     T* GetSubsystem() const {
         for (const auto& s : subsystems_)

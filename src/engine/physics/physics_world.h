@@ -52,7 +52,8 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// The physics of `world`, created and added as a subsystem on first use.
+    /// The physics of `world`. The app's worlds have it from the start; a world built without
+    /// the app (unit tests) gets it here when it is first asked for.
     static PhysicsWorld& Of(World& world);
     /// The physics of `world` if it has been created, else null.
     static PhysicsWorld* Find(const World& world);

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/adsdk/sdk.h"
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
-#include "engine/platform/drive_controls_view.h"
-#include "engine/platform/test_ad_view.h"
+#include "engine/vehicle/drive_controls_view.h"
+#include "engine/adsdk/test_ad_view.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/hit_test.h"
+#include "engine/ui/hit_testing.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/vehicle/chase_camera.h"

@@ -25,9 +25,9 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/graphics/ui_draw_list.h"
-#include "engine/platform/audio_follower.h"
+#include "engine/audio/audio_follower.h"
 #include "engine/platform/input_router.h"
-#include "engine/platform/mixer.h"
+#include "engine/audio/mixer.h"
 
 namespace dovo {
 

@@ -1,5 +1,5 @@
 // Scripted play: `print tween Type.field` and `print audio-paused`.
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/automation/automation.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"

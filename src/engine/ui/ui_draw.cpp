@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/hit_test.h"
+#include "engine/ui/hit_testing.h"
 #include "engine/ui/image.h"
 #include "engine/ui/image_mesh.h"
 #include "engine/ui/text.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The canvases of a world as the window draws them: every image and text of every enabled
-// canvas, in draw order (engine/ui/hit_test.h), turned into window pixels (origin top-left,
+// canvas, in draw order (engine/ui/hit_testing.h), turned into window pixels (origin top-left,
 // y down) for the renderer. Images are the triangles BuildImageMesh gives (fills and preserved
 // aspect included), tinted by their buttons; texts carry their style scaled to pixels. Plain
 // data, so tests read it without a window.

@@ -1,6 +1,6 @@
 #pragma once
 // The world's UI service: the screen size every canvas scales to, and which control the
-// pointer holds between press and release. Made on first use; one per world.
+// pointer holds between press and release. One per world; the app installs it with the world.
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
@@ -10,7 +10,7 @@ namespace dovo {
 class Button;
 class Slider;
 
-/// What the pointer holds between PointerDown and PointerUp (engine/ui/hit_test.h).
+/// What the pointer holds between PointerDown and PointerUp (engine/ui/hit_testing.h).
 struct PointerCapture {
     Ref<Button> pressed;   // clicked on release if the pointer is still over it
     Ref<Slider> dragging;  // follows the pointer until release
@@ -21,7 +21,8 @@ public:
     /// Screen size until the platform tells another (the headless runner never does), pixels.
     static constexpr Vec2 kDefaultScreenSize{1280, 720};
 
-    /// The world's UI service, added to the world on first use.
+    /// The world's UI service. The app's worlds have it from the start; a world built
+    /// without the app (unit tests) gets it here when it is first asked for.
     static UiSystem& Of(World& world);
     /// The world's UI service, or null before its first use.
     static UiSystem* Find(const World& world);

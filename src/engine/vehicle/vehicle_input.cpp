@@ -8,13 +8,6 @@ namespace {
 
 float Clamp(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0; }
 
-float DeadZone(float v, float zone) {
-    v = Clamp(v, -1, 1);
-    const float a = std::abs(v);
-    if (a <= zone) return 0;
-    return std::copysign((a - zone) / (1 - zone), v);
-}
-
 }  // namespace
 
 VehicleInput& VehicleInput::Get() {
@@ -25,17 +18,33 @@ VehicleInput& VehicleInput::Get() {
 bool VehicleInput::SetControlScheme(int scheme) {
     if (scheme < 0 || scheme > 3) return false;
     onScreen_.SetScheme(static_cast<ControlScheme>(scheme));
+    TellTouch();
     return true;
 }
 
-void VehicleInput::SetKey(DriveKey key, bool down) { keys_[static_cast<int>(key)] = down; }
+void VehicleInput::SetKey(DriveKey key, bool down) {
+    static constexpr Key kKeys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
+    Input::Get().SetKey(kKeys[static_cast<int>(key)], down);
+}
 
-void VehicleInput::SetGamepad(const GamepadState& state) { pad_ = state; }
+void VehicleInput::SetGamepad(const GamepadState& state) {
+    Input& input = Input::Get();
+    input.SetPadAxis(PadAxis::LeftX, state.steer);
+    input.SetPadAxis(PadAxis::TriggerRight, state.accelerate);
+    input.SetPadAxis(PadAxis::TriggerLeft, state.reverse);
+    input.SetPadButton(PadButton::South, state.brake);
+}
+
+void VehicleInput::TellTouch() {
+    Input& input = Input::Get();
+    input.SetTouch(Action::Steer, onScreen_.steer());
+    input.SetTouch(Action::Throttle, onScreen_.throttle());
+}
 
 void VehicleInput::ReleaseAll() {
-    std::fill(std::begin(keys_), std::end(keys_), false);
-    pad_ = {};
+    Input::Get().ReleaseAll();
     onScreen_.ReleaseAll();
+    TellTouch();
 }
 
 void VehicleInput::SetScripted(float throttle, float steer, float brake) {
@@ -45,25 +54,15 @@ void VehicleInput::SetScripted(float throttle, float steer, float brake) {
 
 VehicleInputs VehicleInput::Current() const {
     if (scripted_) return script_;
-    auto key = [this](DriveKey k) { return keys_[static_cast<int>(k)] ? 1.0f : 0.0f; };
-    float throttle = key(DriveKey::Accelerate) - key(DriveKey::Reverse);
-    float steer = key(DriveKey::Right) - key(DriveKey::Left);
-    float brake = key(DriveKey::Brake);
-
-    steer += DeadZone(pad_.steer, kStickDeadZone);
-    throttle += DeadZone(Clamp(pad_.accelerate, 0, 1), kTriggerDeadZone) -
-                DeadZone(Clamp(pad_.reverse, 0, 1), kTriggerDeadZone);
-    brake = std::max(brake, pad_.brake ? 1.0f : 0.0f);
-
-    steer += onScreen_.steer();
-    throttle += onScreen_.throttle();
-    return {Clamp(throttle, -1, 1), Clamp(steer, -1, 1), Clamp(brake, 0, 1)};
+    const Input& input = Input::Get();
+    return {input.Value(Action::Throttle), input.Value(Action::Steer), input.Value(Action::Brake)};
 }
 
 void VehicleInput::Reset() {
     ReleaseAll();
     onScreen_ = OnScreenControls();
     onScreen_.SetTilt(0);
+    TellTouch();
     scripted_ = false;
     script_ = {};
 }

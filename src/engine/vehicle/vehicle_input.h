@@ -1,10 +1,11 @@
 #pragma once
-// The player's driving controls: every input source, combined into one set of vehicle inputs.
-//   keyboard, always: the platform maps arrows / WASD and space to DriveKey;
-//   gamepad, always: left stick steers, right trigger accelerates, left trigger brakes and
-//     reverses, a button brakes; dead zones are applied here;
+// The player's driving controls, read as the steer, throttle and brake actions of the input
+// (engine/input/input.h), so keys and gamepad are bound there:
+//   keyboard: arrows / WASD steer and drive, space brakes;
+//   gamepad: left stick steers, right trigger accelerates, left trigger brakes and reverses,
+//     the south button brakes; dead zones are the bindings';
 //   the on-screen controls of the current mobile control scheme, fed with touches, and the
-//     accelerometer in the tilt scheme;
+//     accelerometer in the tilt scheme: they give the input its touch values;
 //   a scripted override (scripted play's `drive`) that replaces all of them until replaced
 //   or cleared.
 // Throttle and steer of the sources add up and are clamped; brake is the strongest of them.
@@ -13,6 +14,7 @@
 // run and is never stored; the frontend reads onScreen() to draw the controls. No SDL here:
 // the platform layer translates its events into these calls. Main thread only.
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 #include "engine/vehicle/on_screen_controls.h"
 #include "engine/vehicle/vehicle_controller.h"
 
@@ -29,8 +31,8 @@ struct GamepadState {
 
 class VehicleInput {
 public:
-    static constexpr float kStickDeadZone = 0.15f;
-    static constexpr float kTriggerDeadZone = 0.05f;
+    static constexpr float kStickDeadZone = Input::kStickDeadZone;
+    static constexpr float kTriggerDeadZone = Input::kTriggerDeadZone;
 
     /// The process-wide instance.
     static VehicleInput& Get();
@@ -42,14 +44,28 @@ public:
     /// The on-screen controls of the current scheme, for drawing.
     const OnScreenControls& onScreen() const { return onScreen_; }
 
+    /// Shorthands for tests: the first key bound to the move (Up, Down, Left, Right, Space)
+    /// and the gamepad's stick, triggers and south button, written to the input's devices.
     void SetKey(DriveKey key, bool down);
     void SetGamepad(const GamepadState& state);
     /// Accelerometer: lateral acceleration in g, -1 (rolled left) .. +1 (rolled right).
-    void SetTilt(float x) { onScreen_.SetTilt(x); }
+    void SetTilt(float x) {
+        onScreen_.SetTilt(x);
+        TellTouch();
+    }
     /// Touches in reference-resolution pixels (OnScreenControls::kReferenceResolution).
-    void TouchDown(int id, const Vec2& pos) { onScreen_.TouchDown(id, pos); }
-    void TouchMove(int id, const Vec2& pos) { onScreen_.TouchMove(id, pos); }
-    void TouchUp(int id) { onScreen_.TouchUp(id); }
+    void TouchDown(int id, const Vec2& pos) {
+        onScreen_.TouchDown(id, pos);
+        TellTouch();
+    }
+    void TouchMove(int id, const Vec2& pos) {
+        onScreen_.TouchMove(id, pos);
+        TellTouch();
+    }
+    void TouchUp(int id) {
+        onScreen_.TouchUp(id);
+        TellTouch();
+    }
     /// Releases every key, finger and gamepad input (focus lost).
     void ReleaseAll();
 
@@ -65,9 +81,10 @@ public:
     void Reset();
 
 private:
+    /// The on-screen controls' steer and throttle become the input's touch values.
+    void TellTouch();
+
     OnScreenControls onScreen_;
-    bool keys_[5] = {};
-    GamepadState pad_;
     bool scripted_ = false;
     VehicleInputs script_;
 };

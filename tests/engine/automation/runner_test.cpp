@@ -22,6 +22,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "support/run_exe.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -80,12 +81,11 @@ namespace {
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dovo-runner-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        dovo::Log::Get().TakeCaptured();  // what earlier tests in this process logged
+        temp_ = std::make_unique<dovo::test::TempDir>("runner");
+        dir_ = temp_->path() / "data";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { temp_.reset(); }
 
     // Runs a script in-process on the fixture project; returns the exit status.
     int Run(const std::string& script, std::string& out, std::string& err) {
@@ -109,6 +109,7 @@ protected:
         return code;
     }
 
+    std::unique_ptr<dovo::test::TempDir> temp_;
     std::filesystem::path dir_;
 };
 

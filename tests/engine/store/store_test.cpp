@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using dovo::Store;
@@ -59,16 +60,15 @@ void RunSql(const fs::path& file, const char* sql) {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "dovo-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        temp_ = std::make_unique<dovo::test::TempDir>("store");
+        root_ = temp_->path();
         dir_ = root_ / "data";
         dovo::Log::Get().SetEcho(false);
         dovo::Log::Get().TakeCaptured();
     }
     void TearDown() override {
         dovo::Log::Get().SetEcho(true);
-        fs::remove_all(root_);
+        temp_.reset();
     }
 
     std::unique_ptr<Store> OpenStore() {
@@ -90,6 +90,7 @@ protected:
         return found;
     }
 
+    std::unique_ptr<dovo::test::TempDir> temp_;
     fs::path root_;
     fs::path dir_;
 };

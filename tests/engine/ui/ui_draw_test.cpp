@@ -10,7 +10,7 @@
 #include "engine/ui/builtin_sprites.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/hit_test.h"
+#include "engine/ui/hit_testing.h"
 #include "engine/ui/image.h"
 #include "engine/ui/image_mesh.h"
 #include "engine/ui/rect_transform.h"

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "ads/ads_manager.h"
 #include "engine/adsdk/sdk.h"
 #include "engine/adsdk/sdk_run.h"
@@ -28,10 +29,8 @@ public:
 
     explicit AdsRun(dovo::adsdk::RunOptions options = {}) {
         dovo::Log::Get().SetEcho(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "dovo-ads-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
         std::string error;
-        store_ = dovo::Store::Open(dir_, error);
+        store_ = dovo::Store::Open(dir_.path(), error);
         dovo::Store::SetCurrent(store_.get());
         world_ = std::make_unique<dovo::World>();
         scenes_ = std::make_unique<dovo::SceneManager>(*world_, DOVO_FIXTURES "/ads");
@@ -43,8 +42,6 @@ public:
         world_.reset();
         dovo::Store::SetCurrent(nullptr);
         store_.reset();
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
         sdk().ResetForTests();
     }
     AdsRun(const AdsRun&) = delete;
@@ -111,7 +108,7 @@ public:
     }
 
 private:
-    std::filesystem::path dir_;
+    dovo::test::TempDir dir_{"ads"};
     std::unique_ptr<dovo::Store> store_;
     std::unique_ptr<dovo::World> world_;
     std::unique_ptr<dovo::SceneManager> scenes_;

@@ -5,9 +5,13 @@
 
 namespace dovo {
 
+std::unique_ptr<Backend> OpenWindow(World& world, const WindowOptions& options, std::string& error) {
+    return SdlBackend::Open(world, options, error);
+}
+
 int RunWindowed(World& world, const FrameApp& app, const WindowOptions& options) {
     std::string error;
-    auto backend = SdlBackend::Open(world, options, error);
+    auto backend = OpenWindow(world, options, error);
     if (!backend) {
         LogError("PLATFORM: " + error);
         if (app.onQuit) app.onQuit();

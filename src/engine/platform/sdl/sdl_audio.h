@@ -3,7 +3,7 @@
 // plays silently; the game goes on.
 #include <memory>
 
-#include "engine/platform/mixer.h"
+#include "engine/audio/mixer.h"
 
 namespace dovo {
 

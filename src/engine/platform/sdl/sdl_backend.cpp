@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
@@ -11,7 +12,7 @@
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/renderer.h"
-#include "engine/vehicle/vehicle_input.h"
+#include "engine/input/input.h"
 
 namespace dovo {
 namespace {
@@ -170,27 +171,32 @@ bool SdlBackend::PollEvents() {
         Hold(false);
         clockStarted_ = false;  // the time away does not count
     }
-    ReadDriveInput();
+    ReadDevices();
     return false;
 }
 
-void SdlBackend::ReadDriveInput() {
+void SdlBackend::ReadDevices() {
+    // The devices' state only: what it means (driving, menus) is the input's bindings'.
+    static constexpr std::pair<dovo::Key, SDL_Scancode> kKeys[] = {
+        {dovo::Key::Up, SDL_SCANCODE_UP},         {dovo::Key::Down, SDL_SCANCODE_DOWN},
+        {dovo::Key::Left, SDL_SCANCODE_LEFT},     {dovo::Key::Right, SDL_SCANCODE_RIGHT},
+        {dovo::Key::W, SDL_SCANCODE_W},           {dovo::Key::A, SDL_SCANCODE_A},
+        {dovo::Key::S, SDL_SCANCODE_S},           {dovo::Key::D, SDL_SCANCODE_D},
+        {dovo::Key::Space, SDL_SCANCODE_SPACE},   {dovo::Key::Escape, SDL_SCANCODE_ESCAPE},
+        {dovo::Key::Return, SDL_SCANCODE_RETURN}, {dovo::Key::P, SDL_SCANCODE_P},
+    };
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    VehicleInput& input = VehicleInput::Get();
-    input.SetKey(DriveKey::Accelerate, keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]);
-    input.SetKey(DriveKey::Reverse, keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S]);
-    input.SetKey(DriveKey::Left, keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]);
-    input.SetKey(DriveKey::Right, keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]);
-    input.SetKey(DriveKey::Brake, keys[SDL_SCANCODE_SPACE]);
-    GamepadState pad;  // raw: the vehicle package applies the dead zones
-    if (!pads_.empty()) {
-        SDL_GameController* p = pads_.front();
-        pad.steer = Axis(p, SDL_CONTROLLER_AXIS_LEFTX);
-        pad.accelerate = Axis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-        pad.reverse = Axis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-        pad.brake = SDL_GameControllerGetButton(p, SDL_CONTROLLER_BUTTON_A) != 0;
-    }
-    input.SetGamepad(pad);
+    Input& input = Input::Get();
+    for (const auto& [key, scancode] : kKeys) input.SetKey(key, keys[scancode] != 0);
+    // Raw: the bindings apply the dead zones.
+    SDL_GameController* pad = pads_.empty() ? nullptr : pads_.front();
+    input.SetPadAxis(PadAxis::LeftX, pad ? Axis(pad, SDL_CONTROLLER_AXIS_LEFTX) : 0);
+    input.SetPadAxis(PadAxis::TriggerRight, pad ? Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) : 0);
+    input.SetPadAxis(PadAxis::TriggerLeft, pad ? Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) : 0);
+    auto button = [pad](SDL_GameControllerButton b) { return pad && SDL_GameControllerGetButton(pad, b) != 0; };
+    input.SetPadButton(PadButton::South, button(SDL_CONTROLLER_BUTTON_A));
+    input.SetPadButton(PadButton::East, button(SDL_CONTROLLER_BUTTON_B));
+    input.SetPadButton(PadButton::Start, button(SDL_CONTROLLER_BUTTON_START));
 }
 
 double SdlBackend::NextDelta() {

@@ -3,15 +3,15 @@
 // input. Per frame: events (quit, window state, F11, pointers, keys, gamepads) in PollEvents;
 // the monotonic clock in NextDelta; drawing, sound state and the screenshot in Present. What
 // the events mean to the game (taps, controls, camera drags, test ads) and what a frame shows
-// and plays is the window session's (platform/window_session.h); keys and gamepads drive
-// through VehicleInput.
+// and plays is the window session's (platform/window_session.h); keys and gamepads are
+// written to the input's devices (engine/input/input.h), which the game reads as actions.
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/mixer.h"
+#include "engine/app/backend.h"
+#include "engine/audio/mixer.h"
 #include "engine/platform/window_activity.h"
 #include "engine/platform/window_options.h"
 #include "engine/platform/window_session.h"
@@ -59,7 +59,7 @@ private:
     /// Handles one event; true when it asks to quit.
     bool Handle(const SDL_Event& event);
     void Hold(bool holding);
-    void ReadDriveInput();
+    void ReadDevices();
     void UpdateScreenSize();
     Vec2 ToPixels(float windowX, float windowY) const;
     bool WriteScreenshot();

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/ref.h"
-#include "engine/platform/mixer.h"
+#include "engine/audio/mixer.h"
 
 namespace dovo {
 

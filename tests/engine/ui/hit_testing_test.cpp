@@ -1,4 +1,4 @@
-#include "engine/ui/hit_test.h"
+#include "engine/ui/hit_testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/anim/audio_source.h"
+#include "engine/audio/audio_source.h"
 
 #include <algorithm>
 #include <cmath>

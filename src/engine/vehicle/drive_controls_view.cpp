@@ -1,4 +1,4 @@
-#include "engine/platform/drive_controls_view.h"
+#include "engine/vehicle/drive_controls_view.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/anim/audio_source.h"
+#include "engine/audio/audio_source.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "load_fields.h"
+#include "engine/anim/load_fields.h"
 
 namespace dovo {
 namespace {

@@ -3,16 +3,19 @@
 // by a fixed real step each frame, so the same script gives the same frames on every run.
 #include <cstdint>
 
-#include "engine/platform/backend.h"
+#include "engine/app/backend.h"
 
 namespace dovo {
 
 class HeadlessBackend final : public Backend {
 public:
-    /// A clock of 1/fps real seconds a frame; fps outside (0, 10000] falls back to 60.
-    explicit HeadlessBackend(double fps = 60);
+    /// A clock of 1/fps real seconds a frame; fps outside (0, 10000] falls back to 60. With
+    /// maxFrames >= 0 the run ends once that many frames were presented (--frames).
+    explicit HeadlessBackend(double fps = 60, long long maxFrames = -1);
 
-    bool PollEvents() override { return quitRequested_; }
+    bool PollEvents() override {
+        return quitRequested_ || (maxFrames_ >= 0 && frames_ >= static_cast<std::uint64_t>(maxFrames_));
+    }
     double NextDelta() override;
     bool Present() override;
 
@@ -29,6 +32,7 @@ private:
     double step_;
     double now_ = 0;
     std::uint64_t frames_ = 0;
+    long long maxFrames_;
     bool quitRequested_ = false;
 };
 

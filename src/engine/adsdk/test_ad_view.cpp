@@ -1,4 +1,4 @@
-#include "engine/platform/test_ad_view.h"
+#include "engine/adsdk/test_ad_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "engine/platform/audio_follower.h"
+#include "engine/audio/audio_follower.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace dovo {

@@ -1,10 +1,10 @@
-#include "engine/platform/mixer.h"
+#include "engine/audio/mixer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/platform/synth_clips.h"
+#include "engine/audio/synth_clips.h"
 
 namespace dovo {
 namespace {

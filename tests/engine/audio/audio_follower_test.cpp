@@ -1,13 +1,13 @@
-#include "engine/platform/audio_follower.h"
+#include "engine/audio/audio_follower.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/synth_clips.h"
+#include "engine/audio/synth_clips.h"
 
 namespace dovo {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/mixer.h"
+#include "engine/audio/mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/synth_clips.h"
+#include "engine/audio/synth_clips.h"
 
 namespace dovo {
 namespace {

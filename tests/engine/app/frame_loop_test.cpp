@@ -1,4 +1,4 @@
-#include "engine/platform/frame_loop.h"
+#include "engine/app/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/platform/backend.h"
-#include "engine/platform/headless_backend.h"
+#include "engine/app/backend.h"
+#include "engine/app/headless_backend.h"
 
 namespace dovo {
 namespace {
@@ -20,6 +20,7 @@ TEST(FrameLoop, HeadlessFramesRunOnAFixedVirtualClock) {
     app.step = [&](double dt) {
         world.Step(dt);
         if (world.time().frameCount == 100) backend.RequestQuit();
+        return FrameResult::Continue();
     };
     app.onQuit = [&] { ++quits; };
     EXPECT_EQ(RunFrameLoop(backend, app), 0);
@@ -34,8 +35,7 @@ TEST(FrameLoop, TheGameAskingToQuitEndsTheLoopBeforePresenting) {
     HeadlessBackend backend;
     int steps = 0;
     FrameApp app;
-    app.step = [&](double) { ++steps; };
-    app.quitRequested = [&] { return steps == 3; };
+    app.step = [&](double) { return ++steps == 3 ? FrameResult::Quit() : FrameResult::Continue(); };
     RunFrameLoop(backend, app);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(backend.frames(), 2u);
@@ -68,13 +68,43 @@ TEST(FrameLoop, OrderIsEventsStepPresentAndTheBackendEndsTheRun) {
     std::vector<std::string> calls;
     ScriptedBackend backend(calls);
     FrameApp app;
-    app.step = [&](double dt) { calls.push_back("step " + std::to_string(dt)); };
+    app.step = [&](double dt) {
+        calls.push_back("step " + std::to_string(dt));
+        return FrameResult::Continue();
+    };
     app.onQuit = [&] { calls.push_back("quit"); };
     EXPECT_EQ(RunFrameLoop(backend, app), 7);
     const std::vector<std::string> expected = {"poll",          "delta",   "step 0.250000",
                                                "present",       "poll",    "delta",
                                                "step 0.250000", "present", "quit"};
     EXPECT_EQ(calls, expected);
+}
+
+TEST(FrameLoop, AFailedLoadEndsTheRunWithItsMessageAndTheDataStatus) {
+    HeadlessBackend backend;
+    int quits = 0;
+    FrameApp app;
+    app.step = [&](double) { return FrameResult::LoadFailed("scenes/x.json:3: bad"); };
+    app.onQuit = [&] { ++quits; };
+    std::string error;
+    EXPECT_EQ(RunFrameLoop(backend, app, &error), 2);
+    EXPECT_EQ(error, "scenes/x.json:3: bad");
+    EXPECT_EQ(backend.frames(), 0u);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(FrameLoop, AHeadlessFrameLimitEndsTheRunAfterThatManyFrames) {
+    for (const long long limit : {0LL, 1LL, 7LL}) {
+        HeadlessBackend backend(60, limit);
+        long long steps = 0;
+        FrameApp app;
+        app.step = [&](double) {
+            ++steps;
+            return FrameResult::Continue();
+        };
+        EXPECT_EQ(RunFrameLoop(backend, app), 0);
+        EXPECT_EQ(steps, limit);
+    }
 }
 
 TEST(FrameLoop, NoStepFunctionIsAnErrorNotACrash) {

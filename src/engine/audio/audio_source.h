@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"

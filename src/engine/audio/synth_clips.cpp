@@ -1,4 +1,4 @@
-#include "engine/platform/synth_clips.h"
+#include "engine/audio/synth_clips.h"
 
 #include <algorithm>
 #include <array>

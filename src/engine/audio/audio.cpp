@@ -1,4 +1,4 @@
-#include "engine/anim/audio.h"
+#include "engine/audio/audio.h"
 
 #include <map>
 #include <utility>

@@ -1,0 +1,12 @@
+// The app tells every run how long the synthesized clips are, window or not.
+#include "engine/audio/audio.h"
+#include "engine/audio/synth_clips.h"
+
+namespace dovo {
+
+void TellSynthClipLengths() {
+    for (std::string_view name : SynthClipNames())
+        AudioSettings::SetClipLength(std::string(name), SynthClipSeconds(name));
+}
+
+}  // namespace dovo

@@ -1,0 +1,113 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dovo {
+namespace {
+
+float Clamp(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0; }
+
+float DeadZone(float v, float zone) {
+    v = Clamp(v, -1, 1);
+    const float a = std::abs(v);
+    if (a <= zone) return 0;
+    return std::copysign((a - zone) / (1 - zone), v);
+}
+
+bool Signed(Action a) { return a == Action::Steer || a == Action::Throttle; }
+
+}  // namespace
+
+std::string_view ActionName(Action action) {
+    static constexpr std::string_view kNames[kActionCount] = {"steer", "throttle", "brake",
+                                                              "back",  "confirm",  "pause"};
+    return kNames[static_cast<std::size_t>(action)];
+}
+
+Input& Input::Get() {
+    static Input instance;
+    return instance;
+}
+
+void Input::ReleaseAll() {
+    keys_.fill(false);
+    axes_.fill(0);
+    buttons_.fill(false);
+    touch_.fill(0);
+}
+
+void Input::BindDefaults() {
+    for (auto& list : bindings_) list.clear();
+    Bind(Action::Steer, InputBinding::OfKey(Key::Right));
+    Bind(Action::Steer, InputBinding::OfKey(Key::D));
+    Bind(Action::Steer, InputBinding::OfKey(Key::Left, -1));
+    Bind(Action::Steer, InputBinding::OfKey(Key::A, -1));
+    Bind(Action::Steer, InputBinding::OfAxis(PadAxis::LeftX, 1, kStickDeadZone));
+    Bind(Action::Throttle, InputBinding::OfKey(Key::Up));
+    Bind(Action::Throttle, InputBinding::OfKey(Key::W));
+    Bind(Action::Throttle, InputBinding::OfKey(Key::Down, -1));
+    Bind(Action::Throttle, InputBinding::OfKey(Key::S, -1));
+    Bind(Action::Throttle, InputBinding::OfAxis(PadAxis::TriggerRight, 1, kTriggerDeadZone));
+    Bind(Action::Throttle, InputBinding::OfAxis(PadAxis::TriggerLeft, -1, kTriggerDeadZone));
+    Bind(Action::Brake, InputBinding::OfKey(Key::Space));
+    Bind(Action::Brake, InputBinding::OfButton(PadButton::South));
+    Bind(Action::Back, InputBinding::OfKey(Key::Escape));
+    Bind(Action::Back, InputBinding::OfButton(PadButton::East));
+    Bind(Action::Confirm, InputBinding::OfKey(Key::Return));
+    Bind(Action::Confirm, InputBinding::OfButton(PadButton::South));
+    Bind(Action::Pause, InputBinding::OfKey(Key::P));
+    Bind(Action::Pause, InputBinding::OfButton(PadButton::Start));
+}
+
+float Input::Source(const InputBinding& b) const {
+    const auto i = static_cast<std::size_t>(b.code);
+    switch (b.source) {
+        case InputBinding::Source::Key:
+            return i < keys_.size() && keys_[i] ? 1.0f : 0.0f;
+        case InputBinding::Source::PadButton:
+            return i < buttons_.size() && buttons_[i] ? 1.0f : 0.0f;
+        case InputBinding::Source::PadAxis:
+            if (i >= axes_.size()) return 0;
+            // A trigger reads 0..1 whatever the device reports; the stick keeps its sign.
+            return DeadZone(i == static_cast<std::size_t>(PadAxis::LeftX) ? axes_[i] : Clamp(axes_[i], 0, 1),
+                            b.deadZone);
+    }
+    return 0;
+}
+
+float Input::RawValue(Action action) const {
+    const std::size_t a = Index(action);
+    if (!Signed(action)) {
+        float strongest = Clamp(touch_[a], 0, 1);
+        for (const InputBinding& b : bindings_[a]) strongest = std::max(strongest, Source(b));
+        return strongest;
+    }
+    // Keys the same way count once; axes and touch add.
+    float up = 0, down = 0, axes = touch_[a];
+    for (const InputBinding& b : bindings_[a]) {
+        const float v = Source(b);
+        if (b.source == InputBinding::Source::PadAxis) axes += b.scale * v;
+        else if (b.scale >= 0) up = std::max(up, v);
+        else down = std::max(down, v);
+    }
+    return up - down + axes;
+}
+
+float Input::Value(Action action) const {
+    return Clamp(RawValue(action), Signed(action) ? -1.0f : 0.0f, 1.0f);
+}
+
+void Input::NextFrame() {
+    wasHeld_ = held_;
+    for (int a = 0; a < kActionCount; ++a) held_[static_cast<std::size_t>(a)] = Held(static_cast<Action>(a));
+}
+
+void Input::Reset() {
+    ReleaseAll();
+    held_.fill(false);
+    wasHeld_.fill(false);
+    BindDefaults();
+}
+
+}  // namespace dovo

@@ -1,0 +1,118 @@
+#pragma once
+// The player's input as named actions. Devices write their state here (the window backend
+// each frame; headless tests directly); game code and the engine read actions, never devices:
+//
+//   Input& input = Input::Get();
+//   input.SetKey(Key::Escape, true);                 // the backend, from its events
+//   if (input.Pressed(Action::Back)) CloseMenu();    // a menu, once per press
+//   float steer = input.Value(Action::Steer);        // the vehicle, every frame
+//
+// Each action has bindings to keys, gamepad axes and buttons and a touch value (the on-screen
+// controls). Keys bound the same way do not add up (W and Up together are one press); keys of
+// opposite sign cancel; gamepad axes add to the keys after their dead zone. A button-like
+// action (brake, back, confirm, pause) is the strongest of its bindings. "Pressed" holds for
+// the whole frame in which an action went down: the input step of World::Step (frame step 0,
+// the InputStep subsystem) takes what is held then and compares it with the frame before.
+// One process-wide instance (an engine service); main thread only.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace dovo {
+
+enum class Action { Steer, Throttle, Brake, Back, Confirm, Pause };
+inline constexpr int kActionCount = 6;
+/// "steer", "throttle", ... as in bindings files and logs.
+std::string_view ActionName(Action action);
+
+/// The keys the game binds (the backend maps its scancodes to these).
+enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, P };
+inline constexpr int kKeyCount = 12;
+enum class PadAxis { LeftX, TriggerLeft, TriggerRight };
+inline constexpr int kPadAxisCount = 3;
+enum class PadButton { South, East, Start };
+inline constexpr int kPadButtonCount = 3;
+
+/// One source of an action's value.
+struct InputBinding {
+    enum class Source { Key, PadAxis, PadButton };
+    Source source = Source::Key;
+    int code = 0;          // a Key, PadAxis or PadButton
+    float scale = 1;       // +1 or -1: which way it pushes a signed action
+    float deadZone = 0;    // pad axes: the part of the travel that reads as nothing
+
+    static InputBinding OfKey(Key key, float scale = 1) { return {Source::Key, static_cast<int>(key), scale, 0}; }
+    static InputBinding OfAxis(PadAxis axis, float scale, float deadZone) {
+        return {Source::PadAxis, static_cast<int>(axis), scale, deadZone};
+    }
+    static InputBinding OfButton(PadButton button) { return {Source::PadButton, static_cast<int>(button), 1, 0}; }
+};
+
+class Input {
+public:
+    static constexpr float kStickDeadZone = 0.15f;
+    static constexpr float kTriggerDeadZone = 0.05f;
+
+    /// The process-wide instance.
+    static Input& Get();
+
+    // ----- device state (backends, tests) --------------------------------------------------
+    void SetKey(Key key, bool down) { keys_[static_cast<std::size_t>(key)] = down; }
+    bool key(Key key) const { return keys_[static_cast<std::size_t>(key)]; }
+    /// Raw axis: stick -1..1, triggers 0..1 (dead zones are the bindings').
+    void SetPadAxis(PadAxis axis, float value) { axes_[static_cast<std::size_t>(axis)] = value; }
+    void SetPadButton(PadButton button, bool down) { buttons_[static_cast<std::size_t>(button)] = down; }
+    /// What touch controls on screen give an action (0: nothing), added like a gamepad axis.
+    void SetTouch(Action action, float value) { touch_[static_cast<std::size_t>(action)] = value; }
+    /// Releases every key, button, axis and touch (focus lost).
+    void ReleaseAll();
+
+    // ----- bindings --------------------------------------------------------------------------
+    const std::vector<InputBinding>& bindings(Action action) const { return bindings_[Index(action)]; }
+    void Bind(Action action, const InputBinding& binding) { bindings_[Index(action)].push_back(binding); }
+    void ClearBindings(Action action) { bindings_[Index(action)].clear(); }
+    /// Arrows and WASD steer and drive, space brakes, Escape goes back, Return confirms, P
+    /// pauses; the left stick steers, the triggers drive, South brakes and confirms, East goes
+    /// back, Start pauses.
+    void BindDefaults();
+
+    // ----- reading ---------------------------------------------------------------------------
+    /// The action now, from the device state: steer and throttle -1..1, the others 0..1.
+    float Value(Action action) const;
+    /// As Value, before clamping (a caller adding more sources clamps once at the end).
+    float RawValue(Action action) const;
+    /// Value above half way.
+    bool Held(Action action) const { return Value(action) > 0.5f; }
+    /// Went down in this frame: held at this frame's input step and not at the one before.
+    bool Pressed(Action action) const { return held_[Index(action)] && !wasHeld_[Index(action)]; }
+
+    /// Frame step 0: takes what is held for this frame's Pressed.
+    void NextFrame();
+
+    /// A fresh run: default bindings, nothing held.
+    void Reset();
+
+private:
+    Input() { Reset(); }
+    static std::size_t Index(Action a) { return static_cast<std::size_t>(a); }
+    float Source(const InputBinding& b) const;
+
+    std::array<bool, kKeyCount> keys_{};
+    std::array<float, kPadAxisCount> axes_{};
+    std::array<bool, kPadButtonCount> buttons_{};
+    std::array<float, kActionCount> touch_{};
+    std::array<bool, kActionCount> held_{};
+    std::array<bool, kActionCount> wasHeld_{};
+    std::array<std::vector<InputBinding>, kActionCount> bindings_;
+};
+
+/// Frame step 0 of every world the app makes: Input::NextFrame.
+class InputStep final : public Subsystem {
+public:
+    void ReadInput(World&) override { Input::Get().NextFrame(); }
+};
+
+}  // namespace dovo

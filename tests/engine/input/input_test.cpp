@@ -1,0 +1,89 @@
+#include "engine/input/input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/world.h"
+
+namespace dovo {
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override { Input::Get().Reset(); }
+    void TearDown() override { Input::Get().Reset(); }
+    static Input& input() { return Input::Get(); }
+};
+
+TEST_F(InputTest, DrivingActionsCombineKeysGamepadAndTouch) {
+    struct Case {
+        const char* name;
+        void (*set)(Input&);
+        float steer, throttle, brake;
+    };
+    const Case cases[] = {
+        {"nothing", [](Input&) {}, 0, 0, 0},
+        {"W and Up are one press", [](Input& i) { i.SetKey(Key::W, true), i.SetKey(Key::Up, true); }, 0, 1, 0},
+        {"opposite keys cancel", [](Input& i) { i.SetKey(Key::Left, true), i.SetKey(Key::D, true); }, 0, 0, 0},
+        {"A steers left", [](Input& i) { i.SetKey(Key::A, true); }, -1, 0, 0},
+        {"stick inside its dead zone", [](Input& i) { i.SetPadAxis(PadAxis::LeftX, 0.1f); }, 0, 0, 0},
+        {"stick past its dead zone", [](Input& i) { i.SetPadAxis(PadAxis::LeftX, -0.575f); }, -0.5f, 0, 0},
+        {"triggers drive both ways",
+         [](Input& i) { i.SetPadAxis(PadAxis::TriggerRight, 1), i.SetPadAxis(PadAxis::TriggerLeft, 0.525f); },
+         0, 0.5f, 0},
+        {"a trigger below zero reads nothing", [](Input& i) { i.SetPadAxis(PadAxis::TriggerRight, -1); }, 0, 0, 0},
+        {"key and trigger add, clamped", [](Input& i) { i.SetKey(Key::Up, true), i.SetPadAxis(PadAxis::TriggerRight, 1); },
+         0, 1, 0},
+        {"touch adds to a key",
+         [](Input& i) { i.SetKey(Key::Down, true), i.SetTouch(Action::Throttle, 1), i.SetTouch(Action::Steer, 0.25f); },
+         0.25f, 0, 0},
+        {"space or south brakes", [](Input& i) { i.SetPadButton(PadButton::South, true); }, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input().ReleaseAll();
+        c.set(input());
+        EXPECT_NEAR(input().Value(Action::Steer), c.steer, 1e-5f);
+        EXPECT_NEAR(input().Value(Action::Throttle), c.throttle, 1e-5f);
+        EXPECT_NEAR(input().Value(Action::Brake), c.brake, 1e-5f);
+    }
+}
+
+TEST_F(InputTest, PressedHoldsForTheFrameAnActionWentDownIn) {
+    World world;
+    world.AddSubsystem(std::make_shared<InputStep>());
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(input().Pressed(Action::Back));
+    input().SetKey(Key::Escape, true);
+    EXPECT_TRUE(input().Held(Action::Back));
+    EXPECT_FALSE(input().Pressed(Action::Back)) << "not before the frame's input step";
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(input().Pressed(Action::Back));
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(input().Pressed(Action::Back)) << "still held: one press";
+    input().SetKey(Key::Escape, false);
+    world.Step(1.0 / 60);
+    input().SetPadButton(PadButton::East, true);
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(input().Pressed(Action::Back)) << "the gamepad's back button";
+}
+
+TEST_F(InputTest, BindingsCanBeReplacedAndResetRestoresTheDefaults) {
+    input().ClearBindings(Action::Pause);
+    input().Bind(Action::Pause, InputBinding::OfKey(Key::Escape));
+    input().SetKey(Key::P, true);
+    EXPECT_FALSE(input().Held(Action::Pause));
+    input().SetKey(Key::Escape, true);
+    EXPECT_TRUE(input().Held(Action::Pause));
+    EXPECT_TRUE(input().Held(Action::Back)) << "one key may serve two actions";
+    input().ReleaseAll();
+    EXPECT_FALSE(input().Held(Action::Pause));
+    input().Reset();
+    input().SetKey(Key::P, true);
+    EXPECT_TRUE(input().Held(Action::Pause));
+    EXPECT_EQ(ActionName(Action::Confirm), "confirm");
+}
+
+}  // namespace
+}  // namespace dovo
