@@ -5,6 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/store/prefs.h"
 #include "menu/coins_manager.h"
 #include "menu/menu_panels.h"
@@ -47,12 +48,12 @@ void DovovOzuzuMainManager::Start() {
     totalCoins = dovo::Prefs::GetInt(keys::Coins);
     Show(loadingPanel, true);
     StartCoroutine(DisableLoadingPanel());
-    // A back press from before this menu (in the gameplay scene) is not meant for it.
-    (void)dovo::Application::Get().TakeBackPress();
 }
 
 void DovovOzuzuMainManager::Update() {
-    if (dovo::Application::Get().TakeBackPress()) Back();
+    // The device's back key (Escape, a pad's East button): once a press, never for a key held
+    // down from before, since an action is pressed only in the frame it went down.
+    if (dovo::Input::Get().Pressed(dovo::Action::Back)) Back();
 }
 
 // ----- panels ------------------------------------------------------------------------------

@@ -25,3 +25,15 @@ void ApplyStoredSettings() {
 }
 
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Every run applies them once the store is open, before the first scene wakes.
+[[maybe_unused]] const bool kAppliedAtStart = [] {
+    dovo::App::RegisterStartHook([](dovo::App&) { ApplyStoredSettings(); });
+    return true;
+}();
+
+}  // namespace
+}  // namespace game

@@ -2,6 +2,8 @@
 // gameplay, the countdown popup and its skip, the two coin rewards, the panel switches and back
 // buttons, rating and quitting.
 #include <gtest/gtest.h>
+
+#include "engine/input/input.h"
 #include <sys/wait.h>
 
 #include <string>
@@ -273,18 +275,24 @@ TEST_F(MainMenu, BackActsAsTheBackButtonOfTheVisiblePanel) {
     EXPECT_FALSE(run.Shown("Canvas/ExitPanel"));
 }
 
-TEST_F(MainMenu, TheDevicesBackKeyActsAsBackOnceAPressAndNotForAPressBeforeTheMenu) {
+TEST_F(MainMenu, TheDevicesBackKeyActsAsBackOnceAPressAndNotForAKeyHeldFromBefore) {
     MenuRun run(dir_);
-    dovo::Application::Get().PressBack();  // pressed in the scene before
+    dovo::Input& input = dovo::Input::Get();
+    input.SetKey(dovo::Key::Escape, true);  // held since the scene before
     run.UntilTitle();
     EXPECT_FALSE(run.Shown("Canvas/ExitPanel"));
-    dovo::Application::Get().PressBack();
+    input.SetKey(dovo::Key::Escape, false);
+    run.Frames(1);
+    input.SetKey(dovo::Key::Escape, true);
     run.Frames(1);
     EXPECT_TRUE(run.Shown("Canvas/ExitPanel"));
-    run.Frames(3);  // one press, one step back
+    run.Frames(3);  // still held: one press, one step back
     EXPECT_TRUE(run.Shown("Canvas/ExitPanel"));
-    dovo::Application::Get().PressBack();
+    input.SetKey(dovo::Key::Escape, false);
     run.Frames(1);
+    input.SetKey(dovo::Key::Escape, true);
+    run.Frames(1);
+    input.SetKey(dovo::Key::Escape, false);
     EXPECT_TRUE(run.Shown("Canvas/MainPanel"));
     EXPECT_FALSE(run.Shown("Canvas/ExitPanel"));
 }

@@ -10,6 +10,7 @@
 #include "engine/app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/net/web_request.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/audio/synth_clips.h"
@@ -37,6 +38,10 @@ void InstallFrameSubsystems(World& world, const AppOptions& options) {
     }
     ads.autoEarn = !options.headless;  // the window's rewarded test card pays by itself
     adsdk::BeginRun(world, ads);
+    net::NetSettings net;
+    net.extraCaFile = options.caFile;
+    net.paceWithVirtualClock = options.headless;  // a virtual clock must not outrun a server
+    net::WebRequests::Install(world, std::move(net));
 }
 
 std::vector<std::function<void(App&)>>& StartHooks() {

@@ -3,8 +3,8 @@
 //
 // The app (engine/app/app.h) gives every world it makes its frame subsystems in this order,
 // before the first scene loads, and none is made on first use: input (step 0), physics
-// (step 3), UI, tweens (steps 7-8), the ad stand-in's clock (step 2); web requests will join
-// after it. Their hooks in the same step run in that order.
+// (step 3), UI, tweens (steps 7-8), the ad stand-in's clock (step 2), web requests (step 2).
+// Their hooks in the same step run in that order.
 //
 // One frame (Step), in this order:
 //   0. input: the devices' state, written by the backend before Step, becomes this frame's

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/net/web_request.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
@@ -54,7 +55,8 @@ TEST_F(AppTest, GivesTheWorldItsFrameSubsystemsInTheFrameOrderBeforeTheFirstScen
     }
     const std::vector<std::string> expected = {typeid(InputStep).name(), typeid(PhysicsWorld).name(),
                                                typeid(UiSystem).name(), typeid(Tweens).name(),
-                                               typeid(adsdk::SdkClock).name()};
+                                               typeid(adsdk::SdkClock).name(),
+                                               typeid(net::WebRequests).name()};
     EXPECT_EQ(kinds, expected);
 }
 

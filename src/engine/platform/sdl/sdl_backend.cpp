@@ -98,8 +98,6 @@ bool SdlBackend::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
                 window_->ToggleFullscreen();
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !e.key.repeat)
-                Application::Get().PressBack();
             return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
