@@ -40,5 +40,19 @@ bench: bootstrap
 	@cmake --build $(BUILD)/bench -j $(JOBS)
 	@scripts/with-display $(BUILD)/bench/bench/dovo_bench $(BENCH_ARGS)
 
+# Each libFuzzer target runs FUZZ_SECONDS (default 120) from its seed corpus; a crash input is
+# written to tests/fuzz/crashes/NAME/, which make test replays once it is committed. Then the
+# store survives 1,000 random kills.
+FUZZ_SECONDS ?= 120
+fuzz: bootstrap
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOVO_TESTS=OFF \
+	  -DDOVO_FRONTEND=OFF -DDOVO_FUZZ=ON >/dev/null
+	@cmake --build $(BUILD)/fuzz -j $(JOBS)
+	@scripts/fuzz $(BUILD)/fuzz $(FUZZ_SECONDS)
+	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DDOVO_SANITIZE=address,undefined >/dev/null
+	@cmake --build $(BUILD)/asan -j $(JOBS) --target dovo_tests
+	@DOVO_KILL_ROUNDS=1000 $(BUILD)/asan/tests/dovo_tests --gtest_brief=1 \
+	  --gtest_filter='StoreTest.RandomKills*'
+
 clean:
 	rm -rf $(BUILD)

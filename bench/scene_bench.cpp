@@ -1,5 +1,6 @@
-// Loading scenes from data (read, parse, build, resolve references, wake): a made-up scene of
-// 2,000 objects, and the game's two real scenes as a player's run loads them.
+// Loading scenes from data (read, parse, build, resolve references, wake): made-up scenes of
+// 1,000 to 100,000 objects in city blocks, 100,000 side by side at the root, and the game's two
+// real scenes as a player's run loads them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,9 +29,17 @@ std::string MakeScene(int objects) {
     return scene.dump();
 }
 
-void BM_LoadScene(benchmark::State& state) {
-    const int objects = static_cast<int>(state.range(0));
-    const std::string text = MakeScene(objects);
+// Every object a root: the sibling-name check sees them all as one family.
+std::string MakeFlatScene(int objects) {
+    nlohmann::json scene;
+    scene["objects"] = nlohmann::json::array();
+    for (int i = 0; i < objects; ++i)
+        scene["objects"].push_back({{"name", "Crate" + std::to_string(i)},
+                                    {"transform", {{"position", {i * 1.0, 0, 0}}}}});
+    return scene.dump();
+}
+
+void LoadRepeatedly(benchmark::State& state, const std::string& text, int objects) {
     dovo::World world;
     dovo::SceneManager scenes(world, ".");
     dovo::Project project;
@@ -45,7 +54,25 @@ void BM_LoadScene(benchmark::State& state) {
     state.counters["s_per_object"] = benchmark::Counter(
         static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoadScene)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScene(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    LoadRepeatedly(state, MakeScene(objects), objects);
+}
+BENCHMARK(BM_LoadScene)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// 100,000 roots: the sibling-name check once made this quadratic (24 s).
+void BM_LoadFlatScene(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    LoadRepeatedly(state, MakeFlatScene(objects), objects);
+}
+BENCHMARK(BM_LoadFlatScene)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Arg 0: the main menu; arg 1: the gameplay scene, each of assets/, headless, the game already
 // running (the ad manager that survives loads is up). One iteration is the load a scene change

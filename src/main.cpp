@@ -2,6 +2,7 @@
 // by a script of commands (see docs/automation.md).
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/application.h"
+#include "engine/app/stop_signals.h"
 #include "engine/automation/runner.h"
 #include "engine/core/registry.h"
 #include "engine/scene/scene_check.h"
@@ -52,6 +54,12 @@ bool ParseNumber(const char* text, long long min, long long max, long long& out)
     char* end = nullptr;
     out = std::strtoll(text, &end, 10);
     return end && *end == '\0' && end != text && out >= min && out <= max;
+}
+
+// The status of an orderly end: the signal that asked for it, or whether the store was saved.
+int EndStatus(bool saved) {
+    if (const int sig = dovo::StopSignal()) return dovo::ExitStatusForSignal(sig);
+    return saved ? 0 : dovo::kExitNotSaved;
 }
 
 }  // namespace
@@ -134,6 +142,7 @@ int main(int argc, char** argv) {
     if (!options.script.empty() && !options.headless) return Usage("--script needs --headless");
     if (!options.screenshot.empty()) return Usage("--screenshot needs the window (leave out --headless)");
 
+    dovo::InstallStopSignals();
     dovo::App app(options);
     std::string error;
     // A script's leading `pref` lines run before the first scene loads: the runner loads it.
@@ -155,9 +164,13 @@ int main(int argc, char** argv) {
             // A scene that cannot be loaded at run time leaves the current one playing.
             (void)app.scenes().TakeLoadError();
         };
-        frames.quitRequested = [] { return dovo::Application::Get().quitRequested(); };
-        frames.onQuit = [&app] { app.Shutdown(); };
-        return dovo::RunWindowed(app.world(), frames, window);
+        frames.quitRequested = [] {
+            return dovo::Application::Get().quitRequested() || dovo::StopSignal() != 0;
+        };
+        bool saved = true;
+        frames.onQuit = [&app, &saved] { saved = app.Shutdown(); };
+        const int code = dovo::RunWindowed(app.world(), frames, window);
+        return code == 0 ? EndStatus(saved) : code;
 #else
         std::fprintf(stderr, "dovovozuzu: this build has no window; run with --headless\n");
         return 2;
@@ -170,12 +183,15 @@ int main(int argc, char** argv) {
         if (options.script == "-") {
             code = runner.Run(std::cin, "<stdin>");
         } else {
+            std::error_code ec;
+            if (std::filesystem::is_directory(options.script, ec))
+                return Usage("the script \"" + options.script + "\" is a directory, not a file");
             std::ifstream in(options.script);
             if (!in) return Usage("cannot read the script \"" + options.script + "\"");
             code = runner.Run(in, options.script);
         }
-        app.Shutdown();
-        return code;
+        const bool saved = app.Shutdown();
+        return code == 0 ? EndStatus(saved) : code;
     }
 
     // Without a script: run until the game quits (or --frames), for smoke tests.
@@ -185,8 +201,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "dovovozuzu: %s\n", e.c_str());
             return 2;
         }
-        if (dovo::Application::Get().quitRequested()) break;
+        if (dovo::Application::Get().quitRequested() || dovo::StopSignal()) break;
     }
-    app.Shutdown();
-    return 0;
+    return EndStatus(app.Shutdown());
 }

@@ -96,11 +96,14 @@ public:
     void PickupTrash();
     void DropTrash();
 
-    /// The pause button: starts CGLoadAd.
+    /// The pause button: stops the game at once and starts CGLoadAd. A press while the pause
+    /// is on its way or up changes nothing.
     void LevelPause();
-    /// Interstitial, then (once the ad manager lets the caller move on and 1 s of game time
+    /// Interstitial, then (once the ad manager lets the caller move on and 1 s of real time
     /// later) the pause panel, banner 1 and time scale 0.
     dovo::Routine CGLoadAd();
+    /// Hides the pause panel and gives back the time scale of the panel under it (0 behind the
+    /// garbage-collection and complete panels, 0.001 behind the fail panel, else 1).
     void ResumeGame();
     /// Loads the active scene again: the same level afresh.
     void RetryLevel();

@@ -90,7 +90,9 @@ class LevelRace : public GameplayTest, public ::testing::WithParamInterface<Race
 
 TEST_P(LevelRace, OneOutcome) {
     const Race& race = GetParam();
-    GameplayRun run(dir_, "");
+    // The races play minutes of a level: 20 frames a second keep them quick, and every wait
+    // they race is seconds long.
+    GameplayRun run(dir_, "", 20);
     run.StartLevel(race.level, race.vehicle);
     run.Do("wait-until 30 DovovOzuzuGameManager.OkButton == active\n"
            "press DovovOzuzuGameManager.OK");

@@ -90,8 +90,6 @@ int App::Start(std::string& error) {
 
 void App::Frame(double realDelta) { world_->Step(realDelta); }
 
-void App::Shutdown() {
-    if (store_) store_->Flush();
-}
+bool App::Shutdown() { return !store_ || store_->Flush(); }
 
 }  // namespace dovo

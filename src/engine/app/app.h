@@ -12,6 +12,10 @@ class World;
 class SceneManager;
 class Store;
 
+/// Exit status of a run that ended in an orderly way but whose last flush of the progress store
+/// failed (a full disk, a store file replaced): the values since the last good flush are lost.
+constexpr int kExitNotSaved = 3;
+
 struct AppOptions {
     bool headless = false;
     std::string script;         // --script FILE ('-' = standard input)
@@ -46,8 +50,8 @@ public:
     bool firstSceneLoaded() const { return firstSceneLoaded_; }
     /// One frame of `realDelta` real seconds.
     void Frame(double realDelta);
-    /// Orderly end: flushes the store.
-    void Shutdown();
+    /// Orderly end: flushes the store. False when that flush failed.
+    bool Shutdown();
 
     World& world() { return *world_; }
     SceneManager& scenes() { return *scenes_; }

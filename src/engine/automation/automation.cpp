@@ -1,6 +1,8 @@
 #include "engine/automation/automation.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 
@@ -24,6 +26,30 @@ void RegisterRefDescriber(RefDescriber describer) {
 }
 void RegisterPropReader(const std::string& prop, PropReader reader) {
     ScriptTables::Get().props[prop].push_back(std::move(reader));
+}
+
+std::optional<double> ScriptNumber(const ScriptWord& word, double min, double max) {
+    const std::string& text = word.text;
+    // Decimal only: strtod would also take "0x1p4", "inf" and "nan".
+    if (word.quoted || text.empty() || text.find_first_not_of("+-.0123456789eE") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<long long> ScriptCount(const ScriptWord& word, long long min, long long max) {
+    const std::string& text = word.text;
+    if (word.quoted || text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno == ERANGE || end != text.c_str() + text.size() || value < min || value > max)
+        return std::nullopt;
+    return value;
 }
 
 std::string FormatVec(const float* values, int count) {

@@ -74,6 +74,12 @@ struct ScriptRegistration {
     explicit ScriptRegistration(const std::function<void()>& fn) { fn(); }
 };
 
+/// The number a script word holds when it is one, finite and within [min, max] (a word such
+/// as "nan", "inf" or "1e10" for a count is refused here, before any conversion).
+std::optional<double> ScriptNumber(const ScriptWord& word, double min, double max);
+/// As ScriptNumber, and whole.
+std::optional<long long> ScriptCount(const ScriptWord& word, long long min, long long max);
+
 // Formatting shared by every query (numbers: FormatNumber in engine/core/format.h).
 std::string FormatVec(const float* values, int count);
 std::string Quote(const std::string& text);

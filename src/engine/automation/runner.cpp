@@ -1,14 +1,17 @@
 #include "engine/automation/runner.h"
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <sstream>
 
 #include "engine/app/app.h"
 #include "engine/app/application.h"
+#include "engine/app/stop_signals.h"
 #include "engine/automation/registry_internal.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -29,34 +32,23 @@ const std::set<std::string> kModuleQueries = {"audio-paused", "control-scheme", 
 
 [[noreturn]] void Fail(const std::string& message, int code = 1) { throw ScriptFailure{message, code}; }
 
-bool ParseDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    std::size_t used = 0;
-    try {
-        out = std::stod(text, &used);
-    } catch (...) {
-        return false;
-    }
-    return used == text.size();
-}
-
-bool ParseInt(const std::string& text, long long& out) {
-    if (text.empty()) return false;
-    std::size_t used = 0;
-    try {
-        out = std::stoll(text, &used, 10);
-    } catch (...) {
-        return false;
-    }
-    return used == text.size();
-}
+// The longest `wait` and `wait-until` a script may ask for (a day of virtual time), and the most
+// frames `frames` runs (as many as --frames allows).
+constexpr double kMaxScriptSeconds = 86400;
+constexpr long long kMaxScriptFrames = 100000000;
 
 MethodArg ParseArg(const ScriptWord& word) {
-    long long i = 0;
-    double d = 0;
-    if (!word.quoted && ParseInt(word.text, i) && i >= INT32_MIN && i <= INT32_MAX) return static_cast<int>(i);
-    if (!word.quoted && ParseDouble(word.text, d)) return static_cast<float>(d);
+    if (const auto i = ScriptCount(word, INT32_MIN, INT32_MAX)) return static_cast<int>(*i);
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (const auto d = ScriptNumber(word, -kFloatMax, kFloatMax)) return static_cast<float>(*d);
     return word.text;
+}
+
+double Seconds(const ScriptWord& word, const char* command) {
+    const auto s = ScriptNumber(word, 0, kMaxScriptSeconds);
+    if (!s) Fail(std::string(command) + ": \"" + word.text + "\" is not a number of seconds from 0 to " +
+                 FormatNumber(kMaxScriptSeconds));
+    return *s;
 }
 
 std::string Join(const std::vector<ScriptWord>& words, std::size_t from = 0, std::size_t to = std::string::npos) {
@@ -76,10 +68,9 @@ TypeSelector ParseType(const std::string& token) {
     std::string name = token;
     if (auto open = token.find('['); open != std::string::npos) {
         if (token.back() != ']') Fail("\"" + token + "\" is not Type or Type[I]");
-        long long i = 0;
-        if (!ParseInt(token.substr(open + 1, token.size() - open - 2), i) || i < 0)
-            Fail("\"" + token + "\": the index must be a whole number from 0");
-        sel.index = static_cast<int>(i);
+        const auto i = ScriptCount({token.substr(open + 1, token.size() - open - 2)}, 0, INT32_MAX);
+        if (!i) Fail("\"" + token + "\": the index must be a whole number from 0");
+        sel.index = static_cast<int>(*i);
         name = token.substr(0, open);
     }
     sel.name = name;
@@ -297,7 +288,7 @@ void ScriptRunner::Frame() {
     app_.Frame(1.0 / fps());
     const std::string error = app_.scenes().TakeLoadError();
     if (!error.empty()) Fail(error, 2);
-    if (Application::Get().quitRequested()) ended_ = true;
+    if (Application::Get().quitRequested() || StopSignal()) ended_ = true;
 }
 
 void ScriptRunner::RunFrames(int n) {
@@ -307,11 +298,12 @@ void ScriptRunner::RunFrames(int n) {
 int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
     std::string line;
     int number = 0;
-    while (!ended_ && std::getline(script, line)) {
+    while (!ended_ && !StopSignal() && std::getline(script, line)) {
         ++number;
         try {
             RunLine(line);
         } catch (const ScriptFailure& f) {
+            if (StopSignal()) break;  // the run was told to end while this line waited
             out_.flush();
             err_ << scriptName << ":" << number << ": " << f.message << "\n";
             return f.exitCode;
@@ -324,8 +316,9 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
             return 2;
         }
     }
-    if (store()) store()->Flush();
-    return 0;
+    const bool saved = !store() || store()->Flush();
+    if (const int sig = StopSignal()) return ExitStatusForSignal(sig);
+    return saved ? 0 : kExitNotSaved;
 }
 
 void ScriptRunner::RunLine(const std::string& line) {
@@ -349,22 +342,20 @@ void ScriptRunner::Dispatch(const std::string& line, const std::vector<ScriptWor
         Print({words.begin() + 1, words.end()});
     } else if (cmd == "wait") {
         need(1, 1, "wait SECONDS");
-        double s = 0;
-        if (!ParseDouble(words[1].text, s) || s < 0) Fail("wait: \"" + words[1].text + "\" is not a number of seconds");
+        const double s = Seconds(words[1], "wait");
         const double target = world().time().realtimeSinceStartup + s;
         while (!ended_ && world().time().realtimeSinceStartup < target - 1e-7) Frame();
     } else if (cmd == "frames") {
         need(1, 1, "frames N");
-        long long n = 0;
-        if (!ParseInt(words[1].text, n) || n < 0) Fail("frames: \"" + words[1].text + "\" is not a count");
-        RunFrames(static_cast<int>(n));
+        const auto n = ScriptCount(words[1], 0, kMaxScriptFrames);
+        if (!n) Fail("frames: \"" + words[1].text + "\" is not a count from 0 to " + std::to_string(kMaxScriptFrames));
+        RunFrames(static_cast<int>(*n));
     } else if (cmd == "wait-until") {
         std::size_t eq = 0;
         for (std::size_t i = 2; i < words.size(); ++i)
             if (words[i].text == "==" && !words[i].quoted) eq = i;
         if (words.size() < 5 || eq < 3 || eq + 1 >= words.size()) Fail("usage: wait-until SECONDS QUERY == VALUE");
-        double s = 0;
-        if (!ParseDouble(words[1].text, s) || s < 0) Fail("wait-until: \"" + words[1].text + "\" is not a number of seconds");
+        const double s = Seconds(words[1], "wait-until");
         // The expected value is compared as printed, so take it as written on the line.
         const auto at = line.find(" == ");
         std::string expected = at == std::string::npos ? "" : line.substr(at + 4);
@@ -386,10 +377,10 @@ void ScriptRunner::Dispatch(const std::string& line, const std::vector<ScriptWor
     } else if (cmd == "pref") {
         need(2, 2, "pref KEY VALUE");
         if (!store()) Fail("pref: no progress store is open");
-        long long i = 0;
-        if (!words[2].quoted && ParseInt(words[2].text, i)) {
-            if (i < INT32_MIN || i > INT32_MAX) Fail("pref: " + words[2].text + " does not fit a 32-bit integer");
-            store()->SetInt(words[1].text, static_cast<int>(i));
+        if (const auto i = ScriptCount(words[2], INT32_MIN, INT32_MAX)) {
+            store()->SetInt(words[1].text, static_cast<int>(*i));
+        } else if (ScriptCount(words[2], LLONG_MIN, LLONG_MAX)) {
+            Fail("pref: " + words[2].text + " does not fit a 32-bit integer");
         } else {
             store()->SetString(words[1].text, words[2].text);
         }

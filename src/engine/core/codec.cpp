@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/reflect.h"
@@ -18,6 +20,12 @@ std::string JsonTypeName(const Json& j) {
     }
 }
 
+bool JsonFitsFloat(const Json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 namespace {
 
 template <int N>
@@ -28,6 +36,7 @@ glm::vec<N, float> LoadVector(const Json& j) {
     glm::vec<N, float> out{};
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) throw FieldError{"expected numbers in the list, got " + JsonTypeName(j[i])};
+        if (!JsonFitsFloat(j[i])) throw FieldError{"number " + j[i].dump() + " is out of range"};
         out[i] = j[i].get<float>();
     }
     return out;
@@ -73,6 +82,7 @@ void Codec<Color>::Load(Color& out, const Json& j, LoadContext&) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) throw FieldError{"expected numbers in the colour"};
+            if (!JsonFitsFloat(j[i])) throw FieldError{"number " + j[i].dump() + " is out of range"};
             c[i] = j[i].get<float>();
         }
         out = {c[0], c[1], c[2], c[3]};

@@ -59,6 +59,10 @@ public:
 
     bool awoken() const { return awoken_; }
 
+    /// Asked by the scene loader once this component's fields are read from data: why the
+    /// values cannot be used (the loader fails with it), or empty.
+    virtual std::string CheckData() const { return {}; }
+
 protected:
     Component() = default;
 
@@ -72,6 +76,8 @@ private:
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
     bool destroying_ = false;
+    std::size_t indexSlot_ = static_cast<std::size_t>(-1);  // place in the world's index
+    std::uint64_t serial_ = 0;  // order of addition, for hierarchy order within an object
 };
 
 class Behaviour : public Component {

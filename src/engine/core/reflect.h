@@ -47,6 +47,8 @@ template <class T>
 std::string TypeNameOf();
 
 std::string JsonTypeName(const Json& j);
+/// True for a number that a float holds without overflow (finite, within its range).
+bool JsonFitsFloat(const Json& j);
 
 template <class T>
 struct NumberCodec {
@@ -80,7 +82,7 @@ struct NumberCodec {
         } else {
             if (!j.is_number()) throw FieldError{"expected a number, got " + JsonTypeName(j)};
             const double d = j.get<double>();
-            if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
                 throw FieldError{"number " + j.dump() + " is out of range"};
             out = static_cast<T>(d);
         }

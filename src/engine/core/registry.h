@@ -41,12 +41,21 @@ struct EnumValue {
     long long number = 0;
 };
 struct FieldValue;
+struct FieldEntry;
 using FieldList = std::vector<FieldValue>;
-using FieldStruct = std::vector<std::pair<std::string, FieldValue>>;
+// Entries are a named struct rather than a std::pair: a pair of a type still being defined is
+// instantiated too early for clang.
+using FieldStruct = std::vector<FieldEntry>;
 struct FieldValue {
     std::variant<std::monostate, bool, long long, double, std::string, Vec2, Vec3, Vec4, Color,
                  EnumValue, RefValue, FieldList, FieldStruct>
         value;
+};
+/// One field of a group value: its name and value.
+struct FieldEntry {
+    FieldEntry(std::string name, FieldValue v) : first(std::move(name)), second(std::move(v)) {}
+    std::string first;
+    FieldValue second;
 };
 
 class Template;

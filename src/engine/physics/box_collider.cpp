@@ -11,6 +11,11 @@ ShapeDesc BoxCollider::shape() const {
     return d;
 }
 
+std::string BoxCollider::CheckData() const {
+    if (!(size.x > 0 && size.y > 0 && size.z > 0)) return "field \"size\": every edge must be above 0";
+    return {};
+}
+
 DOVO_REFLECT(BoxCollider, type) { type.Base<Collider>().Field("size", &BoxCollider::size); }
 
 }  // namespace dovo

@@ -9,6 +9,7 @@ class BoxCollider final : public Collider {
     Vec3 size{1, 1, 1};
 
     ShapeDesc shape() const override;
+    std::string CheckData() const override;
 };
 
 }  // namespace dovo

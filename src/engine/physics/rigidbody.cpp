@@ -41,6 +41,12 @@ bool GetKinematic(const Rigidbody& rb) { return rb.isKinematic; }
 void SetKinematicFromData(Rigidbody& rb, bool on) { rb.SetKinematic(on); }
 }  // namespace
 
+// The physics world keeps one body per object; a second would silently never move.
+std::string Rigidbody::CheckData() const {
+    if (gameObject().GetComponents<Rigidbody>().size() > 1) return "a second Rigidbody on one object";
+    return {};
+}
+
 DOVO_REFLECT(Rigidbody, type) {
     type.Base<Component>()
         .Field("mass", &Rigidbody::mass)

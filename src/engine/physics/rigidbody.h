@@ -35,6 +35,7 @@ class Rigidbody final : public Component {
     /// Kinematic on: the body stops where it stands (velocities zero) and stays there until
     /// turned off; off: it is dynamic again, starting from rest. Applies at once.
     void SetKinematic(bool kinematic);
+    std::string CheckData() const override;
     /// World velocity in m/s (zero while kinematic).
     Vec3 velocity() const;
     /// Sets the world velocity in m/s; ignored while kinematic.

@@ -11,6 +11,11 @@ ShapeDesc SphereCollider::shape() const {
     return d;
 }
 
+std::string SphereCollider::CheckData() const {
+    if (!(radius > 0)) return "field \"radius\": must be above 0";
+    return {};
+}
+
 DOVO_REFLECT(SphereCollider, type) {
     type.Base<Collider>().Field("radius", &SphereCollider::radius);
 }

@@ -10,6 +10,7 @@ class SphereCollider final : public Collider {
     float radius = 0.5f;
 
     ShapeDesc shape() const override;
+    std::string CheckData() const override;
 };
 
 }  // namespace dovo

@@ -1,6 +1,8 @@
 #include "engine/scene/builder.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -17,30 +19,113 @@ constexpr int kMaxJsonDepth = 512;
 Vec3 ReadVec3(const Json& j, const char* what) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
         throw FieldError{std::string(what) + ": expected a list of 3 numbers"};
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    Vec3 out;
+    for (int i = 0; i < 3; ++i) {
+        if (!JsonFitsFloat(j[static_cast<std::size_t>(i)]))
+            throw FieldError{std::string(what) + ": number " + j[static_cast<std::size_t>(i)].dump() +
+                             " is not a finite float"};
+        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    }
+    return out;
+}
+
+// Finds where the reader stopped, for errors that the library reports without a place (a
+// number too large for a double). Only the failure path pays for the second pass.
+struct Locator : nlohmann::json_sax<Json> {
+    std::size_t position = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
+        position = at;
+        return false;
+    }
+};
+
+// The deepest nesting of lists and objects, strings skipped (the text need not be valid).
+int NestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::string PlaceOf(const std::string& text, std::size_t position) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < position && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 }  // namespace
 
-Json ParseSceneText(const std::string& text, const std::string& file) {
-    bool tooDeep = false;
-    Json data;
-    try {
-        data = Json::parse(text, [&](int depth, Json::parse_event_t, Json&) {
-            tooDeep = tooDeep || depth > kMaxJsonDepth;
-            return !tooDeep;  // the rest is still read, but no longer kept
-        });
-    } catch (const Json::parse_error& e) {
-        // The library's tag ("[json.exception.parse_error.101] ") means nothing to a designer.
-        std::string what = e.what();
-        const auto end = what.find("] ");
-        if (what.rfind("[json.exception", 0) == 0 && end != std::string::npos) what.erase(0, end + 2);
-        throw SceneError{file + ": " + what};
+bool ReadDataFile(const std::filesystem::path& file, std::string& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file.string() + ": is a directory, not a file";
+        return false;
     }
-    if (tooDeep)
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    out = text.str();
+    return true;
+}
+
+std::string JsonErrorText(const Json::exception& e) {
+    // The library's tag ("[json.exception.parse_error.101] ") means nothing to a designer.
+    std::string what = e.what();
+    const auto end = what.find("] ");
+    if (what.rfind("[json.exception", 0) == 0 && end != std::string::npos) what.erase(0, end + 2);
+    return what;
+}
+
+Json ParseSceneText(const std::string& text, const std::string& file) {
+    // Refused before parsing, in one pass over the text: the reader's own depth callback
+    // rescans the enclosing list at the end of every object, which is quadratic in a long list.
+    if (NestingDepth(text) > kMaxJsonDepth)
         throw SceneError{file + ": values nested deeper than " + std::to_string(kMaxJsonDepth) +
                          " levels"};
-    return data;
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw SceneError{file + ": " + JsonErrorText(e)};
+    } catch (const Json::exception& e) {
+        Locator locator;
+        Json::sax_parse(text, &locator);
+        throw SceneError{file + ": " + PlaceOf(text, locator.position) + ": " + JsonErrorText(e)};
+    }
 }
 
 Json MergeTemplate(const Json& base, const Json& patch) {
@@ -123,13 +208,13 @@ Json Builder::Expand(const Json& instance, int depth) {
 }
 
 GameObject& Builder::Build(const Json& object, Transform* parent) {
-    GameObject& go = BuildObject(object, parent, 0);
+    GameObject& go = BuildObject(object, parent, 0, parent ? nullptr : &rootNames_);
     if (!parent) roots_.push_back(&go);
     return go;
 }
 
 GameObject& Builder::BuildTemplate(const Json& object) {
-    GameObject& go = BuildObject(object, nullptr, 0, true);
+    GameObject& go = BuildObject(object, nullptr, 0, &rootNames_, true);
     roots_.push_back(&go);
     return go;
 }
@@ -155,29 +240,38 @@ void Builder::Attempt(F&& step) {
     }
 }
 
-GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth, bool instanceRoot) {
+GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth,
+                                 std::unordered_set<std::string>* siblingNames, bool instanceRoot) {
     if (depth > kMaxDepth) Fail("objects nest deeper than " + std::to_string(kMaxDepth));
     if (!input.is_object()) Fail("expected an object, got " + JsonTypeName(input));
+    // Checked before anything is built: a chain of templates can multiply into millions.
+    if (built_.size() >= scenes_.objectLimit())
+        Fail("more than " + std::to_string(scenes_.objectLimit()) + " objects in one load");
     const bool isInstance = input.contains("template");
     const std::size_t chainSize = templateChain_.size();
-    const Json data = isInstance ? Expand(input, 0) : input;
+    // Only an instance needs a merged copy; a plain object is read where it lies, so a subtree
+    // is never copied once per level above it.
+    Json expanded;
+    if (isInstance) expanded = Expand(input, 0);
+    const Json& data = isInstance ? expanded : input;
 
     // Without a name there is no path yet; a child is reported under its parent's path.
     if (!data.contains("name") || !data["name"].is_string() || data["name"].get<std::string>().empty())
         Fail(parent ? "a child has no \"name\"" : "every object needs a \"name\"");
     const std::string name = data["name"].get<std::string>();
     if (name.find('/') != std::string::npos) Fail("object name \"" + name + "\" contains '/'");
+    if (name.find('\0') != std::string::npos) Fail("an object name contains a NUL character");
     const std::string parentWhere = where_;
     const std::string path = parent ? parent->Path() + "/" + name : name;
     where_ = "object \"" + path + "\"";
 
-    // A duplicate path would make references ambiguous.
-    if (parent) {
+    // A duplicate path would make references ambiguous. A child of an object that is already
+    // built (Build with a parent) is checked against its live children instead.
+    if (siblingNames) {
+        if (!siblingNames->insert(name).second) Fail("duplicate object path");
+    } else {
         for (Transform* sibling : parent->children())
             if (sibling->gameObject().name() == name) Fail("duplicate object path");
-    } else {
-        for (GameObject* root : roots_)
-            if (root->name() == name) Fail("duplicate object path");
     }
 
     GameObject& go = world_.CreateDetached(name);
@@ -250,6 +344,7 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
                         where_ = saved;
                     });
                 }
+                if (const std::string why = component->CheckData(); !why.empty()) Fail(why);
             });
         }
         where_ = objectWhere;
@@ -259,8 +354,10 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
         const Json& children = data["children"];
         if (!children.is_array()) Fail("\"children\" must be a list");
         const std::string objectWhere = where_;
+        std::unordered_set<std::string> childNames;
+        childNames.reserve(children.size());
         for (const Json& child : children) {
-            Attempt([&] { BuildObject(child, &go.transform(), depth + 1); });
+            Attempt([&] { BuildObject(child, &go.transform(), depth + 1, &childNames); });
             where_ = objectWhere;
         }
     }
@@ -318,6 +415,7 @@ void Builder::Discard() {
         if ((*it)->IsAlive() && !(*it)->transform().parent()) world_.DestroyImmediate(**it);
     built_.clear();
     roots_.clear();
+    rootNames_.clear();
     pending_.clear();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Builds object trees from scene or template data. Internal to the scene module.
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/registry.h"
@@ -51,7 +53,9 @@ private:
         std::string where;
         GameObject* base;  // template instance root the path is relative to; null: the scene
     };
-    GameObject& BuildObject(const Json& object, Transform* parent, int depth, bool instanceRoot = false);
+    // `siblingNames` holds the names taken among the object's siblings built by this load.
+    GameObject& BuildObject(const Json& object, Transform* parent, int depth,
+                            std::unordered_set<std::string>* siblingNames, bool instanceRoot = false);
     template <class F>
     void Attempt(F&& step);
     Json Expand(const Json& instance, int depth);
@@ -64,6 +68,7 @@ private:
     bool validateOnly_;
     std::vector<Pending> pending_;
     std::vector<GameObject*> roots_;
+    std::unordered_set<std::string> rootNames_;
     std::vector<GameObject*> built_;
     std::string where_;         // object path and component/field being read, for messages
     GameObject* base_ = nullptr;
@@ -75,6 +80,13 @@ private:
 /// Parses scene or template text. Throws SceneError "FILE: parse error at line L, column C: ..."
 /// or, for values nested deeper than the loader can copy safely, "FILE: ... nested deeper ...".
 Json ParseSceneText(const std::string& text, const std::string& file);
+
+/// Reads a scene, template or project file whole. Fails with "FILE: is a directory, not a
+/// file" or "FILE: cannot be read".
+bool ReadDataFile(const std::filesystem::path& file, std::string& out, std::string& error);
+
+/// The library's message of a JSON error without its tag ("[json.exception...] ").
+std::string JsonErrorText(const Json::exception& e);
 
 /// Merges an instance's overrides into a template's object data.
 Json MergeTemplate(const Json& base, const Json& patch);

@@ -1,9 +1,10 @@
 #include "engine/scene/project.h"
 
+#include "engine/core/reflect.h"
+#include "engine/scene/builder.h"
+
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace dovo {
 
@@ -37,6 +38,8 @@ bool ReadQualityProfile(const nlohmann::json& level, QualityProfile& out, std::s
             out.shadowMapSize = v.get<int>();
         } else if (key == "renderScale" || key == "shadowDistance" || key == "drawDistance") {
             if (!v.is_number()) return bad(key + " must be a number");
+            // Checked before the cast: a float cannot hold every number a file can write.
+            if (!JsonFitsFloat(v)) return bad(key + " " + v.dump() + " is out of range");
             const float value = v.get<float>();
             if (key == "renderScale") {
                 if (!(value > 0 && value <= 2)) return bad("renderScale must lie in (0, 2]");
@@ -58,18 +61,13 @@ bool ReadQualityProfile(const nlohmann::json& level, QualityProfile& out, std::s
 }  // namespace
 
 bool LoadProject(const std::filesystem::path& file, Project& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!ReadDataFile(file, text, error)) return false;
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": " + e.what();
+        j = ParseSceneText(text, file.string());
+    } catch (const SceneError& e) {
+        error = e.message;
         return false;
     }
     auto fail = [&](const std::string& where, const std::string& why) {
@@ -78,6 +76,7 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
     };
     if (!j.is_object()) return fail("top level", "expected an object");
     Project p;
+    bool hasDefaultQuality = false;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const auto& v = it.value();
@@ -89,7 +88,12 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
             auto& list = key == "scenes" ? p.scenes : p.tags;
             for (const auto& e : v) {
                 if (!e.is_string() || e.get<std::string>().empty()) return fail(key, "expected names");
-                list.push_back(e.get<std::string>());
+                const std::string name = e.get<std::string>();
+                if (name.find('\0') != std::string::npos) return fail(key, "a name contains a NUL character");
+                // A second entry of one name could never be loaded by its index's name.
+                if (key == "scenes" && std::find(list.begin(), list.end(), name) != list.end())
+                    return fail(key, "scene \"" + name + "\" is listed twice");
+                list.push_back(name);
             }
         } else if (key == "qualityLevels") {
             if (!v.is_array()) return fail(key, "expected a list");
@@ -104,14 +108,20 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
             }
         } else if (key == "defaultQuality") {
             if (!v.is_number_integer()) return fail(key, "expected a whole number");
+            if (v.get<long long>() < 0 || v.get<long long>() > 1000000) return fail(key, "is out of range");
             p.defaultQuality = v.get<int>();
+            hasDefaultQuality = true;
         } else {
             return fail(key, "unknown key");
         }
     }
     if (p.scenes.empty()) return fail("scenes", "the project needs at least one scene");
     if (p.qualityLevels.empty()) p.qualityLevels.push_back({"Default", {}});
-    p.defaultQuality = std::clamp(p.defaultQuality, 0, static_cast<int>(p.qualityLevels.size()) - 1);
+    const int levels = static_cast<int>(p.qualityLevels.size());
+    if (hasDefaultQuality && p.defaultQuality >= levels)
+        return fail("defaultQuality", std::to_string(p.defaultQuality) + " is out of range (0 to " +
+                                          std::to_string(levels - 1) + ")");
+    p.defaultQuality = std::clamp(p.defaultQuality, 0, levels - 1);
     out = std::move(p);
     return true;
 }

@@ -1,8 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
 #include <cassert>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -12,15 +10,6 @@ namespace dovo {
 namespace {
 
 SceneManager* g_current = nullptr;  // the engine's scene service
-
-bool ReadText(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
 
 // Template and scene names become file names: keep them to plain names.
 bool IsPlainName(const std::string& name) {
@@ -97,8 +86,8 @@ std::string SceneManager::LoadNow(const std::string& name) {
     if (project_.SceneIndex(name) < 0) return "scene: no scene named \"" + name + "\" in the project";
     if (!IsPlainName(name)) return "scene: \"" + name + "\" is not a plain scene name";
     const auto file = assetsDir_ / "scenes" / (name + ".json");
-    std::string text;
-    if (!ReadText(file, text)) return file.string() + ": cannot be read";
+    std::string text, error;
+    if (!ReadDataFile(file, text, error)) return error;
     return LoadFile(name, file, text);
 }
 
@@ -134,10 +123,12 @@ TemplateRef SceneManager::FindTemplate(const std::string& name, std::string& err
     }
     const auto file = assetsDir_ / "templates" / (name + ".json");
     std::string text;
-    if (!ReadText(file, text)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         error = "no template named \"" + name + "\" (" + file.string() + " cannot be read)";
         return nullptr;
     }
+    if (!ReadDataFile(file, text, error)) return nullptr;
     Json data;
     try {
         data = ParseSceneText(text, file.string());
@@ -195,8 +186,8 @@ GameObject* SceneManager::Instantiate(const TemplateRef& tmpl, const Vec3& posit
 
 std::vector<std::string> SceneManager::CheckFile(const std::filesystem::path& file) {
     const std::string fileName = file.string();
-    std::string text;
-    if (!ReadText(file, text)) return {fileName + ": cannot be read"};
+    std::string text, readError;
+    if (!ReadDataFile(file, text, readError)) return {readError};
     Json data;
     try {
         data = ParseSceneText(text, fileName);

@@ -38,6 +38,13 @@ public:
     void SetProject(Project project) { project_ = std::move(project); }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
+    /// The most objects one load (a scene, a template check, a copy) may create: the real
+    /// scenes hold a few thousand, and a chain of templates that multiplies into millions
+    /// fails with a load error instead of exhausting memory.
+    static constexpr std::size_t kDefaultObjectLimit = 250000;
+    std::size_t objectLimit() const { return objectLimit_; }
+    void SetObjectLimit(std::size_t limit) { objectLimit_ = limit; }
+
     /// Loads a scene of the project now (outside a frame); returns the error, or "" on success.
     std::string LoadNow(const std::string& name);
     /// Loads a scene from JSON text under the given name (tests, tools); "" on success.
@@ -74,6 +81,7 @@ private:
     std::string loadError_;
     std::map<std::string, TemplateRef, std::less<>> templates_;
     SceneManager* previous_ = nullptr;
+    std::size_t objectLimit_ = kDefaultObjectLimit;
 };
 
 /// Copies a template into the current scene (see SceneManager::Instantiate).

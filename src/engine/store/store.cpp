@@ -1,6 +1,8 @@
 #include "engine/store/store.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,7 +164,7 @@ bool Configure(sqlite3* db) {
 template <typename Handle>
 bool OpenConnection(const fs::path& path, int flags, Handle& db, std::string& error) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     db.reset(raw);  // a failed open still hands back a handle that must be closed
     if (rc == SQLITE_OK) return true;
     error = "store: cannot open " + path.string() + ": " +
@@ -205,6 +207,40 @@ bool PrepareDirectory(const fs::path& dir, std::string& error) {
         return false;
     }
     return true;
+}
+
+// Holds the data directory for this process: a second copy of the game on the same directory
+// would silently undo this one's writes with its own. The kernel drops the lock when the
+// process ends, however it ends, so a kill never leaves the directory held.
+int TakeDirectoryLock(const fs::path& dir, std::string& error) {
+    const fs::path path = dir / Store::kLockFileName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = "store: cannot open the lock " + path.string() + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        char text[32] = {};
+        const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+        ::close(fd);
+        std::string holder = got > 0 ? std::string(text, static_cast<size_t>(got)) : std::string();
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        if (why == EWOULDBLOCK) {
+            error = "store: data directory " + dir.string() + " is in use by another copy of the game (" +
+                    (holder.empty() ? std::string("a process") : "process " + holder) + " holds the lock " +
+                    path.string() + ")";
+        } else {
+            error = "store: cannot lock " + path.string() + ": " + std::strerror(why);
+        }
+        return -1;
+    }
+    // Who holds it, for the message the next copy prints; the lock works without it.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+    }
+    return fd;
 }
 
 std::string UtcStamp() {
@@ -262,18 +298,30 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string& error) 
     if (!PrepareDirectory(dataDir, error)) return nullptr;
     const fs::path path = dataDir / kFileName;
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    // Never followed: a link could lead the game's writes to a file outside its directory.
+    for (const fs::path& file : {path, fs::path(path.string() + "-journal")}) {
+        if (fs::is_symlink(fs::symlink_status(file, ec))) {
+            error = "store: " + file.string() +
+                    " is a symbolic link; the store is kept only in the data directory itself";
+            return nullptr;
+        }
+    }
+    const fs::file_status status = fs::symlink_status(path, ec);
     if (ec && status.type() != fs::file_type::not_found) {
         error = "store: cannot open " + path.string() + ": " + ec.message();
         return nullptr;
     }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "store: " + path.string() + " exists but is not a regular file";
+        return nullptr;
+    }
+    // Taken before the file is read or created, so two copies starting at once on a fresh
+    // directory cannot both create it.
+    LockHandle lock(TakeDirectoryLock(dataDir, error));
+    if (!lock) return nullptr;
     DbHandle db;
     ValueMap values;
     if (fs::exists(status)) {
-        if (!fs::is_regular_file(status)) {
-            error = "store: " + path.string() + " exists but is not a regular file";
-            return nullptr;
-        }
         if (!OpenConnection(path, SQLITE_OPEN_READWRITE, db, error)) return nullptr;
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
         Inspection inspection = Inspect(db.get(), values);
@@ -312,11 +360,20 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string& error) 
         error = "store: cannot open " + path.string() + ": " + std::strerror(errno);
         return nullptr;
     }
-    return std::make_unique<Store>(Token{}, path, std::move(db), id, std::move(values));
+    return std::make_unique<Store>(Token{}, path, std::move(db), id, std::move(values), std::move(lock));
 }
 
-Store::Store(Token, fs::path path, DbHandle db, FileId id, ValueMap values)
-    : path_(std::move(path)), db_(std::move(db)), fileId_(id), values_(std::move(values)) {}
+Store::Store(Token, fs::path path, DbHandle db, FileId id, ValueMap values, LockHandle lock)
+    : lock_(std::move(lock)),
+      path_(std::move(path)),
+      db_(std::move(db)),
+      fileId_(id),
+      values_(std::move(values)) {}
+
+void Store::LockHandle::reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
 
 Store::~Store() {
     Flush();
@@ -372,9 +429,19 @@ void Store::Set(std::string_view key, Value value) {
 
 bool Store::Flush() {
     if (dirty_.empty()) return true;
-    if (!EnsureFileIsOurs() || !WritePending()) return false;
+    if (!EnsureFileIsOurs() || !WritePending()) {
+        flushFailed_ = true;
+        return false;
+    }
     dirty_.clear();
+    if (flushFailed_) LogInfo("store: " + path_.string() + " saved again");
+    flushFailed_ = false;
     return true;
+}
+
+void Store::ReportFailure(const std::string& message) const {
+    // A full disk fails every flush until space comes back: once is enough to say so.
+    if (!flushFailed_) LogError(message);
 }
 
 bool Store::EnsureFileIsOurs() {
@@ -383,24 +450,24 @@ bool Store::EnsureFileIsOurs() {
     FileId now;
     if (ReadFileId(path_, now)) {
         if (db_ && now.device == fileId_.device && now.inode == fileId_.inode) return true;
-        LogError("store: " + path_.string() +
+        ReportFailure("store: " + path_.string() +
                  " was replaced by another file while the game ran; not overwriting it" + kept);
         return false;
     }
     if (errno != ENOENT) {
-        LogError("store: cannot check " + path_.string() + ": " + std::strerror(errno) + kept);
+        ReportFailure("store: cannot check " + path_.string() + ": " + std::strerror(errno) + kept);
         return false;
     }
     // Writing on into the unlinked file would report success and lose everything at exit; the
     // map holds every value, so the file is written again in full.
-    LogError("store: " + path_.string() + " was removed while the game ran; writing it again");
+    ReportFailure("store: " + path_.string() + " was removed while the game ran; writing it again");
     db_.reset();
     std::string error;
     std::error_code ec;
     fs::create_directories(path_.parent_path(), ec);
     if (!CreateFresh(path_, db_, error) || !ReadFileId(path_, fileId_)) {
         db_.reset();
-        LogError(error.empty() ? "store: cannot recreate " + path_.string() + kept : error + kept);
+        ReportFailure(error.empty() ? "store: cannot recreate " + path_.string() + kept : error + kept);
         return false;
     }
     for (const auto& entry : values_) dirty_.insert(entry.first);
@@ -436,7 +503,7 @@ bool Store::WritePending() {
     if (ok) return true;
     const std::string failure = sqlite3_errmsg(db);
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
-    LogError("store: flush to " + path_.string() + " failed: " + failure + "; " +
+    ReportFailure("store: flush to " + path_.string() + " failed: " + failure + "; " +
              std::to_string(dirty_.size()) + " writes kept for the next flush");
     return false;
 }

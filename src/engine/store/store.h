@@ -7,8 +7,9 @@
 // journal, synchronous=FULL): a kill at any moment loses at most the unflushed writes and never
 // leaves the file unreadable. The destructor flushes, which covers an orderly exit.
 //
-// Main thread only; no locking. Two processes on one file are not supported: neither corrupts
-// the file, but the last flush of a key wins.
+// Main thread only. The data directory is held by one process at a time (an advisory lock on
+// progress.lock, held while the store is open): a second opener fails with a message naming the
+// process that holds it.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -31,6 +33,8 @@ class Store {
 public:
     /// The file name of the store inside the data directory.
     static constexpr const char* kFileName = "progress.db";
+    /// The lock file beside it; it holds the id of the process that has the directory.
+    static constexpr const char* kLockFileName = "progress.lock";
 
     /// Opens (creating if missing) dataDir/progress.db, creating dataDir if missing. A file that
     /// is not a readable store is moved aside as progress.db.corrupt-<UTC time> (never
@@ -61,11 +65,14 @@ public:
 
     /// Commits every write since the last successful flush in one transaction; does nothing
     /// when none is pending. On failure logs an error, keeps the writes pending for the next
-    /// flush and returns false. If the file was removed meanwhile it is written again in full
+    /// flush and returns false; the log says so once until a flush succeeds again. If the file
+    /// was removed meanwhile it is written again in full
     /// from memory; if another file took its place, nothing is written to either.
     bool Flush();
     /// Number of writes waiting for the next flush (one per key).
     size_t PendingCount() const { return dirty_.size(); }
+    /// True while the last flush failed (its writes are still pending).
+    bool FlushFailed() const { return flushFailed_; }
     /// The store file.
     const std::filesystem::path& Path() const { return path_; }
 
@@ -86,6 +93,18 @@ private:
         dev_t device = 0;
         ino_t inode = 0;
     };
+    class LockHandle {
+    public:
+        explicit LockHandle(int fd) : fd_(fd) {}
+        LockHandle(LockHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+        LockHandle& operator=(LockHandle&&) = delete;
+        ~LockHandle() { reset(); }
+        explicit operator bool() const { return fd_ >= 0; }
+        void reset();
+
+    private:
+        int fd_;
+    };
     // Only Open constructs a store.
     struct Token {
         explicit Token() = default;
@@ -93,19 +112,22 @@ private:
 
 public:
     /// Use Open.
-    Store(Token, std::filesystem::path path, DbHandle db, FileId id, ValueMap values);
+    Store(Token, std::filesystem::path path, DbHandle db, FileId id, ValueMap values, LockHandle lock);
 
 private:
     static bool ReadFileId(const std::filesystem::path& path, FileId& id);
     void Set(std::string_view key, Value value);
     bool EnsureFileIsOurs();
     bool WritePending();
+    void ReportFailure(const std::string& message) const;
 
+    LockHandle lock_;  // first: released after the database is closed
     std::filesystem::path path_;
     DbHandle db_;
     FileId fileId_;
     ValueMap values_;
     std::set<std::string, std::less<>> dirty_;
+    bool flushFailed_ = false;
 };
 
 }  // namespace dovo

@@ -1,4 +1,5 @@
 // The UI's part of scripted play: `press`, `slide`, and how widgets read in queries.
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -63,14 +64,10 @@ void Slide(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
     if (!slider && ref && ref->state == RefValue::State::Live)
         if (auto* go = dynamic_cast<GameObject*>(ref->target)) slider = go->GetComponent<Slider>();
     if (!slider) Fail("slide: " + target + " does not refer to a live slider");
-    float value = 0;
-    try {
-        std::size_t used = 0;
-        value = std::stof(args[1].text, &used);
-        if (used != args[1].text.size()) throw 0;
-    } catch (...) {
-        Fail("slide: \"" + args[1].text + "\" is not a number");
-    }
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    const auto number = ScriptNumber(args[1], -kFloatMax, kFloatMax);
+    if (!number) Fail("slide: \"" + args[1].text + "\" is not a number");
+    const auto value = static_cast<float>(*number);
     // The player's drag fires the change binding even when the value lands where it was.
     slider->SetValueWithoutNotify(value);
     slider->onValueChanged.InvokeFrom(slider->transform().Path(), slider->value());

@@ -1,5 +1,7 @@
 // Scripted play: `drive`, `goto`, `place`, `leave`, `print vehicle`, `print control-scheme`,
 // and the `kinematic` property of queried objects.
+#include <climits>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -13,47 +15,49 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& message) { throw ScriptFailure{message, 1}; }
 
-float Number(const ScriptWord& word, const char* what) {
-    try {
-        std::size_t used = 0;
-        const float v = std::stof(word.text, &used);
-        if (used == word.text.size()) return v;
-    } catch (...) {
-    }
-    Fail(std::string(what) + ": \"" + word.text + "\" is not a number");
+// Positions and headings far beyond any level, yet well inside a float.
+constexpr double kMaxCoordinate = 1e6;
+
+float Number(const ScriptWord& word, const char* what, double min, double max) {
+    const auto v = ScriptNumber(word, min, max);
+    if (!v) Fail(std::string(what) + ": \"" + word.text + "\" is not a number from " + FormatNumber(min) +
+                 " to " + FormatNumber(max));
+    return static_cast<float>(*v);
 }
 
 void Drive(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
     if (args.size() < 2 || args.size() > 3) Fail("usage: drive THROTTLE STEER [BRAKE]");
-    const float brake = args.size() == 3 ? Number(args[2], "drive") : 0.0f;
-    vehicle_automation::Drive(ctx.world(), Number(args[0], "drive"), Number(args[1], "drive"), brake);
+    const float brake = args.size() == 3 ? Number(args[2], "drive", 0, 1) : 0.0f;
+    vehicle_automation::Drive(ctx.world(), Number(args[0], "drive", -1, 1), Number(args[1], "drive", -1, 1),
+                              brake);
 }
 
 void Goto(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
     if (args.empty() || args.size() > 2) Fail("usage: goto TAG [N]");
     int n = 0;
     if (args.size() == 2) {
-        const float v = Number(args[1], "goto");
-        if (v < 0 || v != static_cast<float>(static_cast<int>(v))) Fail("goto: N must be a whole number from 0");
-        n = static_cast<int>(v);
+        const auto v = ScriptNumber(args[1], 0, INT32_MAX);
+        if (!v || *v != std::trunc(*v)) Fail("goto: N must be a whole number from 0");
+        n = static_cast<int>(*v);
     }
     std::string error;
-    if (!vehicle_automation::Goto(ctx.world(), args[0].text, n, error)) Fail("goto: " + error);
+    if (!vehicle_automation::Goto(ctx.world(), args[0].text, n, error)) Fail(error);
 }
 
 void Place(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
     if (args.size() < 3 || args.size() > 4) Fail("usage: place X Y Z [YAW]");
-    const Vec3 p{Number(args[0], "place"), Number(args[1], "place"), Number(args[2], "place")};
+    const auto coordinate = [&](std::size_t i) { return Number(args[i], "place", -kMaxCoordinate, kMaxCoordinate); };
+    const Vec3 p{coordinate(0), coordinate(1), coordinate(2)};
     std::optional<float> yaw;
-    if (args.size() == 4) yaw = Number(args[3], "place");
+    if (args.size() == 4) yaw = coordinate(3);
     std::string error;
-    if (!vehicle_automation::Place(ctx.world(), p, yaw, error)) Fail("place: " + error);
+    if (!vehicle_automation::Place(ctx.world(), p, yaw, error)) Fail(error);
 }
 
 void Leave(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
     if (!args.empty()) Fail("usage: leave");
     std::string error;
-    if (!vehicle_automation::Leave(ctx.world(), error)) Fail("leave: " + error);
+    if (!vehicle_automation::Leave(ctx.world(), error)) Fail(error);
 }
 
 const ScriptRegistration kRegistered([] {

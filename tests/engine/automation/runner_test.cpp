@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -277,6 +280,73 @@ TEST_F(RunnerTest, FailuresNameTheLineAndTheReason) {
     }
 }
 
+// Every numeric argument is checked before it is used: a bad one fails its line, never hangs
+// the run, runs nothing or reaches the game as NaN. Messages carry their command's name once.
+TEST_F(RunnerTest, MalformedNumbersFailTheirLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"wait inf", "wait: \"inf\" is not a number of seconds from 0 to 86400"},
+        {"wait nan", "wait: \"nan\" is not a number of seconds"},
+        {"wait -1", "wait: \"-1\" is not a number of seconds"},
+        {"wait 1e400", "wait: \"1e400\" is not a number"},
+        {"wait 86401", "wait: \"86401\" is not a number"},
+        {"wait 0x10", "wait: \"0x10\" is not a number"},
+        {"wait \"1\"", "wait: \"1\" is not a number"},
+        {"wait", "usage: wait SECONDS"},
+        {"wait-until inf RunnerProbe.updates == 3", "wait-until: \"inf\" is not a number of seconds"},
+        {"wait-until nan RunnerProbe.updates == 3", "wait-until: \"nan\" is not a number of seconds"},
+        {"wait-until -2 RunnerProbe.updates == 3", "wait-until: \"-2\" is not a number"},
+        {"wait-until 1e9 RunnerProbe.updates == 3", "wait-until: \"1e9\" is not a number"},
+        {"frames 3000000000", "frames: \"3000000000\" is not a count from 0 to 100000000"},
+        {"frames -1", "frames: \"-1\" is not a count"},
+        {"frames 1.5", "frames: \"1.5\" is not a count"},
+        {"frames nan", "frames: \"nan\" is not a count"},
+        {"frames 99999999999999999999", "frames: \"99999999999999999999\" is not a count"},
+        {"frames 1 2", "usage: frames N"},
+        {"goto Pickup nan", "goto: N must be a whole number from 0"},
+        {"goto Pickup 1e10", "goto: N must be a whole number from 0"},
+        {"goto Pickup -1", "goto: N must be a whole number from 0"},
+        {"goto Pickup 1.5", "goto: N must be a whole number from 0"},
+        {"goto Pickup inf", "goto: N must be a whole number from 0"},
+        {"goto Pickup", "goto: there is no active vehicle"},
+        {"place nan nan nan", "place: \"nan\" is not a number from -1000000 to 1000000"},
+        {"place 0 0 inf", "place: \"inf\" is not a number"},
+        {"place 1e39 0 0", "place: \"1e39\" is not a number"},
+        {"place 0 0 0 nan", "place: \"nan\" is not a number"},
+        {"place a b c", "place: \"a\" is not a number"},
+        {"place 1 2", "usage: place X Y Z [YAW]"},
+        {"place 0 0 0", "place: there is no active vehicle"},
+        {"leave", "leave: there is no active vehicle"},
+        {"drive nan 0", "drive: \"nan\" is not a number from -1 to 1"},
+        {"drive 2 0", "drive: \"2\" is not a number from -1 to 1"},
+        {"drive 0 0 -1", "drive: \"-1\" is not a number from 0 to 1"},
+        {"drive 0 inf", "drive: \"inf\" is not a number"},
+        {"slide RunnerProbe.volume nan", "slide: \"nan\" is not a number"},
+        {"slide RunnerProbe.volume 1e39", "slide: \"1e39\" is not a number"},
+        {"call RunnerProbe.Bump 1e10", "call: RunnerProbe.Bump takes a whole number"},
+        {"call RunnerProbe.SetVolume nan", "call: RunnerProbe.SetVolume takes a number"},
+        {"call RunnerProbe.SetVolume 1e39", "call: RunnerProbe.SetVolume takes a number"},
+        {"pref Coins 3000000000", "pref: 3000000000 does not fit a 32-bit integer"},
+        {"print RunnerProbe[99999999999].label", "\"RunnerProbe[99999999999]\": the index must be a whole number from 0"},
+        {"print RunnerProbe[-1].label", "\"RunnerProbe[-1]\": the index must be a whole number from 0"},
+        {"print RunnerProbe[nan].label", "\"RunnerProbe[nan]\": the index must be a whole number from 0"},
+        {"ads fail banner 9999999999", "ads fail: \"9999999999\" is not a count"},
+        {"ads fail banner -1", "ads fail: \"-1\" is not a count"},
+    };
+    for (const Case& c : cases) {
+        std::string out, err;
+        EXPECT_EQ(Run(std::string("frames 1\n") + c.line + "\nprint scene\n", out, err), 1) << c.line;
+        EXPECT_EQ(err.rfind(std::string("test.script:2: ") + c.message, 0), 0u) << c.line << "\n" << err;
+        EXPECT_EQ(out.find("scene = "), std::string::npos) << c.line;  // the run stopped there
+        // A command's name appears once at the head of its message.
+        const std::string command = std::string(c.line).substr(0, std::string(c.line).find(' '));
+        EXPECT_EQ(err.find(command + ": " + command + ": "), std::string::npos) << err;
+    }
+}
+
 // The real executable: the same script, data directory and seed give the same output, and a
 // crash loses exactly the writes that were not flushed.
 TEST_F(RunnerTest, TheExecutableIsRepeatableAndACrashKeepsOnlyFlushedWrites) {
@@ -295,6 +365,147 @@ TEST_F(RunnerTest, TheExecutableIsRepeatableAndACrashKeepsOnlyFlushedWrites) {
     EXPECT_EQ(RunExe(dataArgs, "print pref Coins\n", status), "pref Coins = 300\n");
 
     EXPECT_EQ(WEXITSTATUS((RunExe(dataArgs + " --bogus", "", status), status)), 2);
+    const std::string directory = RunExe(dataArgs + " --script " + dir_.string(), "", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(directory.find("is a directory, not a file"), std::string::npos) << directory;
+}
+
+// A number no double holds used to escape the reader and abort the game before its flush.
+TEST_F(RunnerTest, ANumberBeyondADoubleIsALoadErrorAndTheStoreIsFlushed) {
+    const auto assets = dir_ / "assets";
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "project.json") << R"({"scenes": ["A", "B"]})";
+    std::ofstream(assets / "scenes" / "A.json") << R"({"objects": [{"name": "Start"}]})";
+    std::ofstream(assets / "scenes" / "B.json") << "{\"objects\": [\n {\"name\": \"X\", \"transform\": {\"scale\": [1e400, 1, 1]}}]}";
+    const std::string args = "--data-dir " + (dir_ / "data").string() + " --assets " + assets.string();
+    int status = 0;
+    const std::string out = RunExe(args, "pref Coins 5\nload B\n", status);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find((assets / "scenes" / "B.json").string() + ": line 2, column"), std::string::npos) << out;
+    EXPECT_NE(out.find("number overflow"), std::string::npos) << out;
+    EXPECT_EQ(RunExe(args, "print pref Coins\n", status), "pref Coins = 5\n");
+
+    std::ofstream(assets / "project.json") << R"({"scenes": ["A"], "defaultQuality": 1e999})";
+    const std::string bad = RunExe(args, "print scene\n", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(bad.find("project.json: line 1, column"), std::string::npos) << bad;
+    EXPECT_EQ(bad.find("json.exception"), std::string::npos) << bad;
+}
+
+// The executable fed line by line through a pipe, so a test can act while it runs.
+class LiveGame {
+public:
+    explicit LiveGame(const std::string& dataDir) {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
+            ::close(in[1]);
+            ::close(out[0]);
+            ::execl(DOVO_EXE, DOVO_EXE, "--headless", "--quiet", "--script", "-", "--data-dir",
+                    dataDir.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        toGame_ = in[1];
+        fromGame_ = ::fdopen(out[0], "r");
+    }
+    ~LiveGame() {
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+        if (fromGame_) std::fclose(fromGame_);
+        if (toGame_ >= 0) ::close(toGame_);
+    }
+    void Send(const std::string& lines) {
+        ASSERT_EQ(::write(toGame_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    }
+    // The next line the game prints (empty at its end).
+    std::string Line() {
+        std::array<char, 4096> buffer{};
+        return fromGame_ && std::fgets(buffer.data(), buffer.size(), fromGame_) ? buffer.data() : "";
+    }
+    std::string Rest() {
+        std::string all, line;
+        while (!(line = Line()).empty()) all += line;
+        return all;
+    }
+    void Signal(int sig) { ::kill(pid_, sig); }
+    int Wait() {
+        if (status_ < 0) ::waitpid(pid_, &status_, 0);
+        return status_;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int toGame_ = -1;
+    FILE* fromGame_ = nullptr;
+    int status_ = -1;
+};
+
+// SIGTERM, SIGINT and SIGHUP end the run as `quit` would: the writes since the last flush are
+// kept, whether the game is running frames or waiting for its next script line.
+TEST_F(RunnerTest, StopSignalsEndTheRunInOrderAndKeepTheWrites) {
+    const std::string dataArgs = "--data-dir " + dir_.string();
+    const struct {
+        int sig;
+        const char* whileDoing;
+    } cases[] = {{SIGTERM, "wait 80000\n"}, {SIGINT, ""}, {SIGHUP, "wait 80000\n"}, {SIGTERM, ""}};
+    int coins = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sig);
+        ++coins;
+        LiveGame game(dir_.string());
+        game.Send("pref Coins " + std::to_string(coins) + "\nprint pref Coins\n" + c.whileDoing);
+        EXPECT_EQ(game.Line(), "pref Coins = " + std::to_string(coins) + "\n");
+        game.Signal(c.sig);
+        const int status = game.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
+        int s = 0;
+        EXPECT_EQ(RunExe(dataArgs, "print pref Coins\n", s), "pref Coins = " + std::to_string(coins) + "\n");
+    }
+}
+
+// A second copy on the same data directory is refused while the first runs.
+TEST_F(RunnerTest, ASecondCopyOnTheSameDataDirectoryExitsWithTwo) {
+    LiveGame first(dir_.string());
+    first.Send("print scene\n");
+    EXPECT_EQ(first.Line(), "scene = DovovOzuzuMainMenu\n");
+    int status = 0;
+    const std::string second = RunExe("--data-dir " + dir_.string(), "pref Coins 1\n", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(second.find("is in use by another copy of the game (process " + std::to_string(first.pid()) +
+                          " holds the lock"),
+              std::string::npos)
+        << second;
+    first.Send("quit\n");
+    EXPECT_EQ(WEXITSTATUS(first.Wait()), 0);
+}
+
+// `quit` after a flush that failed does not report success: the status says the values were
+// not saved, and the failure is told once.
+TEST_F(RunnerTest, AnOrderlyEndAfterAFailedFlushHasItsOwnStatus) {
+    LiveGame game(dir_.string());
+    game.Send("pref Coins 1\nprint pref Coins\n");
+    EXPECT_EQ(game.Line(), "pref Coins = 1\n");
+    // Another file takes the store's place: the game must not write into it.
+    const auto file = dir_ / "progress.db";
+    std::filesystem::rename(file, dir_ / "saved.db");
+    std::ofstream(file) << "someone else's file";
+    game.Send("quit\n");
+    const int status = game.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), dovo::kExitNotSaved);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file");
 }
 
 }  // namespace

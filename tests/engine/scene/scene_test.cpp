@@ -519,6 +519,37 @@ const std::vector<BadCase>& BadCases() {
          R"({"objects": [{"name": "A"}, {"template": "Bomb", "components": )"
          R"([{"type": "Kinds", "target": "A"}]}]})",
          {"object \"Bomb\": component Kinds: field \"target\"", "no object at path \"A\""}},
+        {"number too large for a double",
+         "{\"objects\": [\n  {\"name\": \"A\", \"transform\": {\"position\": [1e400, 0, 0]}}]}",
+         {"Bad.json: line 2, column", "number overflow"}},
+        {"position beyond a float",
+         R"({"objects": [{"name": "A", "transform": {"position": [1e39, 0, 0]}}]})",
+         {"object \"A\"", "transform: position: number 1e+39 is not a finite float"}},
+        {"rotation beyond a float",
+         R"({"objects": [{"name": "A", "transform": {"rotation": [0, -4e38, 0]}}]})",
+         {"object \"A\"", "transform: rotation:", "not a finite float"}},
+        {"scale beyond a float",
+         R"({"objects": [{"name": "A", "transform": {"scale": [1, 1, 1e300]}}]})",
+         {"object \"A\"", "transform: scale:", "not a finite float"}},
+        {"vector field beyond a float",
+         WithKinds(R"("offset": [0, 1e39, 0])"),
+         {"field \"offset\"", "out of range"}},
+        {"colour beyond a float", WithKinds(R"("tint": [1e39, 0, 0])"), {"field \"tint\"", "out of range"}},
+        {"box collider of zero size",
+         R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, 0, 1]}]}]})",
+         {"object \"A\": component BoxCollider", "field \"size\": every edge must be above 0"}},
+        {"box collider of negative size",
+         R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [-2, 1, 1]}]}]})",
+         {"component BoxCollider", "above 0"}},
+        {"sphere collider of zero radius",
+         R"({"objects": [{"name": "A", "components": [{"type": "SphereCollider", "radius": 0}]}]})",
+         {"object \"A\": component SphereCollider", "field \"radius\": must be above 0"}},
+        {"two rigid bodies on one object",
+         R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody"}, {"type": "Rigidbody"}]}]})",
+         {"object \"A\": component Rigidbody", "a second Rigidbody on one object"}},
+        {"NUL in a name",
+         R"({"objects": [{"name": "A\u0000B"}]})",
+         {"an object name contains a NUL character"}},
         {"objects nested too deep", Nested(70), {"objects nest deeper than 64"}},
         {"JSON nested too deep",
          R"({"objects": [{"name": "A", "x": )" + std::string(100000, '[') +
@@ -576,6 +607,38 @@ TEST_F(SceneTest, TemplateLookupRefusesPathsOutsideTheTemplateFolder) {
     EXPECT_NE(error.find("unknown field \"idd\""), std::string::npos) << error;
 }
 
+// Twelve templates, each holding four instances of the next: sixteen million objects if built.
+TEST(SceneLimitTest, ATemplateBombIsALoadErrorNotMemoryExhaustion) {
+    const fs::path assets =
+        fs::temp_directory_path() / ("dovo_bomb_" + std::to_string(::getpid()));
+    fs::create_directories(assets / "templates");
+    fs::create_directories(assets / "scenes" / "Dir.json");
+    for (int i = 0; i < 12; ++i) {
+        std::string children;
+        for (int k = 0; i < 11 && k < 4; ++k)
+            children += std::string(k ? ", " : "") + "{\"template\": \"T" + std::to_string(i + 1) +
+                        "\", \"name\": \"C" + std::to_string(k) + "\"}";
+        std::ofstream(assets / "templates" / ("T" + std::to_string(i) + ".json"))
+            << "{\"name\": \"T" << i << "\", \"children\": [" << children << "]}";
+    }
+    dovo::World world;
+    dovo::SceneManager scenes(world, assets);
+    dovo::Project project;
+    project.scenes = {"Bomb", "Dir"};
+    scenes.SetProject(project);
+    scenes.SetObjectLimit(20000);
+    const std::string error =
+        scenes.LoadFromText("Bomb", R"({"objects": [{"template": "T0"}]})", "scenes/Bomb.json");
+    EXPECT_NE(error.find("more than 20000 objects in one load"), std::string::npos) << error;
+    EXPECT_EQ(world.objectCount(), 0u);
+    // Below the limit the same chain builds.
+    EXPECT_EQ(scenes.LoadFromText("Small", R"({"objects": [{"template": "T6"}]})"), "");
+    EXPECT_EQ(world.objectCount(), 1365u);  // 1 + 4 + ... + 4^5
+    // A directory where a scene file should be says so.
+    EXPECT_EQ(scenes.LoadNow("Dir"), (assets / "scenes" / "Dir.json").string() + ": is a directory, not a file");
+    fs::remove_all(assets);
+}
+
 // ----- project.json ----------------------------------------------------------------------------
 
 TEST(ProjectTest, ReadsTheFixtureProject) {
@@ -631,6 +694,14 @@ TEST(ProjectTest, BadProjectFilesAreReported) {
         {R"({"scenes": ["Main"], "defaultQuality": "1"})",
          "defaultQuality: expected a whole number"},
         {R"({"scenes": ["Main"], "levels": []})", "levels: unknown key"},
+        {"{\"scenes\": [\"Main\"],\n \"defaultQuality\": 1e400}", "line 2, column"},
+        {R"({"scenes": ["Main", "Other", "Main"]})", "scenes: scene \"Main\" is listed twice"},
+        {R"({"scenes": ["Ma\u0000in"]})", "scenes: a name contains a NUL character"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low"}], "defaultQuality": 1})",
+         "defaultQuality: 1 is out of range (0 to 0)"},
+        {R"({"scenes": ["Main"], "defaultQuality": -1})", "defaultQuality: is out of range"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "shadowDistance": 1e39}]})",
+         "shadowDistance 1e+39 is out of range"},
     };
     const fs::path file =
         fs::temp_directory_path() / ("dovo_project_test_" + std::to_string(::getpid()) + ".json");
@@ -643,6 +714,7 @@ TEST(ProjectTest, BadProjectFilesAreReported) {
         EXPECT_FALSE(dovo::LoadProject(file, project, error));
         EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
         EXPECT_EQ(project.identifier, "kept");  // a failed read leaves the project as it was
     }
     fs::remove(file);
@@ -650,6 +722,8 @@ TEST(ProjectTest, BadProjectFilesAreReported) {
     std::string error;
     EXPECT_FALSE(dovo::LoadProject(kAssets / "missing.json", project, error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    EXPECT_FALSE(dovo::LoadProject(kAssets, project, error));
+    EXPECT_EQ(error, kAssets.string() + ": is a directory, not a file");
 }
 
 }  // namespace

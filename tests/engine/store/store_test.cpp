@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -256,6 +258,63 @@ TEST_F(StoreTest, KillDuringFlushesLeavesTheLastWholeFlush) {
     EXPECT_TRUE(dovo::Log::Get().TakeCaptured().empty());
 }
 
+// Random SIGKILLs against a child that flushes as fast as it can and reports each flush that
+// returned: every reported flush must survive (0 lost flushed writes) and every reopen must
+// read (0 unreadable stores). DOVO_KILL_ROUNDS sets the count (make fuzz runs 1,000).
+TEST_F(StoreTest, RandomKillsLoseNoFlushedWriteAndNeverLeaveAnUnreadableStore) {
+    const char* env = std::getenv("DOVO_KILL_ROUNDS");
+    const int rounds = env ? std::max(1, std::atoi(env)) : 30;
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> delay(0, 30000);
+    int lost = 0, unreadable = 0, reported = 0, previous = 0;
+    for (int round = 0; round < rounds; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeFds[0]);
+            std::string error;
+            auto store = Store::Open(dir_, error);
+            if (!store) _exit(1);
+            for (int generation = store->GetInt("generation") + 1;; ++generation) {
+                store->SetInt("generation", generation);
+                store->SetString("text", std::string(static_cast<size_t>(generation % 97), 't'));
+                if (!store->Flush()) _exit(2);
+                if (write(pipeFds[1], &generation, sizeof generation) != sizeof generation) _exit(3);
+            }
+        }
+        close(pipeFds[1]);
+        usleep(static_cast<useconds_t>(2000 + delay(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        int flushed = 0, generation = 0;
+        while (read(pipeFds[0], &generation, sizeof generation) == sizeof generation) flushed = generation;
+        close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed on its own, round " << round;
+
+        std::string error;
+        auto store = Store::Open(dir_, error);
+        if (!store || !AsideFiles().empty()) {
+            ++unreadable;
+            break;
+        }
+        const int found = store->GetInt("generation");
+        // The kill may land after a commit and before its report: one more than known is fine.
+        const int known = std::max(flushed, previous);
+        previous = found;
+        if (found < known || found > known + 1 ||
+            store->GetString("text") != std::string(static_cast<size_t>(found % 97), 't'))
+            ++lost;
+        reported += flushed > 0;
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(unreadable, 0);
+    EXPECT_GT(reported, 0);
+    std::printf("[ figures  ] %d random kills: %d lost flushed writes, %d unreadable stores\n", rounds, lost,
+                unreadable);
+}
+
 TEST_F(StoreTest, UnreadableFileIsMovedAsideAndKept) {
     struct Case {
         const char* name;
@@ -449,19 +508,109 @@ TEST_F(StoreTest, FileReplacedWhileOpenIsNotOverwritten) {
     EXPECT_EQ(OpenStore()->GetInt("Coins"), 600);
 }
 
-TEST_F(StoreTest, TwoOpenersKeepTheFileReadable) {
+// Two copies on one directory would undo each other's writes: the second is refused, names the
+// holder, and may open once the first is gone.
+TEST_F(StoreTest, ASecondOpenerIsRefusedWhileTheFirstHoldsTheDirectory) {
     auto first = OpenStore();
-    auto second = OpenStore();
     first->SetInt("Coins", 1);
-    second->SetString("Gdpr", "ShowRelevant");
-    EXPECT_TRUE(first->Flush());
-    EXPECT_TRUE(second->Flush());
+    std::string error;
+    EXPECT_EQ(Store::Open(dir_, error), nullptr);
+    EXPECT_EQ(error, "store: data directory " + dir_.string() +
+                         " is in use by another copy of the game (process " + std::to_string(getpid()) +
+                         " holds the lock " + (dir_ / Store::kLockFileName).string() + ")");
     first.reset();
-    second.reset();
     auto store = OpenStore();
     EXPECT_EQ(store->GetInt("Coins"), 1);
-    EXPECT_EQ(store->GetString("Gdpr"), "ShowRelevant");
-    EXPECT_TRUE(dovo::Log::Get().TakeCaptured().empty());
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+// Copies started together on a fresh directory: exactly one opens the store, the others are
+// refused by the lock; none fails to create it ("table entries already exists").
+TEST_F(StoreTest, CopiesStartingTogetherOnAFreshDirectoryNeverCollide) {
+    for (int round = 0; round < 4; ++round) {
+        fs::remove_all(dir_);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < 6; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(ready[1]);
+                char go = 0;
+                if (read(ready[0], &go, 1) < 0) _exit(9);
+                std::string error;
+                auto store = Store::Open(dir_, error);
+                if (store) {
+                    usleep(50000);  // hold it while the others try
+                    _exit(0);
+                }
+                _exit(error.find("is in use by another copy") != std::string::npos ? 1 : 2);
+            }
+            children.push_back(pid);
+        }
+        close(ready[0]);
+        close(ready[1]);  // every child starts at once
+        int opened = 0, refused = 0;
+        for (pid_t pid : children) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_NE(WEXITSTATUS(status), 2) << "a copy failed for another reason";
+            (WEXITSTATUS(status) == 0 ? opened : refused)++;
+        }
+        EXPECT_GE(opened, 1);
+        EXPECT_EQ(opened + refused, 6);
+        EXPECT_NE(OpenStore(), nullptr);
+    }
+}
+
+// A link named progress.db could send every write to a file outside the data directory.
+TEST_F(StoreTest, AStoreFileThatIsASymbolicLinkIsNotFollowed) {
+    fs::create_directories(dir_);
+    const fs::path outside = root_ / "outside.db";
+    WriteBytes(outside, "not ours");
+    for (const char* name : {Store::kFileName, "progress.db-journal"}) {
+        fs::create_symlink(outside, dir_ / name);
+        std::string error;
+        EXPECT_EQ(Store::Open(dir_, error), nullptr) << name;
+        EXPECT_EQ(error, "store: " + (dir_ / name).string() +
+                             " is a symbolic link; the store is kept only in the data directory itself");
+        fs::remove(dir_ / name);
+    }
+    EXPECT_EQ(ReadBytes(outside), "not ours");
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+// A disk that stays full fails every flush; the player is told once, and again only after a
+// flush has worked in between.
+TEST_F(StoreTest, AFailingFlushIsReportedOnceUntilOneSucceeds) {
+    auto store = OpenStore();
+    store->SetInt("Coins", 300);
+    ASSERT_TRUE(store->Flush());
+    const fs::path saved = dir_ / "saved";
+    fs::rename(StoreFile(), saved);
+    WriteBytes(StoreFile(), "someone else's file");
+    dovo::Log::Get().TakeCaptured();
+    for (int i = 0; i < 3; ++i) {
+        store->SetInt("Coins", 301 + i);
+        EXPECT_FALSE(store->Flush());
+        EXPECT_TRUE(store->FlushFailed());
+    }
+    EXPECT_EQ(dovo::Log::Get().TakeCaptured().size(), 1u);
+    fs::rename(saved, StoreFile());
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->FlushFailed());
+    fs::rename(StoreFile(), saved);
+    WriteBytes(StoreFile(), "someone else's file");
+    dovo::Log::Get().TakeCaptured();
+    store->SetInt("Coins", 400);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(dovo::Log::Get().TakeCaptured().size(), 1u);
+    fs::remove(StoreFile());
+    fs::rename(saved, StoreFile());
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("Coins"), 400);
 }
 
 }  // namespace
