@@ -55,6 +55,9 @@ protected:
         options.headless = true;
         options.quiet = true;
         options.dataDir = dataDir_.string();
+        // No catalogue is served here: the cross-promotion's download is refused at once on
+        // the loopback, as when offline, instead of reaching out to the project's host.
+        options.catalogueHost = "http://127.0.0.1:9";
         app_ = std::make_unique<dovo::App>(options);
         std::string error;
         ASSERT_EQ(app_->Start(error), 0) << error;
@@ -91,7 +94,8 @@ protected:
         static const std::regex fault(R"(^[a-z ]+: \[)");
         std::vector<std::string> out;
         for (auto& line : dovo::Log::Get().TakeCaptured())
-            if (std::regex_search(line, fault)) out.push_back(line);
+            if (std::regex_search(line, fault) && !line.starts_with("net: ["))
+                out.push_back(line);
         return out;
     }
 

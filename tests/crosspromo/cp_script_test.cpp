@@ -12,13 +12,14 @@
 
 namespace {
 
-std::string RunScript(const std::string& args, const std::string& script, int& status) {
+std::string RunScript(const std::string& args, const std::string& script, int& status,
+                      const std::string& assets = DOVO_FIXTURES "/crosspromo") {
     std::string pattern = (std::filesystem::temp_directory_path() / "dovo-cpscript-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return "no temporary directory";
     const std::filesystem::path dir = pattern;
     std::ofstream(dir / "play.script") << script;
     const std::string cmd = std::string(DOVO_EXE) + " --headless --quiet --data-dir " +
-                            (dir / "data").string() + " --assets " DOVO_FIXTURES "/crosspromo" +
+                            (dir / "data").string() + " --assets " + assets +
                             " --script " + (dir / "play.script").string() + " " + args + " 2>&1";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     std::string out;
@@ -106,6 +107,58 @@ TEST(CPScriptTest, WithoutTheTestAuthorityTheCatalogueIsNeverTrusted) {
                   status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "CPManager.IsBannerIconAdsNodeReady = false\nCPBannerAd[0].AdBtnObj = inactive\n");
+}
+
+// The shipped main menu: its banners show once their pictures arrive, and "More games" is up
+// only while the interstitial is ready; it shows it, and cannot again until the next entry is.
+TEST(CPScriptTest, TheMainMenuShowsThePromotionsAndMoreGamesOnlyWhenReady) {
+    CatalogueServer server;
+    ASSERT_EQ(server.error(), "");
+    server.WriteCatalogue("menu", R"(<c><bannericonads>
+<ad><identifier>a</identifier><imagelink>{base}/img/64x64.png</imagelink><storelink>market://a</storelink></ad>
+<ad><identifier>b</identifier><imagelink>{base}/img/photo.jpg</imagelink><storelink>market://b</storelink></ad>
+</bannericonads><bannerrectads>
+<ad><identifier>r</identifier><imagelink>{base}/img/300x250.png</imagelink><storelink>market://r</storelink></ad>
+</bannerrectads><interstitialads>
+<ad><identifier>i</identifier><imagelink>{base}/img/480x320.png</imagelink><storelink>market://i</storelink></ad>
+</interstitialads></c>)");
+    const std::string script = R"(frames 1
+print CPMoreGamesButton.Button.self-active
+wait-until 10 CPBannerAd[0].AdBtnObj == active
+wait-until 10 CPBannerAd[1].AdBtnObj == active
+wait-until 10 CPBannerAd[2].AdBtnObj == active
+wait-until 10 CPBannerAd[3].AdBtnObj == active
+print CPBannerAd[3].bannerAdType
+wait-until 10 CPInterstitialAd.IsAdLoaded == true
+frames 1
+print CPMoreGamesButton.Button.self-active
+press CPMoreGamesButton.OnMoreGamesClick
+print CPInterstitialAd.AdHolder
+print CPInterstitialAd.BgImage.enabled
+print CPInterstitialAd.CountdownText
+print CPMoreGamesButton.Button.self-active
+wait 3.1
+call CPInterstitialAd.OnAdClose
+call CPMoreGamesButton.OnMoreGamesClick
+print CPInterstitialAd.AdHolder
+wait-until 10 CPMoreGamesButton.Button.self-active == active
+print opened
+)";
+    int status = 0;
+    const std::string out = RunScript("--catalogue-host " + server.CatalogueHost("menu") +
+                                          " --ca-file " + server.caFile(),
+                                      script, status, DOVO_FIXTURES "/../../assets");
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out,
+              "CPMoreGamesButton.Button.self-active = inactive\n"
+              "CPBannerAd[3].bannerAdType = Rect\n"
+              "CPMoreGamesButton.Button.self-active = active\n"
+              "CPInterstitialAd.AdHolder = active\n"
+              "CPInterstitialAd.BgImage.enabled = true\n"
+              "CPInterstitialAd.CountdownText = \"3\"\n"
+              "CPMoreGamesButton.Button.self-active = inactive\n"
+              "CPInterstitialAd.AdHolder = inactive\n"
+              "opened = 0\n");
 }
 
 }  // namespace

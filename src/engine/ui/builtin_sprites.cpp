@@ -96,6 +96,18 @@ struct Builtins {
             Paint("builtin:rounded", kSide,
                   [](float x, float y) { return InRoundedRect(x, y, 16); }),
             16);
+        // The same outline alone, to frame a picture that fills its inner edge (downloaded
+        // pictures are square-cornered; the band covers their corners).
+        Add("rounded-frame",
+            Paint("builtin:rounded-frame", kSide,
+                  [](float x, float y) {
+                      // Inside the outer corners, outside the inner ones (same centres).
+                      const float dx = std::max({16 - x, x - (kSide - 16), 0.0f});
+                      const float dy = std::max({16 - y, y - (kSide - 16), 0.0f});
+                      constexpr float kInner = 16 - 6;
+                      return InRoundedRect(x, y, 16) && dx * dx + dy * dy > kInner * kInner;
+                  }),
+            16);
         const std::vector<Vec2> arrow{{32, 2}, {58, 60}, {32, 46}, {6, 60}};
         Add("arrow", Paint("builtin:arrow", kSide,
                            [arrow](float x, float y) { return InPolygon(arrow, x, y); }));

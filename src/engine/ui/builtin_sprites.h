@@ -7,6 +7,8 @@
 //   ring     64x64 ring, 8 pixels thick (radar rim, radial timers)
 //   rounded  64x64 rectangle with corners of radius 16 (buttons, panels); a border of 16, so
 //            a Sliced image keeps its corners round at any size
+//   rounded-frame  64x64 outline of `rounded`, a band 6 pixels wide (inner corners of radius
+//            10): laid over a square picture it frames it and rounds its corners; border 16
 //   arrow    64x64 navigation arrow pointing up (the radar's centre arrow)
 //   radial   64x64 disc fading from opaque at the centre to clear at the rim (glows)
 #include <string>

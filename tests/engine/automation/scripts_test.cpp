@@ -79,8 +79,12 @@ TEST_P(ScriptPlay, OutputMatchesTheExpectedFile) {
                                                            script.stem().string() + "-" + std::to_string(i) + ".script");
         std::ofstream(part) << runs[i];
         int status = 0;
+        // The cross-promotion's catalogue is refused at once on the loopback (a script that
+        // needs one names a host of its own in its args), so no run reaches out to the
+        // project's host and every run logs the same failure.
         const std::string played = RunCommand("exec " + std::string(DOVO_EXE) + " --headless --quiet --data-dir " +
-                                                  data.string() + " --script " + part.string() + " " + args,
+                                                  data.string() + " --script " + part.string() +
+                                                  " --catalogue-host http://127.0.0.1:9 " + args,
                                               status);
         fs::remove(part);
         out += played;

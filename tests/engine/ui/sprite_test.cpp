@@ -21,7 +21,8 @@ std::uint8_t Alpha(const dovo::Sprite& s, int x, int row) {
 TEST(BuiltinSprites, EveryShapeIsWhiteWithItsOwnCoverage) {
     const auto& names = dovo::BuiltinSpriteNames();
     EXPECT_EQ(names,
-              (std::vector<std::string>{"white", "circle", "ring", "rounded", "arrow", "radial"}));
+              (std::vector<std::string>{"white", "circle", "ring", "rounded", "rounded-frame", "arrow",
+                                        "radial"}));
     for (const std::string& name : names) {
         const dovo::SpriteRef s = dovo::BuiltinSprite(name);
         ASSERT_TRUE(s) << name;
@@ -44,6 +45,10 @@ TEST(BuiltinSprites, EveryShapeIsWhiteWithItsOwnCoverage) {
         {"rounded", 0, 0, false}, {"rounded", 0, 32, true}, {"arrow", 32, 6, true},
         {"arrow", 32, 55, false}, {"arrow", 10, 55, true},  {"arrow", 5, 5, false},
         {"radial", 32, 32, true}, {"radial", 0, 0, false},
+        // The outline: its band and round outer corners, nothing inside.
+        {"rounded-frame", 32, 32, false}, {"rounded-frame", 32, 2, true},
+        {"rounded-frame", 0, 0, false},   {"rounded-frame", 7, 7, true},
+        {"rounded-frame", 12, 12, false},
     };
     for (const Probe& p : probes) {
         const std::uint8_t a = Alpha(*dovo::BuiltinSprite(p.sprite), p.x, p.row);

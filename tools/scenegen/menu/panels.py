@@ -15,6 +15,7 @@ from .. import roster
 from .. import theme as th
 from .. import ui
 from ..core import Ref, obj
+from . import crosspromo as cp
 from . import widgets as w
 from .showroom import SHOWROOM, specs
 
@@ -92,14 +93,18 @@ def main_panel():
                  children=[w.coin("Coin", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(2, 30),
                                                    size=(40, 40)))],
                  extra=[effect("PUNCH", PDuration=1.2, PVibrato=6, PElasticity=0.6)]),
-        # Room for the cross-promotion: its button and the spots of its banner views.
+        # The cross-promotion: its button, shown by the interstitial's control while an entry is
+        # ready, and its banner views, hidden until their pictures arrive.
         w.button("MoreGamesButton", "MORE GAMES", ui.rect((1, 0), pivot=(1, 0), pos=(-30, 120),
-                                                          size=(220, 64)), th.BLUE, [],
+                                                          size=(220, 64)), th.BLUE,
+                 w.call("OnMoreGamesClick", target=cp.CANVAS, component=cp.CONTROL),
                  size=24, active=False),
-        ui.element("CrossPromoIcons", ui.rect((0, 0), pivot=(0, 0), pos=(60, 120),
-                                              size=(380, 96))),
+        ui.element("CrossPromoIcons", ui.rect((0, 0), pivot=(0, 0), pos=(60, 40),
+                                              size=(380, 96)),
+                   children=cp.icon_views(f"{MAIN}/CrossPromoIcons")),
         ui.element("CrossPromoRectangle", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-30, -40),
-                                                  size=(300, 250))),
+                                                  size=(300, 250)),
+                   children=cp.rect_view(f"{MAIN}/CrossPromoRectangle")),
     ])
 
 

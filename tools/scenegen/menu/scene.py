@@ -9,6 +9,7 @@ import sys
 from .. import roster, ui
 from ..core import (GenError, ROOT, Output, Ref, add_arguments, check_scene, obj,
                     omit_unregistered, read_registry, read_tags, unknown_types)
+from . import crosspromo as cp
 from . import panels as p
 from .showroom import SHOWROOM, showroom, vehicle_refs
 from ..gameplay.scene import show
@@ -85,7 +86,8 @@ def attach(objects, path, component):
 
 def build_scene():
     canvas = p.canvas()
-    objects = [ads_manager()] + showroom() + [canvas, manager()]
+    objects = [ads_manager()] + showroom() + [canvas, cp.interstitial_canvas(
+        f"{p.MAIN}/MoreGamesButton"), manager()]
     # Set up with the scene, so that the title already shows the chosen vehicle turning.
     attach(objects, SHOWROOM, vehicle_selection())
     attach(objects, p.MODE, {"type": "DovovOzuzuModeSelection"})
