@@ -1,5 +1,5 @@
 // Loading scenes from data (read, parse, build, resolve references, wake): made-up scenes of
-// 2,000 and 100,000 objects in city blocks, 100,000 side by side at the root, and the game's two
+// 1,000 to 100,000 objects in city blocks, 100,000 side by side at the root, and the game's two
 // real scenes as a player's run loads them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -59,7 +59,13 @@ void BM_LoadScene(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     LoadRepeatedly(state, MakeScene(objects), objects);
 }
-BENCHMARK(BM_LoadScene)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // 100,000 roots: the sibling-name check once made this quadratic (24 s).
 void BM_LoadFlatScene(benchmark::State& state) {

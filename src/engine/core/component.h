@@ -76,6 +76,8 @@ private:
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
     bool destroying_ = false;
+    std::size_t indexSlot_ = static_cast<std::size_t>(-1);  // place in the world's index
+    std::uint64_t serial_ = 0;  // order of addition, for hierarchy order within an object
 };
 
 class Behaviour : public Component {

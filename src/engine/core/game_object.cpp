@@ -33,6 +33,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    world_->IndexComponent(*c);
     world_->MarkOrderDirty();
     if (activeInHierarchy_) {
         c->awoken_ = true;

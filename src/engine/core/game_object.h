@@ -105,6 +105,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t slot_ = 0;  // index in the world's object list
+    std::size_t hierarchyIndex_ = 0;  // depth-first position, kept by the world's index
 };
 
 }  // namespace dovo

@@ -21,11 +21,14 @@ World::~World() {
     for (GameObject* root : roots)
         if (root->IsAlive()) KillTree(*root);
     // Trees the loader was still building. KillTree moves objects out of objects_, so the list
-    // is copied before it is walked.
+    // is copied before it is walked. The dead stay listed among their siblings: the lists go
+    // with the world.
     std::vector<GameObject*> left;
     for (auto& object : objects_) left.push_back(object.get());
     for (GameObject* object : left)
         if (object->IsAlive()) KillTree(*object);
+    compactChildren_.clear();
+    roots_.clear();
     graveyard_.clear();
     objects_.clear();
     if (g_current == this) g_current = previous_;
@@ -37,17 +40,6 @@ World& World::Current() {
 }
 bool World::HasCurrent() { return g_current != nullptr; }
 
-namespace {
-
-// Removes one element, looking from the end, where the object being torn down usually is.
-template <class T>
-void EraseFromBack(std::vector<T*>& list, T* item) {
-    const auto it = std::find(list.rbegin(), list.rend(), item);
-    if (it != list.rend()) list.erase(std::next(it).base());
-}
-
-}  // namespace
-
 // ----- objects ---------------------------------------------------------------------------------
 
 GameObject& World::CreateDetached(std::string name) {
@@ -55,6 +47,7 @@ GameObject& World::CreateDetached(std::string name) {
     GameObject& go = *object;
     go.slot_ = objects_.size();
     objects_.push_back(std::move(object));
+    IndexComponent(go.transform());
     return go;
 }
 
@@ -173,7 +166,9 @@ void World::Destroy(Component& component) {
 }
 
 void World::DestroyImmediate(GameObject& object) {
-    if (object.IsAlive()) KillTree(object);
+    if (!object.IsAlive()) return;
+    KillTree(object);
+    CompactSiblings();
 }
 
 void World::DestroyImmediate(Component& component) {
@@ -194,6 +189,7 @@ void World::KillComponent(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) DisableBehaviour(*b);
     if (c.awoken_) c.OnDestroy();
     c.Kill();
+    UnindexComponent(c);
     deadComponents_ = true;
     MarkOrderDirty();
 }
@@ -211,16 +207,23 @@ void World::KillTree(GameObject& go) {
         c->destroying_ = true;
         if (c->awoken_) c->OnDestroy();
         c->Kill();
+        UnindexComponent(*c);
     }
     go.Kill();
     Detach(go);
     MarkOrderDirty();
 }
 
+// The dead object leaves its siblings' list in CompactSiblings, one pass per parent for all
+// that died together: erasing them one by one costs the number of siblings each time. A child
+// of a dying parent stays listed, as the parent's list goes with it.
 void World::Detach(GameObject& go) {
     Transform& t = go.transform();
-    if (t.parent_) EraseFromBack(t.parent_->children_, &t);
-    else EraseFromBack(roots_, &go);
+    if (t.parent_) {
+        if (!t.parent_->gameObject().destroying_) compactChildren_.push_back(t.parent_);
+    } else if (go.placed_) {
+        compactRoots_ = true;
+    }
     t.parent_ = nullptr;
     // Move ownership to the graveyard; the memory lives until the end of the frame.
     const std::size_t slot = go.slot_;
@@ -234,6 +237,20 @@ void World::Detach(GameObject& go) {
     }
 }
 
+// Runs before the graveyard is freed: the lists still point at the dead objects till then.
+void World::CompactSiblings() {
+    if (compactRoots_) {
+        compactRoots_ = false;
+        std::erase_if(roots_, [](const GameObject* go) { return !go->IsAlive(); });
+    }
+    if (compactChildren_.empty()) return;
+    auto parents = std::exchange(compactChildren_, {});
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* parent : parents)
+        std::erase_if(parent->children_, [](const Transform* child) { return !child->IsAlive(); });
+}
+
 void World::FlushDestroys() {
     // Destroys queued by OnDestroy handlers run in this same step.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
@@ -243,6 +260,7 @@ void World::FlushDestroys() {
         const auto objects = std::exchange(destroyQueue_, {});
         for (const auto& ref : objects)
             if (GameObject* go = ref.Get()) KillTree(*go);
+        CompactSiblings();
     }
 }
 
@@ -257,10 +275,9 @@ void World::FreeGraveyard() {
 
 void World::UnloadScene() {
     const auto roots = roots_;
-    // Last root first: each leaves the end of the list, so unloading stays linear in the number
-    // of roots (taking the first of 100,000 each time shifted all the others).
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        if ((*it)->IsAlive() && !(*it)->survivesLoads_) KillTree(**it);
+    for (GameObject* root : roots)
+        if (root->IsAlive() && !root->survivesLoads_) KillTree(*root);
+    CompactSiblings();
     // The start queue is left as it is: a Start may be unloading right now, and RunStarts skips
     // the dead entries anyway. Trees the loader is building are its own to discard.
     scheduler_.Sweep();
@@ -287,13 +304,66 @@ void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
 }
 
 std::vector<Component*> World::FindComponents(const TypeInfo& type, bool includeInactive) const {
+    const auto isA = [](const Component& c, const void* arg) {
+        return c.Type().IsA(*static_cast<const TypeInfo*>(arg));
+    };
     std::vector<Component*> out;
-    ForEachObject([&](GameObject& go) {
-        if (!includeInactive && !go.activeInHierarchy()) return;
-        for (const auto& c : go.components())
-            if (c->IsAlive() && c->Type().IsA(type)) out.push_back(c.get());
-    });
+    for (Component* c : Indexed(&type, isA, &type))
+        if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(c);
     return out;
+}
+
+void World::IndexComponent(Component& c) {
+    auto& members = byClass_[&typeid(c)];
+    c.indexSlot_ = members.size();
+    c.serial_ = ++componentSerial_;
+    members.push_back(&c);
+    ++version_;
+}
+
+void World::UnindexComponent(Component& c) {
+    if (c.indexSlot_ == static_cast<std::size_t>(-1)) return;
+    auto& members = byClass_[&typeid(c)];
+    const std::size_t slot = c.indexSlot_;
+    members[slot] = members.back();
+    members[slot]->indexSlot_ = slot;
+    members.pop_back();
+    c.indexSlot_ = static_cast<std::size_t>(-1);
+    ++version_;
+}
+
+void World::Number(GameObject& go, std::size_t& next) {
+    if (!go.IsAlive()) return;
+    go.hierarchyIndex_ = next++;
+    const auto& children = go.transform().children_;
+    for (std::size_t i = 0; i < children.size(); ++i) Number(children[i]->gameObject(), next);
+}
+
+// The search walks the tree only when the hierarchy has changed since the last one (to number
+// the objects depth first); otherwise it answers from the cache, or sorts the class members.
+const std::vector<Component*>& World::Indexed(const void* key, ClassTest test,
+                                              const void* arg) const {
+    Found& found = found_[key];
+    if (found.version == version_) return found.components;
+    if (numbered_ != version_) {
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < roots_.size(); ++i) Number(*roots_[i], next);
+        numbered_ = version_;
+    }
+    found.components.clear();
+    for (const auto& [cls, members] : byClass_) {
+        if (members.empty() || !test(*members.front(), arg)) continue;
+        for (Component* c : members)
+            if (c->gameObject().placed_) found.components.push_back(c);  // not a tree being built
+    }
+    std::sort(found.components.begin(), found.components.end(),
+              [](const Component* a, const Component* b) {
+                  const std::size_t ia = a->gameObject().hierarchyIndex_,
+                                    ib = b->gameObject().hierarchyIndex_;
+                  return ia != ib ? ia < ib : a->serial_ < b->serial_;
+              });
+    found.version = version_;
+    return found.components;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {

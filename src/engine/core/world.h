@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -82,19 +84,20 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
     /// Live components of `type` (or derived), in hierarchy order.
     std::vector<Component*> FindComponents(const TypeInfo& type, bool includeInactive = true) const;
+    /// Both answer from the world's index of components by class (no walk of the tree).
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachObject([&](GameObject& go) {
-            if (!includeInactive && !go.activeInHierarchy()) return;
-            for (T* t : go.GetComponents<T>()) out.push_back(t);
-        });
+        for (Component* c : Indexed(&typeid(T), &IsOf<T>))
+            if (includeInactive || c->gameObject().activeInHierarchy())
+                out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        for (Component* c : Indexed(&typeid(T), &IsOf<T>))
+            if (includeInactive || c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
+        return nullptr;
     }
     /// Objects with this tag that are active in the hierarchy, in hierarchy order.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -119,7 +122,10 @@ public:
     }
 
     /// For behaviours and objects: hierarchy or activation changed.
-    void MarkOrderDirty() { orderDirty_ = true; }
+    void MarkOrderDirty() {
+        orderDirty_ = true;
+        ++version_;
+    }
     void QueueStart(Behaviour& behaviour);
     std::size_t objectCount() const { return objects_.size(); }
 
@@ -138,6 +144,20 @@ private:
     void Detach(GameObject& object);
     void SetPlaced(GameObject& object, bool placed);
     void RebuildOrder();
+    // The index of components by class. Every component of a class gives the same answer to a
+    // search's test, so a search asks one per class; its answer, in hierarchy order, is kept
+    // under `key` until a component comes or goes or the hierarchy changes.
+    using ClassTest = bool (*)(const Component&, const void* arg);
+    template <class T>
+    static bool IsOf(const Component& c, const void* /*arg*/) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    const std::vector<Component*>& Indexed(const void* key, ClassTest test,
+                                           const void* arg = nullptr) const;
+    void IndexComponent(Component& c);
+    void UnindexComponent(Component& c);
+    static void Number(GameObject& go, std::size_t& next);
+    void CompactSiblings();
     void RunStarts();
     void FlushDestroys();
     void FreeGraveyard();
@@ -159,6 +179,18 @@ private:
     bool unloadFirst_ = true;
     std::vector<std::shared_ptr<Subsystem>> subsystems_;
     World* previous_ = nullptr;
+    // Keyed by the class's type_info: should a class have two, it has two lists, both found.
+    std::unordered_map<const std::type_info*, std::vector<Component*>> byClass_;
+    struct Found {
+        std::uint64_t version = 0;
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<const void*, Found> found_;
+    std::uint64_t version_ = 1;  // bumped when components come or go or the hierarchy changes
+    mutable std::uint64_t numbered_ = 0;       // version_ when the objects were last numbered
+    std::uint64_t componentSerial_ = 0;        // order of addition, across objects
+    std::vector<Transform*> compactChildren_;  // parents that lost children this batch
+    bool compactRoots_ = false;
 };
 
 }  // namespace dovo

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/reflect.h"
@@ -13,9 +14,14 @@ class RefTarget : public dovo::Behaviour {
     DOVO_COMPONENT(RefTarget)
 };
 
+class DerivedTarget : public RefTarget {
+    DOVO_COMPONENT(DerivedTarget)
+};
+
 }  // namespace
 
 DOVO_REFLECT(RefTarget, type) { type.Base<dovo::Behaviour>(); }
+DOVO_REFLECT(DerivedTarget, type) { type.Base<RefTarget>(); }
 
 namespace {
 
@@ -132,6 +138,62 @@ TEST(Ref, QueriesNeverReturnDestroyedObjectsAndSkipInactiveUnlessAsked) {
     EXPECT_EQ(world.FindComponents(RefTarget::StaticType(), true).size(), 2u);
     EXPECT_EQ(root.transform().Find("Gone"), nullptr);
     EXPECT_EQ(off.GetComponentInParent<RefTarget>(), off.GetComponent<RefTarget>());
+}
+
+// Searches by type answer in hierarchy order (parent first, children in order, an object's
+// components in the order they were added) however the objects were created and moved since.
+TEST(Ref, SearchesByTypeFollowTheHierarchyAsItChanges) {
+    dovo::World world;
+    auto& a = world.CreateObject("A");
+    auto& b = world.CreateObject("B");
+    auto& a1 = world.CreateObject("A1", &a.transform());
+    RefTarget* inB = b.AddComponent<DerivedTarget>();
+    RefTarget* inA1 = a1.AddComponent<RefTarget>();
+    RefTarget* inA = a.AddComponent<RefTarget>();
+    RefTarget* inA2 = a.AddComponent<DerivedTarget>();
+    EXPECT_EQ(world.FindObjectsOfType<RefTarget>(),
+              (std::vector<RefTarget*>{inA, inA2, inA1, inB}));
+    EXPECT_EQ(world.FindObjectsOfType<DerivedTarget>().size(), 2u);
+
+    b.transform().SetParent(&a.transform());  // now after A1
+    a1.transform().SetParent(nullptr);        // now a root after A
+    EXPECT_EQ(world.FindObjectsOfType<RefTarget>(),
+              (std::vector<RefTarget*>{inA, inA2, inB, inA1}));
+    EXPECT_EQ(world.FindObjectOfType<DerivedTarget>(), inA2);
+
+    // A tree still being built is not in the hierarchy yet.
+    auto& built = world.CreateDetached("Built");
+    RefTarget* inBuilt = built.AddComponent<RefTarget>();
+    EXPECT_EQ(world.FindObjectsOfType<RefTarget>(true).size(), 4u);
+    world.Place(built, &a.transform());
+    EXPECT_EQ(world.FindObjectsOfType<RefTarget>(true),
+              (std::vector<RefTarget*>{inA, inA2, inB, inBuilt, inA1}));
+
+    world.Destroy(*inA2);
+    world.Step(0);
+    EXPECT_EQ(world.FindObjectOfType<DerivedTarget>(), inB);
+    EXPECT_EQ(world.FindComponents(DerivedTarget::StaticType()).size(), 1u);
+}
+
+// Many siblings destroyed together leave the others in order, counted right, in the frame's
+// destroys and at once.
+TEST(Ref, DestroyedSiblingsLeaveTheRestInOrder) {
+    dovo::World world;
+    auto& parent = world.CreateObject("Parent");
+    std::vector<dovo::GameObject*> children;
+    for (int i = 0; i < 10; ++i)
+        children.push_back(&world.CreateObject("C" + std::to_string(i), &parent.transform()));
+    for (int i = 0; i < 10; i += 2) world.Destroy(*children[static_cast<std::size_t>(i)]);
+    world.DestroyImmediate(*children[1]);
+    EXPECT_EQ(parent.transform().childCount(), 9);
+    world.Step(0);
+    ASSERT_EQ(parent.transform().childCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(parent.transform().GetChild(i)->gameObject().name(),
+                  "C" + std::to_string(2 * i + 3));
+    auto& root2 = world.CreateObject("Other");
+    world.DestroyImmediate(parent);
+    EXPECT_EQ(world.roots(), (std::vector<dovo::GameObject*>{&root2}));
 }
 
 TEST(Ref, OutlivesItsWorld) {
