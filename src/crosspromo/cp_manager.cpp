@@ -9,8 +9,6 @@
 
 namespace game {
 
-dovo::Ref<CPManager> CPManager::instance;
-
 DOVO_REFLECT(CPManager, type) {
     type.Base<dovo::Behaviour>()
         .State("CpAdsXmlFileLink", &CPManager::CpAdsXmlFileLink)
@@ -40,22 +38,9 @@ DOVO_REFLECT(CPManager, type) {
 CPManager::CPManager()
     : CpAdsXmlFileLink(dovo::Application::Get().catalogueHost() + kTestingPath) {}
 
-CPManager& CPManager::Instance() {
-    if (CPManager* live = instance.Get()) return *live;
-    dovo::GameObject& object = dovo::World::Current().CreateObject("CPManager");
-    CPManager* manager = object.AddComponent<CPManager>();  // wakes at once
-    instance = manager;
-    return *manager;
-}
-
 void CPManager::Awake() {
     // A later scene's manager: the first one keeps the catalogue of this run.
-    if (instance && instance.Get() != this) {
-        world().DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
+    if (!ClaimInstance(*this)) return;
     CpAdsXmlFileLink = dovo::Application::Get().catalogueHost() + kProductionPath;
 }
 

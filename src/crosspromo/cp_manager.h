@@ -2,7 +2,8 @@
 // The cross-promotion catalogue: the maker's other apps, downloaded once per run as an XML
 // document from the maker's web server and filtered into three lists (banner icons, banner
 // rectangles, the full-screen interstitial). It lives for the whole run (it survives scene
-// loads) and any code reaches it through CPManager::Instance(); the views poll its readiness
+// loads) and any code reaches it through CPManager::Instance(), a process-wide manager
+// (engine/core/process_manager.h); the views poll its readiness
 // flags and read its lists, and ask it for the next interstitial entry after each show.
 //
 // Catalogue:
@@ -24,23 +25,21 @@
 
 #include "crosspromo/cp_nodes.h"
 #include "engine/core/component.h"
+#include "engine/core/process_manager.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 #include "engine/ui/sprite.h"
 
 namespace game {
 
-class CPManager : public dovo::Behaviour {
+class CPManager : public dovo::Behaviour, public dovo::ProcessManager<CPManager> {
     DOVO_COMPONENT(CPManager)
 
     /// Starts with the testing catalogue's address; waking switches it to production.
     CPManager();
 
-    /// The one live manager; absent before the first wakes and once it is destroyed.
-    static dovo::Ref<CPManager> instance;
-    /// The live manager. When none is alive it creates one on a new object "CPManager", which
-    /// starts the catalogue download in the next frame. Main thread, with a world.
-    static CPManager& Instance();
+    // `instance` and Instance() are the process-wide manager's (engine/core/process_manager.h).
+    // A manager that Instance() creates starts the catalogue download in the next frame.
 
     /// Whether each list holds at least one entry; never true before the catalogue arrived.
     bool BannerIconAdNodeStatus();
