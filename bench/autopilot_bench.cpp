@@ -2,7 +2,6 @@
 // the truck, headless at 60 frames a second of the virtual clock, through the scripted-play
 // runner as QA drives it. The figure that matters is game seconds played per wall second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,14 +12,15 @@
 #include "engine/automation/runner.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 constexpr int kLevels = 15;
 
 void BM_AutopilotAllLevels(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("dovo-autopilot-bench-" + std::to_string(::getpid()));
+    const dovo::test::TempDir temp("autopilot-bench");
+    const auto dir = temp / "data";
     double gameSeconds = 0;
     double wallSeconds = 0;
     for (auto _ : state) {
@@ -66,7 +66,6 @@ void BM_AutopilotAllLevels(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
     }
-    std::filesystem::remove_all(dir);
     state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
 }

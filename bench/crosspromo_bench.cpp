@@ -7,7 +7,6 @@
 // downloads from a local HTTPS server trickle in (the window's settings: no pacing), against
 // K = 0.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -21,6 +20,7 @@
 #include "engine/net/web_request.h"
 #include "engine/scene/scene_manager.h"
 #include "support/crosspromo/catalogue_server.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -66,9 +66,8 @@ void BM_MenuFrameWithDownloads(benchmark::State& state) {
         state.SkipWithError(server.error().c_str());
         return;
     }
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("dovo-cp-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const dovo::test::TempDir temp("cp-bench");
+    const auto dir = temp / "data";
     dovo::AppOptions options;
     options.headless = true;
     options.quiet = true;
@@ -97,7 +96,6 @@ void BM_MenuFrameWithDownloads(benchmark::State& state) {
         for (const auto& d : downloads) running += !d->IsDone();
         state.counters["in_flight"] = static_cast<double>(running);
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_MenuFrameWithDownloads)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,6 @@
 // 1,000 to 100,000 objects in city blocks, 100,000 side by side at the root, and the game's two
 // real scenes as a player's run loads them.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 #include "engine/app/app.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -78,9 +78,8 @@ BENCHMARK(BM_LoadFlatScene)->Arg(100000)->Unit(benchmark::kMillisecond);
 // running (the ad manager that survives loads is up). One iteration is the load a scene change
 // does between frames; the frame after it, which frees the scene it replaced, is not timed.
 void BM_LoadRealScene(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("dovo-load-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const dovo::test::TempDir temp("load-bench");
+    const auto dir = temp / "data";
     dovo::AppOptions options;
     options.headless = true;
     options.quiet = true;
@@ -105,7 +104,6 @@ void BM_LoadRealScene(benchmark::State& state) {
         state.counters["objects"] = objects;
         state.SetLabel(scene);
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadRealScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,6 @@
 // the machine has (software GL under scripts/with-display). One iteration is one whole frame:
 // the game's step, the canvases walked into draw items, the picture, the swap and a glFinish.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw.h"
 #include "state/run_flags.h"
+#include "support/temp_dir.h"
 
 namespace dovo {
 namespace {
@@ -39,9 +39,8 @@ Button* ButtonCalling(World& world, const std::string& method) {
 }
 
 void BM_MenuFrame(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("dovo-menu-frame-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const dovo::test::TempDir temp("menu-frame-bench");
+    const auto dir = temp / "data";
     // A run's first visit of the menu, whatever the benchmarks before this one loaded.
     game::RunFlags::Reset();
     AppOptions options;
@@ -100,7 +99,6 @@ void BM_MenuFrame(benchmark::State& state) {
         state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " 3D " +
                        std::to_string(stats.sceneWidth) + "x" + std::to_string(stats.sceneHeight));
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_MenuFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -10,20 +9,20 @@
 #include "engine/app/app.h"
 #include "engine/automation/runner.h"
 #include "engine/core/log.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 // Plays `script` in a fresh app on the ad fixture scenes; returns what it printed.
 std::string Play(const std::string& script, int& code) {
     dovo::Log::Get().SetEcho(false);
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovo-adsq-XXXXXX").string();
-    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    const dovo::test::TempDir dir("adsq");
     std::ostringstream out, err;
     {
         dovo::AppOptions options;
         options.headless = true;
         options.quiet = true;
-        options.dataDir = pattern;
+        options.dataDir = dir.path().string();
         options.assetsDir = DOVO_FIXTURES "/ads";
         dovo::App app(options);
         std::string error;
@@ -33,8 +32,6 @@ std::string Play(const std::string& script, int& code) {
         code = runner.Run(in, "test.script");
     }
     EXPECT_EQ(err.str(), "");
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
     dovo::adsdk::Sdk::Instance().ResetForTests();
     return out.str();
 }

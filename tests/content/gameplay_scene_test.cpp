@@ -3,7 +3,6 @@
 // parts that need component types still being written elsewhere skip until those types are
 // registered; they read fields through the registry so that this file compiles either way.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +36,7 @@
 #include "hud/map_canvas_controller.h"
 #include "hud/map_marker.h"
 #include "hud/marker_group.h"
+#include "support/temp_dir.h"
 
 using namespace game;
 
@@ -128,7 +128,6 @@ protected:
     void TearDown() override {
         app_.reset();
         dovo::Log::Get().TakeCaptured();
-        fs::remove_all(dataDir_);
     }
 
     // Starts on the main menu, stores the player's choices, then loads the gameplay scene the
@@ -167,9 +166,8 @@ protected:
         return out;
     }
 
-    fs::path dataDir_ = fs::temp_directory_path() /
-                        ("dovo-content-" + std::to_string(::getpid()) + "-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dovo::test::TempDir temp_{"content"};
+    fs::path dataDir_ = temp_ / "data";
     std::unique_ptr<dovo::App> app_;
 };
 

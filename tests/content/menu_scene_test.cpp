@@ -5,7 +5,6 @@
 // writes the unlock and completion keys the menu's grid reads). Fields are read through the
 // registry, as the scene loader fills them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using dovo::GameObject;
@@ -65,7 +65,6 @@ protected:
     void TearDown() override {
         app_.reset();
         dovo::Log::Get().TakeCaptured();
-        fs::remove_all(dataDir_);
     }
     // The one component of `type` in the scene (active or not), read through the registry.
     dovo::FieldValue Field(const char* type, const char* field) {
@@ -99,9 +98,8 @@ protected:
         return out;
     }
 
-    fs::path dataDir_ = fs::temp_directory_path() /
-                        ("dovo-menu-content-" + std::to_string(::getpid()) + "-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dovo::test::TempDir temp_{"menu-content"};
+    fs::path dataDir_ = temp_ / "data";
     std::unique_ptr<dovo::App> app_;
 };
 

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "support/crosspromo/catalogue_server.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 std::string RunScript(const std::string& args, const std::string& script, int& status,
                       const std::string& assets = DOVO_FIXTURES "/crosspromo") {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovo-cpscript-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return "no temporary directory";
-    const std::filesystem::path dir = pattern;
+    const dovo::test::TempDir temp("cpscript");
+    const std::filesystem::path& dir = temp.path();
     std::ofstream(dir / "play.script") << script;
     const std::string cmd = std::string(DOVO_EXE) + " --headless --quiet --data-dir " +
                             (dir / "data").string() + " --assets " + assets +
@@ -26,8 +26,6 @@ std::string RunScript(const std::string& args, const std::string& script, int& s
     char buffer[4096];
     while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
     status = pipe ? ::pclose(pipe) : -1;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return out;
 }
 

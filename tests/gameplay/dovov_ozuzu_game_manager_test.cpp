@@ -3,7 +3,6 @@
 #include "gameplay/dovov_ozuzu_game_manager.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
+#include "support/temp_dir.h"
 
 using namespace game;
 
@@ -28,14 +28,12 @@ class SaveGameStatus : public ::testing::Test {
 protected:
     void SetUp() override {
         dovo::Log::Get().SetEcho(false);
-        dir_ = std::filesystem::temp_directory_path() / ("dovo-save-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
     }
     void TearDown() override {
         dovo::Store::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir_);
     }
-    std::filesystem::path dir_;
+    dovo::test::TempDir temp_{"save"};
+    std::filesystem::path dir_ = temp_ / "save";
 };
 
 TEST_F(SaveGameStatus, WritesTheKeysOfTheCompletionThatUnlocksAndAlwaysFlushes) {

@@ -2,9 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/core/reflect.h"
@@ -16,6 +14,7 @@
 #include "hud/map_marker.h"
 #include "hud/marker_group.h"
 #include "hud/radar_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace game;
 
@@ -276,20 +275,15 @@ TEST_F(RadarTest, HiddenMiniMapIsNotFound) {
 class RadarStartTest : public RadarTest {
 protected:
     RadarStartTest() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dovo-radar-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        dir_ = pattern;
         std::string error;
-        store_ = dovo::Store::Open(dir_, error);
+        store_ = dovo::Store::Open(dir_.path(), error);
         dovo::Store::SetCurrent(store_.get());
     }
     ~RadarStartTest() override {
         dovo::Store::SetCurrent(nullptr);
         store_.reset();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
-    std::filesystem::path dir_;
+    dovo::test::TempDir dir_{"radar"};
     std::unique_ptr<dovo::Store> store_;
 };
 

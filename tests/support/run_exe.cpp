@@ -1,15 +1,14 @@
 #include "support/run_exe.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 std::string RunExe(const std::string& args, const std::string& script, int& status) {
-    const std::string path =
-        std::filesystem::temp_directory_path() / ("dovo-script-" + std::to_string(::getpid()));
+    const dovo::test::TempDir temp("script");
+    const std::string path = (temp / "play.script").string();
     {
         std::ofstream f(path);
         f << script;
@@ -21,6 +20,5 @@ std::string RunExe(const std::string& args, const std::string& script, int& stat
     std::array<char, 4096> buffer{};
     while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
     status = pipe ? ::pclose(pipe) : -1;
-    std::filesystem::remove(path);
     return out;
 }

@@ -2,7 +2,6 @@
 // buttons as they are drawn, the way a player gets into the game from a fresh install.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "support/window_scene.h"
 #include "window_support.h"
+#include "support/temp_dir.h"
 
 namespace dovo {
 namespace {
@@ -48,7 +48,6 @@ protected:
     void TearDown() override {
         backend_.reset();
         app_.reset();
-        std::filesystem::remove_all(dir_);
         for (const std::string& line : Log::Get().TakeCaptured())
             EXPECT_EQ(line.find("GL error"), std::string::npos) << line;
     }
@@ -114,8 +113,8 @@ protected:
         Click(at);
     }
 
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                                 ("dovo_menu_window_" + std::to_string(::getpid()));
+    dovo::test::TempDir temp_{"menu-window"};
+    std::filesystem::path dir_ = temp_ / "data";
     std::unique_ptr<App> app_;
     std::unique_ptr<SdlBackend> backend_;
     int width_ = 0, height_ = 0;

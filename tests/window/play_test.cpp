@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
+#include "support/temp_dir.h"
 #include "support/ui_probe.h"
 #include "support/window_scene.h"
 #include "window_support.h"
@@ -55,13 +56,6 @@ Picture LoadPng(const std::filesystem::path& path) {
 // The player executable itself, with --screenshot.
 class Executable : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("dovo_play_" + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     int Run(const std::string& args) const {
         // GL drivers keep memory past exit that the leak checker would report.
         const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '" +
@@ -70,7 +64,7 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::filesystem::path dir;
+    dovo::test::TempDir dir{"play"};
 };
 
 TEST_F(Executable, StartsDrawsASceneWithItsUiAndWritesTheScreenshot) {

@@ -13,6 +13,7 @@
 #include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/ui/button.h"
+#include "support/temp_dir.h"
 #include "support/window_scene.h"
 #include "window_support.h"
 
@@ -39,12 +40,7 @@ protected:
     void SetUp() override {
         Log::Get().SetEcho(false);
         test::UseDummyAudio();
-        dir = std::filesystem::temp_directory_path() /
-              ("dovo_window_" + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     static Picture LoadPng(const std::filesystem::path& path) {
         Picture p;
@@ -57,7 +53,7 @@ protected:
     }
 
     World world;
-    std::filesystem::path dir;
+    dovo::test::TempDir dir{"window"};
 };
 
 TEST_F(WindowedRun, ScreenshotShowsTheSceneAfterTheFramesAndQuits) {

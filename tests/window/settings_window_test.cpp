@@ -21,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/vehicle/vehicle_input.h"
 #include "window_support.h"
+#include "support/temp_dir.h"
 
 namespace dovo {
 namespace {
@@ -31,9 +32,6 @@ protected:
         Log::Get().SetEcho(false);
         test::UseDummyAudio();
         VehicleInput::Get().Reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dovo_settings_window_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
         AppOptions options;
         options.headless = true;  // the app's services only: the window is opened below
         options.quiet = true;
@@ -55,7 +53,6 @@ protected:
         runner_.reset();
         app_.reset();
         VehicleInput::Get().Reset();
-        std::filesystem::remove_all(dir_);
     }
     void Frame() {
         ASSERT_FALSE(backend_->PollEvents());
@@ -67,7 +64,8 @@ protected:
         Frame();
     }
 
-    std::filesystem::path dir_;
+    dovo::test::TempDir temp_{"settings-window"};
+    std::filesystem::path dir_ = temp_ / "data";
     std::unique_ptr<App> app_;
     std::ostringstream out_, err_;
     std::unique_ptr<ScriptRunner> runner_;

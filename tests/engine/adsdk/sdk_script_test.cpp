@@ -12,6 +12,7 @@
 #include "engine/app/app.h"
 #include "engine/automation/runner.h"
 #include "engine/core/log.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,21 +20,15 @@ class AdScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dovo::Log::Get().SetEcho(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dovo-adscript-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
     }
     void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
         dovo::adsdk::Sdk::Instance().ResetForTests();
     }
     dovo::AppOptions Options(const std::string& adsMode) {
         dovo::AppOptions options;
         options.headless = true;
         options.quiet = true;
-        options.dataDir = dir_.string();
+        options.dataDir = dir_.path().string();
         options.assetsDir = DOVO_FIXTURES "/ads";
         options.adsMode = adsMode;
         return options;
@@ -52,7 +47,7 @@ protected:
         return out.str();
     }
 
-    std::filesystem::path dir_;
+    dovo::test::TempDir dir_{"adscript"};
 };
 
 }  // namespace

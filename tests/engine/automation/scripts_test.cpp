@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,14 +71,12 @@ TEST_P(ScriptPlay, OutputMatchesTheExpectedFile) {
     if (const std::string first = ReadFile(script).substr(0, ReadFile(script).find('\n'));
         first.rfind("# args:", 0) == 0)
         args = first.substr(7);
-    const fs::path data = fs::temp_directory_path() /
-                          ("dovo-scriptplay-" + std::to_string(::getpid()) + "-" + script.stem().string());
-    fs::remove_all(data);
+    const dovo::test::TempDir temp("scriptplay");
+    const fs::path data = temp / "data";
     const std::vector<std::string> runs = Runs(ReadFile(script));
     std::string out;
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        const fs::path part = fs::temp_directory_path() / ("dovo-scriptplay-" + std::to_string(::getpid()) + "-" +
-                                                           script.stem().string() + "-" + std::to_string(i) + ".script");
+        const fs::path part = temp / ("run-" + std::to_string(i) + ".script");
         std::ofstream(part) << runs[i];
         int status = 0;
         // The cross-promotion's catalogue is refused at once on the loopback (a script that
@@ -86,13 +86,11 @@ TEST_P(ScriptPlay, OutputMatchesTheExpectedFile) {
                                                   data.string() + " --script " + part.string() +
                                                   " --catalogue-host http://127.0.0.1:9 " + args,
                                               status);
-        fs::remove(part);
         out += played;
         // A run that ends in `crash` is killed, as the command promises; any other ends with 0.
         const bool crashed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         EXPECT_TRUE(crashed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "run " << i << ":\n" << played;
     }
-    fs::remove_all(data);
     EXPECT_EQ(out, ReadFile(expected)) << script;
 }
 

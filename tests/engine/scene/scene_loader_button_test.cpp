@@ -1,7 +1,6 @@
 #include "engine/scene/scene_loader_button.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override {
         dovo::Log::Get().TakeCaptured();
-        fs::remove_all(dir_);
     }
 
     void Write(const std::string& file, const std::string& text) {
@@ -51,9 +50,8 @@ protected:
         return button ? button->GetComponent<dovo::Button>() : nullptr;
     }
 
-    fs::path dir_ = fs::temp_directory_path() /
-                    ("dovo-loader-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dovo::test::TempDir temp_{"loader"};
+    fs::path dir_ = temp_.path();
     dovo::World world;
     dovo::SceneManager scenes{world, dir_};
 };

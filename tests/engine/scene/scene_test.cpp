@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/project.h"
 #include "engine/scene/scene_manager.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using dovo::GameObject;
@@ -609,8 +609,8 @@ TEST_F(SceneTest, TemplateLookupRefusesPathsOutsideTheTemplateFolder) {
 
 // Twelve templates, each holding four instances of the next: sixteen million objects if built.
 TEST(SceneLimitTest, ATemplateBombIsALoadErrorNotMemoryExhaustion) {
-    const fs::path assets =
-        fs::temp_directory_path() / ("dovo_bomb_" + std::to_string(::getpid()));
+    const dovo::test::TempDir temp("bomb");
+    const fs::path assets = temp.path();
     fs::create_directories(assets / "templates");
     fs::create_directories(assets / "scenes" / "Dir.json");
     for (int i = 0; i < 12; ++i) {
@@ -636,7 +636,6 @@ TEST(SceneLimitTest, ATemplateBombIsALoadErrorNotMemoryExhaustion) {
     EXPECT_EQ(world.objectCount(), 1365u);  // 1 + 4 + ... + 4^5
     // A directory where a scene file should be says so.
     EXPECT_EQ(scenes.LoadNow("Dir"), (assets / "scenes" / "Dir.json").string() + ": is a directory, not a file");
-    fs::remove_all(assets);
 }
 
 // ----- project.json ----------------------------------------------------------------------------
@@ -703,8 +702,8 @@ TEST(ProjectTest, BadProjectFilesAreReported) {
         {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "shadowDistance": 1e39}]})",
          "shadowDistance 1e+39 is out of range"},
     };
-    const fs::path file =
-        fs::temp_directory_path() / ("dovo_project_test_" + std::to_string(::getpid()) + ".json");
+    const dovo::test::TempDir temp("project");
+    const fs::path file = temp / "project.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::ofstream(file, std::ios::binary) << c.text;
@@ -717,7 +716,6 @@ TEST(ProjectTest, BadProjectFilesAreReported) {
         EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
         EXPECT_EQ(project.identifier, "kept");  // a failed read leaves the project as it was
     }
-    fs::remove(file);
     dovo::Project project;
     std::string error;
     EXPECT_FALSE(dovo::LoadProject(kAssets / "missing.json", project, error));

@@ -1,9 +1,6 @@
 #include "engine/ui/stored_choice.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
 #include "engine/store/store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -18,11 +16,8 @@ class StoredChoiceTest : public ::testing::Test {
 protected:
     StoredChoiceTest() {
         dovo::Log::Get().SetEcho(false);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dovo-choice-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
         std::string error;
-        store_ = dovo::Store::Open(dir_, error);
+        store_ = dovo::Store::Open(dir_.path(), error);
         dovo::Store::SetCurrent(store_.get());
         choice_ = panel_.AddComponent<dovo::StoredChoice>();
         choice_->key = "CurrentMode";
@@ -32,12 +27,11 @@ protected:
     ~StoredChoiceTest() override {
         dovo::Store::SetCurrent(nullptr);
         store_.reset();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
         dovo::Log::Get().TakeCaptured();
     }
     std::pair<bool, bool> Marks() const { return {first_.activeSelf(), second_.activeSelf()}; }
 
-    std::filesystem::path dir_;
+    dovo::test::TempDir dir_{"choice"};
     std::unique_ptr<dovo::Store> store_;
     dovo::World world_;
     dovo::GameObject& panel_ = world_.CreateObject("Panel");

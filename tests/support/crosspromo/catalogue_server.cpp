@@ -24,12 +24,6 @@ const char* Python() {
 }  // namespace
 
 CatalogueServer::CatalogueServer() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovo-cp-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        error_ = "cannot make a temporary directory";
-        return;
-    }
-    dir_ = pattern;
     std::filesystem::create_directories(dir_ / "catalogues");
 
     int in[2], out[2];
@@ -45,7 +39,7 @@ CatalogueServer::CatalogueServer() {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string script = DOVO_SOURCE_DIR "/tests/support/crosspromo/catalogue_server.py";
     const std::string fixtures = DOVO_FIXTURES "/crosspromo";
-    const std::string work = dir_.string();
+    const std::string work = dir_.path().string();
     std::vector<char*> argv{const_cast<char*>(Python()), const_cast<char*>(script.c_str()),
                             const_cast<char*>(fixtures.c_str()), const_cast<char*>(work.c_str()),
                             nullptr};
@@ -96,8 +90,6 @@ CatalogueServer::~CatalogueServer() {
             waitpid(pid_, &status, 0);
         }
     }
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
 std::string CatalogueServer::base() const { return "https://127.0.0.1:" + std::to_string(https_); }

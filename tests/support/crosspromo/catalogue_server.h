@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_dir.h"
+
 class CatalogueServer {
 public:
     CatalogueServer();
@@ -32,7 +34,7 @@ public:
     void WriteCatalogue(const std::string& name, const std::string& xml) const;
 
 private:
-    std::filesystem::path dir_;
+    dovo::test::TempDir dir_{"cp"};
     pid_t pid_ = -1;
     int toServer_ = -1;
     int https_ = 0, untrusted_ = 0, http_ = 0, refused_ = 0;

@@ -22,6 +22,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "support/crosspromo/catalogue_server.h"
+#include "support/temp_dir.h"
 
 /// Limits short enough for the hostile cases to end in about a second each.
 inline dovo::net::NetSettings TestNetSettings(const std::string& caFile) {
@@ -47,10 +48,8 @@ public:
     CrossPromoRun(const CatalogueServer& server, const std::string& host, std::uint32_t seed = 1,
                   const std::optional<std::string>& isAdRemoved = "No") {
         dovo::Log::Get().SetEcho(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "dovo-cprun-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
         std::string error;
-        store_ = dovo::Store::Open(dir_, error);
+        store_ = dovo::Store::Open(dir_.path(), error);
         dovo::Store::SetCurrent(store_.get());
         if (isAdRemoved) store_->SetString("IsAdRemoved", *isAdRemoved);
         dovo::Application& app = dovo::Application::Get();
@@ -68,8 +67,6 @@ public:
         world_.reset();
         dovo::Store::SetCurrent(nullptr);
         store_.reset();
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
     CrossPromoRun(const CrossPromoRun&) = delete;
     CrossPromoRun& operator=(const CrossPromoRun&) = delete;
@@ -135,7 +132,7 @@ public:
     dovo::GameObject& Object(const std::string& path) { return *world_->FindByPath(path); }
 
 private:
-    std::filesystem::path dir_;
+    dovo::test::TempDir dir_{"cprun"};
     std::unique_ptr<dovo::Store> store_;
     std::unique_ptr<dovo::World> world_;
     std::unique_ptr<dovo::SceneManager> scenes_;
