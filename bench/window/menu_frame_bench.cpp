@@ -1,7 +1,7 @@
 // Frames per second of the main menu as the window draws it: the real scene of assets/ with
 // the showroom open (the platform turning under the showroom camera, the vehicle selection's
-// panel, specifications and buttons on top), at 1280x720 and quality level 2, on whatever GL
-// the machine has (software GL under scripts/with-display). One iteration is one whole frame:
+// panel, the vehicle's figures and buttons on top), at 1280x720 and quality level 2, on
+// whatever GL the machine has (software GL under scripts/with-display). One iteration is one whole frame:
 // the game's step, the canvases walked into draw items, the picture, the swap and a glFinish.
 #include <benchmark/benchmark.h>
 

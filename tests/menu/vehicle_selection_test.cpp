@@ -26,7 +26,7 @@ TEST_F(Showroom, AFreshInstallShowsTheFirstVehicleOwnedAndSelected) {
     EXPECT_TRUE(run.Shown("Showroom/TrashTruck"));
     EXPECT_FALSE(run.Shown("Showroom/TrashRickshaw"));
     EXPECT_FALSE(run.Shown("Showroom/BigTruck"));
-    EXPECT_TRUE(run.Shown("Canvas/VehicleSelectionPanel/Specs0"));
+    EXPECT_TRUE(run.Shown("Canvas/VehicleSelectionPanel/Stats0"));
     EXPECT_EQ(run.Q("VehicleSelection.NextButton"), "active");
     EXPECT_EQ(run.Q("VehicleSelection.BuyButton"), "inactive");
 }
@@ -53,7 +53,7 @@ TEST_F(Showroom, TheArrowsWrapRoundAndOnlyOwnedVehiclesBecomeTheSelection) {
         EXPECT_EQ(run.Q("pref SelectedVehicle"), s.selected);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(run.Shown(std::string("Showroom/") + names[i]), i == s.index) << i;
-            EXPECT_EQ(run.Shown("Canvas/VehicleSelectionPanel/Specs" + std::to_string(i)),
+            EXPECT_EQ(run.Shown("Canvas/VehicleSelectionPanel/Stats" + std::to_string(i)),
                       i == s.index)
                 << i;
         }

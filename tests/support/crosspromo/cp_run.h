@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/frame_clock.h"
 #include "crosspromo/cp_banner_ad.h"
 #include "crosspromo/cp_interstitial_ad.h"
 #include "crosspromo/cp_manager.h"
@@ -82,23 +83,13 @@ public:
         Frames(1);
         return error;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world_->Step(kFrame);
-    }
+    void Frames(int n) { dovo::test::StepFrames(*world_, n, kFrame); }
     /// Runs frames until `seconds` more of real time have passed.
-    void Wait(double seconds) {
-        const double until = world_->time().realtimeSinceStartup + seconds;
-        while (world_->time().realtimeSinceStartup < until - 1e-7) world_->Step(kFrame);
-    }
+    void Wait(double seconds) { dovo::test::StepFor(*world_, seconds, kFrame); }
     /// Runs frames until `done` holds; false if it still does not after `seconds` of real time.
     template <class F>
     bool WaitUntil(F done, double seconds = 10) {
-        const double until = world_->time().realtimeSinceStartup + seconds;
-        while (!done()) {
-            if (world_->time().realtimeSinceStartup >= until) return false;
-            world_->Step(kFrame);
-        }
-        return true;
+        return dovo::test::StepUntil(*world_, done, seconds, kFrame);
     }
     /// Runs frames until no transfer is left (the catalogue, then the pictures it names), and
     /// two more, so every view waiting on a flag has tested it since.

@@ -17,7 +17,7 @@ from .. import ui
 from ..core import Ref, obj
 from . import crosspromo as cp
 from . import widgets as w
-from .showroom import SHOWROOM, specs
+from .showroom import SHOWROOM, stats
 
 CANVAS = "Canvas"
 MAIN = f"{CANVAS}/MainPanel"
@@ -110,8 +110,8 @@ def main_panel():
 
 # --- showroom ------------------------------------------------------------------------------
 
-def specs_panel(name):
-    kind, bars = specs(name)
+def stats_panel(name):
+    kind, bars = stats(name)
     role, blurb = BLURBS[name]
     words = re.sub(r"(?<=[a-z])(?=[A-Z])", " ", name).upper()  # "HeavyTruck" -> "HEAVY TRUCK"
     return w.box(name, ui.rect((0, 0.5), pivot=(0, 0.5), pos=(40, -10), size=(420, 380)),
@@ -138,7 +138,7 @@ def vehicle_panel():
         w.back_button("VehicleSelectionPanel"),
         w.title("Title", "SHOWROOM"),
         coin_chip(SHOWROOM_UI),
-        ui.element("Specs", ui.fill(), children=[specs_panel(n) for n in roster.VEHICLES]),
+        ui.element("Stats", ui.fill(), children=[stats_panel(n) for n in roster.VEHICLES]),
         w.icon_button("LeftArrow", "\u25C0", ui.rect((0.5, 0.5), pos=(-80, 20), size=(88, 88)),
                       arrow["color"], w.call("OnLeftArrowButtonClicked", target=SHOWROOM,
                                              component="VehicleSelection")),

@@ -61,7 +61,7 @@ def manager():
 def vehicle_selection():
     ui_ = p.SHOWROOM_UI
     return {"type": "VehicleSelection", "Vehicles": vehicle_refs(),
-            "specsPanel": [Ref(f"{ui_}/Specs/{n}") for n in roster.VEHICLES],
+            "specsPanel": [Ref(f"{ui_}/Stats/{n}") for n in roster.VEHICLES],
             "VehiclesPrices": [p.PRICES[n] for n in roster.VEHICLES],
             "VehiclePrice": Ref(f"{ui_}/BuyButton/VehiclePrice"),
             "BuyButton": Ref(f"{ui_}/BuyButton"), "NextButton": Ref(f"{ui_}/NextButton"),

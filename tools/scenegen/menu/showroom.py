@@ -76,7 +76,7 @@ def display_model(name):
     return model
 
 
-def specs(name):
+def stats(name):
     """The three bars of `name`'s specifications panel, each 0..1, and its kind."""
     kind, cfg = BUILDS[name]
     t = cfg["tuning"]
