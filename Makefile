@@ -45,6 +45,8 @@ bench: bootstrap
 	@# The window frame again with two of software GL's rasterizer threads: a small machine.
 	@LP_NUM_THREADS=2 scripts/with-display $(BUILD)/bench/bench/dovo_bench \
 	  --benchmark_filter='BM_Frame/' $(BENCH_ARGS)
+	@# Start-up to the first frame and peak memory of the executable itself, in its window.
+	@python3 bench/window/start_and_memory.py $(BUILD)/bench/dovovozuzu
 
 # Each libFuzzer target runs FUZZ_SECONDS (default 120) from its seed corpus; a crash input is
 # written to tests/fuzz/crashes/NAME/, which make test replays once it is committed. Then the
