@@ -16,6 +16,9 @@ namespace {
 // for what a draw does not use: it runs both sides of every branch. Only a cut-out variant
 // discards fragments: a shader that may discard keeps the rasterizer from testing and writing
 // depth before shading, and opaque geometry drawn near to far then costs its hidden pixels too.
+// Without shadows the light is worked out per vertex: exact on flat faces, and on the round
+// meshes' many vertices the same to the eye, for a fraction of the fragments' work. With
+// shadows (the highest level) it is worked out per pixel, where the shadow's edge falls.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,28 +37,44 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
 uniform vec3 uEye;
-out vec3 vFromEye;
-out vec3 vNormal;
-out vec2 vUv;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
+#if FOG
+out vec3 vFromEye;
+#endif
+#if TEXTURED
+out vec2 vUv;
+#endif
+#if SHADOWS
+out vec3 vNormal;
 out vec4 vShadowPosition;
 out vec2 vFlags;
+#endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
-    // Linear across a triangle, so the fragments get the exact offset from the eye.
-    vFromEye = world.xyz - uEye;
-    vNormal = normal;
+    bool unlit = aFlags.y > 0.5;
+#if FOG
+    // Linear across a triangle, so the fragments get their exact offset from the eye; unlit
+    // surfaces take no fog.
+    vFromEye = unlit ? vec3(0.0) : world.xyz - uEye;
+#endif
 #if TEXTURED
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
-#else
-    vUv = vec2(0.0);
 #endif
-    vColor = aColor;
-    vFlags = aFlags;
 #if SHADOWS
+    vColor = aColor;
+    vNormal = normal;
+    vFlags = aFlags;
     // Sampling the shadow map a little off the surface keeps lit faces free of acne.
     vShadowPosition = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset, 1.0);
+#else
+    // Sky-lit from above, a little darker from below.
+    vec3 light = uAmbient * (0.8 + 0.2 * normal.y) +
+                 uLightColor * max(dot(normal, uToLight), 0.0);
+    vColor = vec4(unlit ? aColor.rgb : aColor.rgb * light, aColor.a);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -73,12 +92,18 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uAlphaCutoff;
-in vec3 vFromEye;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+#if FOG
+in vec3 vFromEye;
+#endif
+#if TEXTURED
+in vec2 vUv;
+#endif
+#if SHADOWS
+in vec3 vNormal;
 in vec4 vShadowPosition;
 in vec2 vFlags;
+#endif
 out vec4 fragColor;
 
 #if SHADOWS
@@ -105,20 +130,18 @@ void main() {
     if (albedo.a < uAlphaCutoff) discard;
 #endif
     vec3 color = albedo.rgb;
+#if SHADOWS
     if (vFlags.y < 0.5) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, uToLight), 0.0);
-#if SHADOWS
         if (vFlags.x > 0.5 && diffuse > 0.0) diffuse *= Lit();
-#endif
-        // Sky-lit from above, a little darker from below.
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        color = albedo.rgb * (ambient + uLightColor * diffuse);
-#if FOG
-        float f = uFogDensity * uFogDensity * dot(vFromEye, vFromEye);
-        color = mix(uFogColor, color, exp(-f));
-#endif
+        color = albedo.rgb * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse);
     }
+#endif
+#if FOG
+    float f = uFogDensity * uFogDensity * dot(vFromEye, vFromEye);
+    color = mix(uFogColor, color, exp(-f));
+#endif
     fragColor = vec4(color, albedo.a);
 }
 )";
