@@ -218,6 +218,11 @@ bool InLightBox(const MeshDraw& draw, const Mat4& lightViewProj) {
 
 // Opaque batches split by distance from the camera, so that the near ones go first and hide
 // what lies behind them: a band's far edge is twice its near edge, from 16 m.
+// Round meshes whose bounding radius spans fewer pixels than this are drawn with
+// kCoarseSegments around: their outline then strays from the full mesh's by under a pixel.
+constexpr float kCoarseBelowPixels = 12;
+constexpr int kCoarseSegments = 8;
+
 int DistanceBand(float depth) {
     int band = 0;
     for (float edge = 16; depth > edge && band < 6; edge *= 2) ++band;
@@ -254,8 +259,11 @@ bool ScenePass::Init(std::string& error) {
     if (!depthProgram_) return false;
     particleProgram_ = gl::BuildProgram(kParticleVertex, kParticleFragment, error);
     if (!particleProgram_) return false;
-    for (int i = 0; i < kPrimitiveMeshCount; ++i)
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) {
         meshes_[i] = std::make_unique<GpuMesh>(BuildPrimitiveMesh(static_cast<PrimitiveMesh>(i)));
+        coarseMeshes_[i] = std::make_unique<GpuMesh>(
+            BuildPrimitiveMesh(static_cast<PrimitiveMesh>(i), kCoarseSegments));
+    }
     glGenBuffers(1, &instanceBuffer_);
 
     glGenVertexArrays(1, &particleVao_);
@@ -285,6 +293,7 @@ bool ScenePass::Init(std::string& error) {
 
 ScenePass::~ScenePass() {
     for (auto& m : meshes_) m.reset();
+    for (auto& m : coarseMeshes_) m.reset();
     for (GLuint program : litPrograms_) glDeleteProgram(program);
     glDeleteProgram(depthProgram_);
     glDeleteProgram(particleProgram_);
@@ -353,7 +362,8 @@ void ScenePass::DrawBatches(const std::vector<Batch>& batches, const SceneView& 
         }
         if (!program) continue;
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        meshes_[static_cast<int>(b.mesh)]->Draw(instanceBuffer_, b.first, b.count);
+        (b.coarse ? coarseMeshes_ : meshes_)[static_cast<int>(b.mesh)]->Draw(instanceBuffer_,
+                                                                           b.first, b.count);
         stats_.meshesDrawn += b.count;
         ++stats_.drawCalls;
     }
@@ -435,6 +445,8 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
     const bool fog = view.fog && view.fogDensity > 0;
     const Mat4 lightViewProj = shadows ? FitShadow(view, quality) : Mat4(1);
     const int frameVariant = (shadows ? kShadows : 0) | (fog ? kFog : 0);
+    // Pixels across half the picture's height per metre of radius at one metre's depth.
+    const float pixelsPerRadius = view.projection[1][1] * static_cast<float>(height) * 0.5f;
     for (const MeshDraw& d : view.meshes) {
         if (!d.material) continue;
         const GLuint texture = textures.Named(d.material->texture);
@@ -445,14 +457,16 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
             if (!transparent && textures.CutsOut(texture)) variant |= kCutOut;
             // Cut-out batches go after the others: the depth the others write spares them.
             const int band = (variant & kCutOut) ? 8 : DistanceBand(d.viewDepth);
-            (transparent ? seeThrough_ : solid_).push_back({&d, texture, variant, band});
+            const bool coarse = d.radius * pixelsPerRadius <
+                                kCoarseBelowPixels * std::max(d.viewDepth, view.nearPlane);
+            (transparent ? seeThrough_ : solid_).push_back({&d, texture, variant, band, coarse});
         }
         if (shadows && d.castShadows && !transparent && InLightBox(d, lightViewProj))
-            casting_.push_back({&d, texture, 0, 0});
+            casting_.push_back({&d, texture, 0, 0, false});
     }
     std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.band, a.variant, a.draw->mesh, a.texture, a.draw->viewDepth) <
-               std::tie(b.band, b.variant, b.draw->mesh, b.texture, b.draw->viewDepth);
+        return std::tie(a.band, a.variant, a.draw->mesh, a.coarse, a.texture, a.draw->viewDepth) <
+               std::tie(b.band, b.variant, b.draw->mesh, b.coarse, b.texture, b.draw->viewDepth);
     });
     std::stable_sort(casting_.begin(), casting_.end(),
                      [](const Item& a, const Item& b) { return a.draw->mesh < b.draw->mesh; });
@@ -466,12 +480,13 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
             if (!MakeInstance(*item.draw, instance)) continue;
             const bool same = merge && last && last->band == item.band &&
                               last->variant == item.variant &&
-                              last->draw->mesh == item.draw->mesh && last->texture == item.texture;
+                              last->draw->mesh == item.draw->mesh &&
+                              last->coarse == item.coarse && last->texture == item.texture;
             if (same)
                 ++batches.back().count;
             else
-                batches.push_back(
-                    {item.draw->mesh, item.texture, item.variant, instances_.size(), 1});
+                batches.push_back({item.draw->mesh, item.texture, item.variant, item.coarse,
+                                   instances_.size(), 1});
             instances_.push_back(instance);
             last = &item;
         }

@@ -3,7 +3,7 @@
 // opaque meshes in view batched by mesh and texture within bands of distance, nearest band
 // first and near to far within a batch (so hidden pixels fail the depth test before they are
 // shaded), the cut-out ones after them, the see-through meshes back to front, then the particle
-// quads. Lighting is one directional light plus ambient, with exponential fog. Each shader
+// quads. Round meshes small on screen are drawn with fewer segments. Lighting is one directional light plus ambient, with exponential fog. Each shader
 // variant is built the first time a frame needs it.
 #include <memory>
 #include <string>
@@ -50,11 +50,13 @@ private:
         GLuint texture;
         int variant;  // of the lit program
         int band;     // of distance from the camera, nearest 0
+        bool coarse;  // small on screen: the round meshes with fewer segments
     };
     struct Batch {
         PrimitiveMesh mesh;
         GLuint texture;
         int variant;
+        bool coarse;
         std::size_t first;
         int count;
     };
@@ -76,6 +78,7 @@ private:
     GLuint litPrograms_[kVariants] = {}, depthProgram_ = 0, particleProgram_ = 0;
     bool litFailed_[kVariants] = {};
     std::unique_ptr<GpuMesh> meshes_[kPrimitiveMeshCount];
+    std::unique_ptr<GpuMesh> coarseMeshes_[kPrimitiveMeshCount];
     GLuint instanceBuffer_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
