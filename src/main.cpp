@@ -111,7 +111,7 @@ std::string ReadNumber(const std::string& option, const std::string& text, long 
 std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& line) {
     dovo::AppOptions& app = line.app;
     dovo::WindowOptions& window = line.window;
-    std::string windowOnly;  // the first option given that only a window run has
+    std::string windowOnly;  // the first option given that only a window run takes
     bool fpsGiven = false;
 
     // An option with a value takes it after '=' or as the next argument; an empty value, or
@@ -135,6 +135,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         const char* name;
         bool takesValue;
         Apply apply;
+        bool windowOnly = false;
     };
     const Option options[] = {
         {"--headless", false, flag([&] { app.headless = true; })},
@@ -159,14 +160,15 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         {"--seed", true, number(0, 4294967295LL, [&](long long n) { app.seed = static_cast<std::uint32_t>(n); })},
         {"--fps", true, number(1, 1000, [&](long long n) { app.fps = static_cast<int>(n); fpsGiven = true; })},
         {"--frames", true, number(1, 100'000'000, [&](long long n) { app.frames = static_cast<int>(n); })},
-        {"--screenshot", true, text(app.screenshot)},
-        {"--fullscreen", false, flag([&] { window.fullscreen = true; })},
+        {"--screenshot", true, text(app.screenshot), true},
+        {"--fullscreen", false, flag([&] { window.fullscreen = true; }), true},
         {"--window", true,
          [&](const std::string& option, const std::string& v) {
              if (dovo::ParseWindowSize(v, window.width, window.height)) return std::string();
              return option + " " + v + ": not a size like 1280x720 (each side " +
                     std::to_string(dovo::kMinWindowSide) + " to " + std::to_string(dovo::kMaxWindowSide) + ")";
-         }},
+         },
+         true},
         {"--check-scene", true, [&](const std::string&, const std::string& v) {
              line.action = CommandLine::Action::CheckScene;
              line.checkScene = v;
@@ -198,8 +200,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         }
         if (option->takesValue && (!value || value->empty())) return name + ": needs a value";
         if (const std::string error = option->apply(name, value.value_or("")); !error.empty()) return error;
-        if (windowOnly.empty() && (name == "--screenshot" || name == "--fullscreen" || name == "--window"))
-            windowOnly = name;
+        if (option->windowOnly && windowOnly.empty()) windowOnly = name;
     }
 
     if (app.headless && !windowOnly.empty()) return windowOnly + ": needs the window (leave out --headless)";
