@@ -35,7 +35,7 @@ const char* kUsage =
     "  --script FILE           run the commands in FILE ('-' = standard input), then exit\n"
     "  --data-dir DIR          directory of the progress store (created if missing)\n"
     "  --seed N                seed of the engine's random numbers (default 1)\n"
-    "  --fps N                 frames per second of the virtual clock (default 60)\n"
+    "  --fps N                 headless: frames per second of the virtual clock (default 60)\n"
     "  --scene NAME            first scene to load (default: scene 0 of the project)\n"
     "  --catalogue-host URL    scheme and host of the cross-promotion catalogue\n"
     "  --ca-file FILE          trust one more certificate authority (PEM) for downloads\n"
