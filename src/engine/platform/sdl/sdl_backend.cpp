@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/app/application.h"
+#include "engine/app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/png_file.h"
@@ -163,8 +164,9 @@ bool SdlBackend::PollEvents() {
         if (Handle(e)) return true;
     if (activity_.holding()) {
         Hold(true);
+        // A stop signal ends a held run too: the frame loop's orderly end flushes the store.
         while (activity_.holding())
-            if (SDL_WaitEventTimeout(&e, 250) && Handle(e)) return true;
+            if ((SDL_WaitEventTimeout(&e, 250) && Handle(e)) || StopSignal() != 0) return true;
         Hold(false);
         clockStarted_ = false;  // the time away does not count
     }
@@ -229,7 +231,7 @@ bool SdlBackend::Present() {
         // sound, and opening a device (or finding there is none) takes longer than drawing it.
         audio_ = SdlAudio::Open(mixer_);
     }
-    return true;
+    return options_.maxFrames < 0 || frames_ < static_cast<std::uint64_t>(options_.maxFrames);
 }
 
 bool SdlBackend::WriteScreenshot() {
