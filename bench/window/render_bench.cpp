@@ -16,12 +16,10 @@
 #include "engine/app/application.h"
 #include "engine/audio/mixer.h"
 #include "engine/platform/png_file.h"
-#include "engine/platform/sdl/sdl_window.h"
-#include "engine/platform/window_options.h"
 #include "engine/platform/window_session.h"
 #include "engine/render/gl.h"
-#include "engine/render/renderer.h"
 #include "gameplay_stage.h"
+#include "window/bench_window.h"
 
 namespace dovo {
 namespace {
@@ -30,16 +28,10 @@ void BM_Frame(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     const int level = static_cast<int>(state.range(1));
     bench::GameplayStage stage(mode);
-    std::string error;
-    WindowOptions windowOptions;
-    windowOptions.vsync = false;
-    std::unique_ptr<SdlWindow> window = SdlWindow::Open(windowOptions, error);
-    std::unique_ptr<Renderer> renderer;
-    if (window) renderer = Renderer::Create(std::string(DOVO_SOURCE_DIR) + "/assets", error);
-    if (!renderer) {
-        state.SkipWithError(("no window: " + error + " (use scripts/with-display)").c_str());
-        return;
-    }
+    bench::BenchWindow screen;
+    if (!screen.Open(state)) return;
+    SdlWindow* window = screen.window.get();
+    Renderer* renderer = screen.renderer.get();
     if (!stage.error().empty()) {
         state.SkipWithError(stage.error().c_str());
         return;
