@@ -10,12 +10,12 @@ the X server. Usage: start_and_memory.py GAME [--runs N] [--seconds S]
 """
 import argparse
 import os
-import resource
 import signal
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 
@@ -48,12 +48,16 @@ def run(game, args, env, seconds):
         if "first frame shown" in line:
             first = time.monotonic() - began
             break
+    # The log goes on being read, so that a full pipe never holds the game up.
+    drain = threading.Thread(target=lambda: [None for _ in child.stderr], daemon=True)
+    drain.start()
     if first is not None:
         time.sleep(seconds)
     child.send_signal(signal.SIGTERM)
-    child.stderr.close()
     _, status, usage = os.wait4(child.pid, 0)
     child.returncode = status
+    drain.join()
+    child.stderr.close()
     if first is None:
         sys.exit("start_and_memory: %s %s showed no frame" % (game, " ".join(args)))
     return first, usage.ru_maxrss
