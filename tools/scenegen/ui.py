@@ -68,6 +68,18 @@ def button(name, caption, r, color, on_click, size=th.BODY_SIZE, sprite=th.BUTTO
     return element(name, r, comps, kids, active)
 
 
+def keys(element, *actions, any_key=False):
+    """Gives a button element keys that press it as a tap would: input actions ("Back",
+    "Confirm", "Pause") and, with `any_key`, any key at all."""
+    shortcut = {"type": "KeyShortcut"}
+    if actions:
+        shortcut["actions"] = list(actions)
+    if any_key:
+        shortcut["anyKey"] = True
+    element["components"].append(shortcut)
+    return element
+
+
 def modal(name, title, card_size, body, header=th.HEADER, active=False):
     """A dimmed full-screen backdrop (it also keeps taps off the game) with a card in the
     middle: a coloured header with the title, then `body` laid out inside the card."""

@@ -101,12 +101,20 @@ float Input::Value(Action action) const {
 void Input::NextFrame() {
     wasHeld_ = held_;
     for (int a = 0; a < kActionCount; ++a) held_[static_cast<std::size_t>(a)] = Held(static_cast<Action>(a));
+    anyKeyPressed_ = false;
+    for (std::size_t i = 0; i < devicesHeld_.size(); ++i) {
+        const bool down = i < keys_.size() ? keys_[i] : buttons_[i - keys_.size()];
+        anyKeyPressed_ = anyKeyPressed_ || (down && !devicesHeld_[i]);
+        devicesHeld_[i] = down;
+    }
 }
 
 void Input::Reset() {
     ReleaseAll();
     held_.fill(false);
     wasHeld_.fill(false);
+    devicesHeld_.fill(false);
+    anyKeyPressed_ = false;
     BindDefaults();
 }
 

@@ -49,8 +49,9 @@ def play_panel():
                  22, [1, 1, 1, 0.75], "MiddleRight")], active=False)
     round_btn = dict(sprite="circle", size=30)
     return ui.element("PlayPanel", ui.fill(), children=[
-        ui.button("PauseButton", "II", ui.rect((0, 1), pos=(22, -18), size=(68, 68)), theme.SLATE,
-                  call("LevelPause"), sprite="circle", size=30),
+        ui.keys(ui.button("PauseButton", "II", ui.rect((0, 1), pos=(22, -18), size=(68, 68)),
+                          theme.SLATE, call("LevelPause"), sprite="circle", size=30),
+                "Pause", "Back"),
         time_bar, status_bar, weight_bar,
         ui.button("ChangeCameraButton", "CAM", ui.rect((0, 1), pos=(104, -18), size=(68, 68)),
                   theme.BLUE, [binding(CHASE_CAMERA, "ChaseCamera", "Snap")], sprite="circle",

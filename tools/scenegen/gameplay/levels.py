@@ -4,7 +4,7 @@ every run) and the open world's root."""
 import math
 import random
 
-from .. import roster
+from .. import roster, theme, ui
 from ..core import GenError, Ref, binding, box_collider, child_box, obj, r3, solid
 from .common import HUD, MANAGER, MANAGER_TYPE, SKY, look_from
 from .city import (BLOCK, BLOCK_CENTRES, CURB, DEPOT_BLOCK, LANE, METAL, PARK_BLOCK, ROAD,
@@ -54,7 +54,22 @@ def cutscene(name, path, duration, shots, on_end, extra=(), moves=()):
     if moves:
         comp["moves"] = [{"target": Ref(target), "from": r3(a), "to": r3(b)}
                          for target, a, b in moves]
-    return obj(name, active=False, components=[comp], children=[cam] + list(extra))
+    return obj(name, active=False, components=[comp],
+               children=[cam, skip_overlay(path)] + list(extra))
+
+
+def skip_overlay(path):
+    """While the cutscene at `path` plays: a tap anywhere or any key jumps to its end, which
+    runs its end binding as if it had played out. A canvas of its own, over the game's."""
+    hint = ui.panel_image("Hint", ui.rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(360, 48)),
+                          theme.CHIP, raycast=False, children=[
+                              ui.label("Text", "Tap or press any key to skip", ui.fill(6), 22,
+                                       theme.WHITE)])
+    button = ui.keys(ui.element("SkipButton", ui.fill(), [
+        {"type": "Button", "onClick": [binding(path, "Cutscene", "Skip")]}], [hint]),
+        any_key=True)
+    return obj("SkipOverlay", components=[ui.canvas_component(sortingOrder=10)],
+               children=[button])
 
 
 def barrier(name, x, z, heading, length=ROAD):
