@@ -80,11 +80,13 @@ def complete_panel():
                               ui.label(text_name, "0", ui.rect((1, 0.5), pivot=(1, 0.5),
                                                                size=(160, 56)), 36, color,
                                        "MiddleRight", bold=True)])
-    return ui.modal("LevelCompletePanel", "LEVEL COMPLETE!", (700, 500), [
-        coin_row("RewardRow", "Level reward", "CoinsText", -110, "#C98A00"),
-        coin_row("BalanceRow", "Your coins", "TotalCoinsText", -172, theme.INK),
+    # No taller than 420: banner 1, shown with the panel, takes the bottom 180 units of the
+    # screen, and the row of buttons must stay clear of it.
+    return ui.modal("LevelCompletePanel", "LEVEL COMPLETE!", (700, 420), [
+        coin_row("RewardRow", "Level reward", "CoinsText", -96, "#C98A00"),
+        coin_row("BalanceRow", "Your coins", "TotalCoinsText", -150, theme.INK),
         ui.button("DoubleCoinsButton", "DOUBLE YOUR COINS  \u25B6 AD",
-                  ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 120), size=(420, 70)), theme.ORANGE,
+                  ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 112), size=(480, 70)), theme.ORANGE,
                   call("ShowAdForCoins")),
     ] + row_buttons([("HomeButton", "HOME", theme.SLATE, "Home"),
                      ("RetryButton", "RETRY", theme.BLUE, "RetryLevel"),
