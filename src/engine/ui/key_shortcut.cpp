@@ -21,11 +21,15 @@ bool KeyShortcut::IsPressedBy(const Input& input) const {
 
 Button* PressKeyShortcuts(World& world) {
     const Input& input = Input::Get();
+    bool pressed = input.AnyKeyPressed();
+    for (int a = 0; a < kActionCount && !pressed; ++a) pressed = input.Pressed(static_cast<Action>(a));
+    if (!pressed) return nullptr;  // most frames
+
     std::vector<const GameObject*> asked;
     for (const KeyShortcut* shortcut : world.FindObjectsOfType<KeyShortcut>())
         if (shortcut->isActiveAndEnabled() && shortcut->IsPressedBy(input))
             asked.push_back(&shortcut->gameObject());
-    if (asked.empty()) return nullptr;  // most frames: no walk of the UI
+    if (asked.empty()) return nullptr;  // no walk of the UI for keys nothing listens to
 
     // Each asked-for button's centre on screen, in draw order.
     std::vector<std::pair<Button*, Vec2>> shown;
