@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/adsdk/sdk.h"
 #include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "engine/ui/rect_transform.h"
+#include "state/run_flags.h"
 #include "support/temp_dir.h"
 #include "window_support.h"
 
@@ -29,9 +31,21 @@ namespace {
 
 constexpr float kCornerRadius = 16;  // canvas units: the border of builtin:rounded
 
-TEST(CornersInTheWindow, ALevelsCardHasRoundCornersAtEveryWindowSize) {
-    Log::Get().SetEcho(false);
-    test::UseDummyAudio();
+class CornersInTheWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        Log::Get().SetEcho(false);
+        test::UseDummyAudio();
+    }
+    // The window tests share one process: the next one starts a fresh run.
+    void TearDown() override {
+        game::RunFlags::Reset();
+        adsdk::Sdk::Instance().ResetForTests();
+        Log::Get().TakeCaptured();
+    }
+};
+
+TEST_F(CornersInTheWindow, ALevelsCardHasRoundCornersAtEveryWindowSize) {
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         SCOPED_TRACE(size);
@@ -86,7 +100,6 @@ TEST(CornersInTheWindow, ALevelsCardHasRoundCornersAtEveryWindowSize) {
         }
         backend.reset();
     }
-    Log::Get().TakeCaptured();
 }
 
 }  // namespace
