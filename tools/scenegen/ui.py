@@ -29,12 +29,21 @@ def element(name, r, components=(), children=(), active=True):
     return obj(name, active=active, components=[r] + list(components), children=list(children))
 
 
+# The builtin sprites that keep their corners in a border (src/engine/ui/builtin_sprites.cpp).
+# An image of one is always sliced: stretched whole, its corners would smear into ovals.
+BORDERED_SPRITES = ("rounded", "rounded-frame")
+
+
 def image(color, sprite=None, raycast=True, **extra):
+    """An image in `color`; a bordered sprite is sliced, so its corners stay round and keep
+    their size however the image is stretched."""
     c = {"type": "Image", "color": color}
     if sprite:
         c["sprite"] = f"builtin:{sprite}"
     if not raycast:
         c["raycastTarget"] = False
+    if sprite in BORDERED_SPRITES:
+        c["imageType"] = "Sliced"
     c.update(extra)
     return c
 
