@@ -76,18 +76,22 @@ protected:
             }
         return ways;
     }
-    /// The truck at `from`, facing `yaw` (degrees), settled, then at `throttle` for `seconds`.
-    void Drive(const Vec3& from, float yaw, float throttle, float seconds) {
+    /// The truck at `from`, facing `yaw` (degrees), settled, then sent off at `kmh` and held
+    /// at `throttle` for `seconds`.
+    void Drive(const Vec3& from, float yaw, float kmh, float throttle, float seconds) {
         run_->Do("place " + std::to_string(from.x) + " " + std::to_string(from.y + 0.2f) + " " +
-                 std::to_string(from.z) + " " + std::to_string(yaw) +
-                 "\ndrive 0 0 1\nwait 1\ndrive " + std::to_string(throttle) + " 0\nwait " +
-                 std::to_string(seconds) + "\ndrive 0 0 1\nwait 0.5");
+                 std::to_string(from.z) + " " + std::to_string(yaw) + "\ndrive 0 0 1\nwait 1");
+        truck().GetComponent<dovo::Rigidbody>()->SetVelocity(truck().transform().forward() *
+                                                             (kmh / 3.6f));
+        run_->Do("drive " + std::to_string(throttle) + " 0\nwait " + std::to_string(seconds) +
+                 "\ndrive 0 0 1\nwait 0.5");
     }
 
     std::unique_ptr<GameplayRun> run_;
 };
 
-// Full throttle from 12 m back: the truck ends in front of the thing, not in it or past it.
+// Full throttle from 12 m back, from rest and at top speed: the truck ends in front of the
+// thing, not in it or past it.
 TEST_F(CitySolid, FullThrottleStopsInFrontOfWallsTreesAndFurniture) {
     const struct {
         const char* name;
@@ -121,12 +125,16 @@ TEST_F(CitySolid, FullThrottleStopsInFrontOfWallsTreesAndFurniture) {
             gap -= 2 * halfLength();
             ASSERT_GT(gap, 6) << way.path;
             const Vec3 start = front - way.dir * halfLength();
-            Drive(start, glm::degrees(std::atan2(way.dir.x, way.dir.z)), 1, 4);
-            const float travelled = glm::dot(at() - start, way.dir);
-            EXPECT_GT(travelled, gap - 2) << way.path << ": it stopped short";
-            EXPECT_LT(travelled, gap + 0.3f) << way.path << ": it drove into it";
-            EXPECT_LT(at().y, c.ground + 1) << way.path << ": it climbed over";
-            EXPECT_GT(glm::dot(truck().transform().up(), dovo::kUp), 0.9f) << way.path;
+            // From rest, and already at the truck's top speed: no step may carry it through.
+            for (const float kmh : {0.0f, 70.0f}) {
+                SCOPED_TRACE(kmh);
+                Drive(start, glm::degrees(std::atan2(way.dir.x, way.dir.z)), kmh, 1, 4);
+                const float travelled = glm::dot(at() - start, way.dir);
+                EXPECT_GT(travelled, gap - 2) << way.path << ": it stopped short";
+                EXPECT_LT(travelled, gap + 0.3f) << way.path << ": it drove into it";
+                EXPECT_LT(at().y, c.ground + 1) << way.path << ": it climbed over";
+                EXPECT_GT(glm::dot(truck().transform().up(), dovo::kUp), 0.9f) << way.path;
+            }
             driven = true;
             break;
         }
