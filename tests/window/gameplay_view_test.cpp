@@ -9,28 +9,21 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "engine/app/app.h"
-#include "engine/automation/runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/vehicle_input.h"
-#include "gameplay/dovov_ozuzu_game_manager.h"
+#include "gameplay/gameplay_run.h"
 #include "gameplay/open_zones.h"
 #include "state/run_flags.h"
-#include "support/temp_dir.h"
-#include "support/window_scene.h"
 #include "window_support.h"
 
 namespace dovo {
@@ -59,87 +52,63 @@ Change Compare(const Picture& a, const Picture& b) {
     return c;
 }
 
-class GameplayView : public testing::Test {
+class GameplayView : public GameplayTest {
 protected:
     void SetUp() override {
-        Log::Get().SetEcho(false);
+        GameplayTest::SetUp();
         test::UseDummyAudio();
         VehicleInput::Get().Reset();
-        AppOptions options;
-        options.headless = true;  // the app's services only: the window is opened below
-        options.quiet = true;
-        options.dataDir = dir_.string();
-        app_ = std::make_unique<App>(options);
-        std::string error;
-        ASSERT_EQ(app_->Start(error), 0) << error;
-        runner_ = std::make_unique<ScriptRunner>(*app_, out_, err_);
+        run_ = std::make_unique<GameplayRun>(dir_, "", 60);
         WindowOptions window;
         window.vsync = false;
-        backend_ = SdlBackend::Open(app_->world(), window, error);
+        std::string error;
+        backend_ = SdlBackend::Open(run_->world(), window, error);
         ASSERT_NE(backend_, nullptr) << error;
         backend_->window().DrawableSize(width_, height_);
-        Do("pref CurrentMode 2\npref SelectedVehicle 0\nload DovovOzuzuGameplay");
-        ASSERT_NE(game::DovovOzuzuGameManager::Instance.Get(), nullptr);
+        run_->Do("pref CurrentMode 2\npref SelectedVehicle 0\nload DovovOzuzuGameplay");
+        ASSERT_NE(DovovOzuzuGameManager::Instance.Get(), nullptr);
     }
     void TearDown() override {
         backend_.reset();
-        runner_.reset();
-        app_.reset();
+        run_.reset();
         VehicleInput::Get().Reset();
-        game::RunFlags::Reset();  // the menu of a later test is a fresh run's
+        RunFlags::Reset();  // the menu of a later test is a fresh run's
         for (const std::string& line : Log::Get().TakeCaptured())
             EXPECT_EQ(line.find("GL error"), std::string::npos) << line;
+        GameplayTest::TearDown();
     }
-    void Do(const std::string& lines) {
-        std::istringstream in(lines);
-        std::string line;
-        while (std::getline(in, line)) {
-            try {
-                runner_->RunLine(line);
-            } catch (const ScriptFailure& f) {
-                ADD_FAILURE() << "\"" << line << "\": " << f.message;
-            }
-        }
-    }
-    // `seconds` of frames as the window runs them, on a fixed 1/60 s, drawn now and then.
-    void Frames(double seconds) {
-        const int n = static_cast<int>(seconds * 60 + 0.5);
-        for (int i = 1; i <= n; ++i) {
-            ASSERT_FALSE(backend_->PollEvents());
-            app_->Frame(1.0 / 60);
-            if (i % 20 == 0 || i == n) backend_->Present();
-        }
-    }
+    void Do(const std::string& lines) { run_->Do(lines); }
+    void Frames(double seconds) { run_->Frames(static_cast<int>(seconds * 60 + 0.5)); }
     Picture Look(const std::string& name) {
         backend_->session().Present();
-        backend_->renderer().Render(app_->world(), &backend_->session().ui(), width_, height_,
+        backend_->renderer().Render(run_->world(), &backend_->session().ui(), width_, height_,
                                     test::ShippedQuality(2));
         Picture p{width_, height_, backend_->renderer().ReadPixels(width_, height_)};
         backend_->window().Swap();
         test::KeepPicture(p, name);
         return p;
     }
-    GameObject& truck() { return *game::DovovOzuzuGameManager::Instance->SelectedVehicleObject(); }
+    /// What `shown(false)` takes out of this frame's picture (`shown(true)` puts it back); the
+    /// two pictures are kept as NAME and NAMEHidden.
+    Change Drawn(const std::string& name, const std::function<void(bool)>& shown) {
+        const Picture with = Look(name);
+        shown(false);
+        const Picture without = Look(name + "Hidden");
+        shown(true);
+        return Compare(with, without);
+    }
+    GameObject& truck() { return *run_->manager().SelectedVehicleObject(); }
     GameObject& Find(const std::string& path) {
-        GameObject* go = app_->world().FindByPath(path);
+        GameObject* go = run_->world().FindByPath(path);
         EXPECT_NE(go, nullptr) << path;
         return *go;
-    }
-    // The truck's meshes on or off.
-    void ShowTruck(bool shown) {
-        for (MeshRenderer* mesh : truck().GetComponentsInChildren<MeshRenderer>())
-            mesh->SetEnabled(shown);
     }
     static std::string Place(const Vec3& at, float yaw) {
         return "place " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
                std::to_string(at.z) + " " + std::to_string(yaw);
     }
 
-    dovo::test::TempDir temp_{"gameplay-window"};
-    std::filesystem::path dir_ = temp_ / "data";
-    std::unique_ptr<App> app_;
-    std::ostringstream out_, err_;
-    std::unique_ptr<ScriptRunner> runner_;
+    std::unique_ptr<GameplayRun> run_;
     std::unique_ptr<SdlBackend> backend_;
     int width_ = 0, height_ = 0;
 };
@@ -155,11 +124,10 @@ TEST_F(GameplayView, TheTruckStaysInThePictureWithATreeWhereTheCameraWantsToBe) 
     EXPECT_LT(camera->shownDistance(), 0.6f * camera->distance) << "the camera did not pull in";
     EXPECT_GT(camera->transform().position().x, tree.x) << "the camera is behind the tree";
 
-    const Picture seen = Look("TruckInFrontOfATree");
-    ShowTruck(false);
-    const Picture without = Look("TruckInFrontOfATreeHidden");
-    ShowTruck(true);
-    const Change truckPixels = Compare(seen, without);
+    const Change truckPixels = Drawn("TruckInFrontOfATree", [&](bool shown) {
+        for (MeshRenderer* mesh : truck().GetComponentsInChildren<MeshRenderer>())
+            mesh->SetEnabled(shown);
+    });
     // A good part of the picture, around its middle.
     EXPECT_GT(truckPixels.count, width_ * height_ / 20);
     EXPECT_LT(truckPixels.left, width_ / 2);
@@ -169,7 +137,7 @@ TEST_F(GameplayView, TheTruckStaysInThePictureWithATreeWhereTheCameraWantsToBe) 
 TEST_F(GameplayView, TheEdgeArrowPointsDownToAPointBehindTheTruck) {
     // 40 m on from the nearest pickup point, facing away from it.
     const game::OpenZone next =
-        game::NearestOpenZone(app_->world(), truck().transform().position());
+        game::NearestOpenZone(run_->world(), truck().transform().position());
     ASSERT_NE(next.zone, nullptr);
     const Vec3 point = next.zone->transform().position();
     const Vec3 lane = next.zone->transform().forward();
@@ -177,23 +145,19 @@ TEST_F(GameplayView, TheEdgeArrowPointsDownToAPointBehindTheTruck) {
              glm::degrees(std::atan2(lane.x, lane.z))) +
        "\ndrive 0 0 1");
     Frames(1.5);
-    ASSERT_EQ(game::NearestOpenZone(app_->world(), truck().transform().position()).zone,
+    ASSERT_EQ(game::NearestOpenZone(run_->world(), truck().transform().position()).zone,
               next.zone);
     GameObject& pointer = Find("Canvas/PlayPanel/NextPointArrow/Pointer");
     ASSERT_TRUE(pointer.activeInHierarchy());
 
-    const Picture seen = Look("EdgeArrowToAPointBehind");
-    pointer.SetActive(false);
-    const Picture without = Look("EdgeArrowHidden");
-    pointer.SetActive(true);
-    const Change arrow = Compare(seen, without);
+    const Change arrow =
+        Drawn("EdgeArrowToAPointBehind", [&](bool shown) { pointer.SetActive(shown); });
     EXPECT_GT(arrow.count, 400) << "the arrow is not drawn";
     // At the bottom edge, about the middle: the point is straight behind.
     EXPECT_GT(arrow.top, height_ * 2 / 3);
     EXPECT_GT(arrow.bottom, height_ * 3 / 4);
     EXPECT_LT(std::abs((arrow.left + arrow.right) / 2 - width_ / 2), width_ / 8);
-    EXPECT_EQ(runner_->Evaluate(SplitScriptLine("NextPointArrow.distanceText")).value,
-              "\"40 m\"");
+    EXPECT_EQ(run_->Q("NextPointArrow.distanceText"), "\"40 m\"");
 }
 
 TEST_F(GameplayView, TheRingFillsWhereThePickupButtonStoodWhileThePickupRuns) {
@@ -201,11 +165,7 @@ TEST_F(GameplayView, TheRingFillsWhereThePickupButtonStoodWhileThePickupRuns) {
     Frames(7);
     GameObject& ring = Find("Canvas/PlayPanel/SequenceProgress/Panel");
     ASSERT_TRUE(ring.activeInHierarchy());
-    const Picture seen = Look("PickupRing");
-    ring.SetActive(false);
-    const Picture without = Look("PickupRingHidden");
-    ring.SetActive(true);
-    const Change drawn = Compare(seen, without);
+    const Change drawn = Drawn("PickupRing", [&](bool shown) { ring.SetActive(shown); });
     EXPECT_GT(drawn.count, 2000) << "the ring is not drawn";
     EXPECT_GT(drawn.left, width_ * 3 / 4) << "on the right, where the button was";
 }
