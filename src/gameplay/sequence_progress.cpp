@@ -16,7 +16,7 @@ void SequenceProgress::LateUpdate() {
     if (!shown) return;
     float done = 0, left = 0;
     const TrashHandler* vehicle = TrashHandler::Present();
-    const bool running = vehicle && vehicle->SequenceProgress(done, left);
+    const bool running = vehicle && vehicle->RunningSequence(done, left);
     if (shown->activeSelf() != running) shown->SetActive(running);
     if (!running) return;
     if (dovo::Image* filled = ring.Get()) filled->SetFillAmount(done);

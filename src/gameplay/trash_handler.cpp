@@ -43,7 +43,7 @@ bool TrashHandler::PickupEndsLevel() {
     return level && level->trashPicked + 1 >= level->trashToPick;
 }
 
-bool TrashHandler::SequenceProgress(float& done, float& secondsLeft) const {
+bool TrashHandler::RunningSequence(float& done, float& secondsLeft) const {
     if (!sequence_.IsRunning() || !(length_ > 0)) return false;
     const auto since = static_cast<float>(world().time().realtimeSinceStartup - startedAt_);
     done = std::clamp(since / length_, 0.0f, 1.0f);

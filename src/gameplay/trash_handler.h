@@ -35,7 +35,7 @@ public:
     /// While the sequence that the last button press started runs: how far it has come by its
     /// time (0..1, the real seconds since the press over its length) and the seconds it has
     /// left. False when none runs (never started, ended, or its host gone).
-    bool SequenceProgress(float& done, float& secondsLeft) const;
+    bool RunningSequence(float& done, float& secondsLeft) const;
 
 protected:
     void OnTriggerEnter(dovo::Collider& other) override;
