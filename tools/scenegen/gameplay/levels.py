@@ -26,7 +26,8 @@ def gate(name, x, z, heading):
               "duration": 1.2},
              {"from": "Open", "to": "Closed", "when": [{"param": "OpenGate", "value": False}],
               "duration": 1.2}]}], children=[
-        solid("Post", "Box", [-ROAD / 2 - 0.4, 0.6, 0], [0.5, 1.2, 0.5], "#D62828"),
+        solid("Post", "Box", [-ROAD / 2 - 0.4, 0.6, 0], [0.5, 1.2, 0.5], "#D62828",
+              collider=True),
         obj("Arm", pos=[-ROAD / 2 - 0.4, 1.05, 0], children=[
             solid("Boom", "Box", [ROAD / 2 + 0.2, 0, 0], [ROAD - 0.2, 0.14, 0.14], "#FFFFFF",
                   texture="stripes", tiling=[6, 1])])])
