@@ -61,12 +61,14 @@ def building(name, x, z, w, d, h, rng, base_y=CURB):
 # the wheels alone would climb anything under the body), and the chase camera pulls in
 # in front of them.
 
-def tree(name, x, z, rng, y=CURB, scale=1.0):
+def tree(name, x, z, rng, y=CURB, scale=1.0, reachable=True):
+    """A tree; one out of the vehicles' reach (beyond the hedge) needs no colliders."""
     trunk = [0.35 * scale, 1.2 * scale, 0.35 * scale]
     crown = 3.0 * scale * rng.uniform(0.85, 1.2)
-    return solid(name, "Cylinder", [x, y + trunk[1], z], trunk, TRUNK, collider=True, children=[
-        child_box("Crown", trunk, [0, trunk[1] + crown * 0.35, 0], [crown, crown * 0.9, crown],
-                  rng.choice(LEAVES), kind="Sphere", collider=True)])
+    return solid(name, "Cylinder", [x, y + trunk[1], z], trunk, TRUNK, collider=reachable,
+                 children=[child_box("Crown", trunk, [0, trunk[1] + crown * 0.35, 0],
+                                     [crown, crown * 0.9, crown], rng.choice(LEAVES),
+                                     kind="Sphere", collider=reachable)])
 
 
 def lamp(name, x, z):
@@ -290,7 +292,8 @@ def outskirts(rng):
         if max(abs(x), abs(z)) < hedge + 8:
             continue
         n += 1
-        kids.append(tree(f"MeadowTree{n}", x, z, rng, y=0, scale=rng.uniform(1.0, 1.6)))
+        kids.append(tree(f"MeadowTree{n}", x, z, rng, y=0, scale=rng.uniform(1.0, 1.6),
+                         reachable=False))
     for n, (x, z, s) in enumerate([(-330, 250, 120), (60, 380, 160), (360, 120, 140),
                                    (330, -300, 130), (-60, -390, 170), (-380, -120, 150)], 1):
         kids.append(solid(f"Hill{n}", "Sphere", [x, -s * 0.28, z], [s, s * 0.7, s * 0.9],
