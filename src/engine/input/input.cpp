@@ -94,6 +94,17 @@ float Input::RawValue(Action action) const {
     return up - down + axes;
 }
 
+float Input::KeyValue(Action action) const {
+    float up = 0, down = 0;
+    for (const InputBinding& b : bindings_[Index(action)]) {
+        if (b.source == InputBinding::Source::PadAxis) continue;
+        const float v = Source(b);
+        if (b.scale >= 0 || !Signed(action)) up = std::max(up, v);
+        else down = std::max(down, v);
+    }
+    return up - down;
+}
+
 float Input::Value(Action action) const {
     return Clamp(RawValue(action), Signed(action) ? -1.0f : 0.0f, 1.0f);
 }

@@ -86,6 +86,9 @@ public:
     float Value(Action action) const;
     /// As Value, before clamping (a caller adding more sources clamps once at the end).
     float RawValue(Action action) const;
+    /// The keys' and buttons' part of RawValue alone: for steer and throttle -1, 0 or +1 (a
+    /// digital source that a caller may want to ease), for the others 0 or 1.
+    float KeyValue(Action action) const;
     /// Value above half way.
     bool Held(Action action) const { return Value(action) > 0.5f; }
     /// Went down in this frame: held at this frame's input step and not at the one before.

@@ -26,7 +26,8 @@ def gate(name, x, z, heading):
               "duration": 1.2},
              {"from": "Open", "to": "Closed", "when": [{"param": "OpenGate", "value": False}],
               "duration": 1.2}]}], children=[
-        solid("Post", "Box", [-ROAD / 2 - 0.4, 0.6, 0], [0.5, 1.2, 0.5], "#D62828"),
+        solid("Post", "Box", [-ROAD / 2 - 0.4, 0.6, 0], [0.5, 1.2, 0.5], "#D62828",
+              collider=True),
         obj("Arm", pos=[-ROAD / 2 - 0.4, 1.05, 0], children=[
             solid("Boom", "Box", [ROAD / 2 + 0.2, 0, 0], [ROAD - 0.2, 0.14, 0.14], "#FFFFFF",
                   texture="stripes", tiling=[6, 1])])])
@@ -139,7 +140,7 @@ def confetti(name, x, y, z):
 
 def tent(name, x, z, color):
     base = [5, 2.4, 5]
-    return solid(name, "Box", [x, CURB + 1.2, z], base, "#FFFFFF", children=[
+    return solid(name, "Box", [x, CURB + 1.2, z], base, "#FFFFFF", collider=True, children=[
         child_box("Top", base, [0, 1.6, 0], [5.6, 1.2, 5.6], color, texture="stripes",
                   tiling=[2, 1])])
 
@@ -339,20 +340,38 @@ LEVEL_KEEP_CLEAR = {
 }
 MIN_POINT_SPACING = 55.0
 DROPOFF_LEVEL_POINTS = 2
+# A new player's first levels show their first point from the start: it waits in the start's
+# lane one block ahead, the nearest of the level's points, its beacon straight in front of the
+# chase camera when the level opens.
+FIRST_POINT_AHEAD = {1: 60, 2: 60, 3: 60}
+
+
+def spot_ahead(start, metres):
+    x, z, heading = start
+    a = math.radians(heading)
+    return (round(x + metres * math.sin(a), 3), round(z + metres * math.cos(a), 3), heading)
 
 
 def level_spots(n, cfg):
     """Where level n's pickup points go: lane spots drawn at random (the same every run) that
-    keep clear of the level's obstacles, its start and of each other."""
+    keep clear of the level's obstacles, its start and of each other; on the first levels the
+    first one is ahead of the start."""
     count = DROPOFF_LEVEL_POINTS if cfg.get("dropoff") else cfg["pick"]
     sx, sz, _ = cfg["start"]
     keep = LEVEL_KEEP_CLEAR.get(n, []) + [(x, z, 20) for _nm, x, z, _h in LEVEL_GATES.get(n, [])]
-    keep.append((sx, sz, 25))
+    chosen = []
+    if n in FIRST_POINT_AHEAD:
+        ahead = spot_ahead(cfg["start"], FIRST_POINT_AHEAD[n])
+        if ahead not in lane_spots():
+            raise GenError(f"Level{n}: {ahead} ahead of the start is not a lane spot")
+        chosen.append(ahead)
+        keep.append((sx, sz, FIRST_POINT_AHEAD[n] + 5))  # none of the others nearer
+    else:
+        keep.append((sx, sz, 25))
     candidates = [s for s in lane_spots()
                   if all(math.hypot(s[0] - x, s[1] - z) > r for x, z, r in keep)]
     rng = random.Random(7000 + n)
     rng.shuffle(candidates)
-    chosen = []
     for s in candidates:
         if all(math.hypot(s[0] - c[0], s[1] - c[1]) >= MIN_POINT_SPACING for c in chosen):
             chosen.append(s)
