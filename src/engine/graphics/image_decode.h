@@ -13,7 +13,7 @@
 namespace dovo {
 
 struct ImageLimits {
-    int maxSide = Texture::kMaxSize;           ///< largest width or height, in pixels
+    int maxSide = Texture::kMaxSize;                 ///< largest width or height, in pixels
     std::int64_t maxPixels = std::int64_t{1} << 24;  ///< largest width * height
 };
 
