@@ -78,14 +78,26 @@ TexturePixels DecodeJpeg(std::string_view bytes, const ImageLimits& limits, std:
         return {};
     }
     if (!WithinLimits(w, h, limits, error)) return {};
+    // The decoder gives print colours as they are; they become RGB below.
+    const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
     TexturePixels out;
     out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
     // A warning is a damaged file (a truncated one among them): refused, as PNG's damage is.
     // Progressive files may not spin the decoder through endless scans.
-    if (tjDecompress2(handle.get(), data, size, out.rgba.data(), w, w * 4, h, TJPF_RGBA,
-                      TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
+    if (tjDecompress2(handle.get(), data, size, out.rgba.data(), w, w * 4, h,
+                      cmyk ? TJPF_CMYK : TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
         error = std::string("picture does not decode (") + tjGetErrorStr2(handle.get()) + ")";
         return {};
+    }
+    if (cmyk) {
+        // Print programs store CMYK inverted (255 = no ink), so each channel times black is
+        // the screen colour, as browsers show such files.
+        for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+            std::uint8_t* p = &out.rgba[i];
+            const unsigned k = p[3];
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * k + 127) / 255);
+            p[3] = 255;
+        }
     }
     out.width = w;
     out.height = h;

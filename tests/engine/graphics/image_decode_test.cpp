@@ -19,7 +19,7 @@ const std::string kPictures = DOVO_SOURCE_DIR "/tests/fuzz/corpus/image/";
 const std::string kCrashes = DOVO_SOURCE_DIR "/tests/fuzz/crashes/image/";
 
 // Both formats decode to RGBA rows from the top: PNG with its alpha, JPEG (baseline,
-// progressive, grey) opaque.
+// progressive, grey, CMYK) opaque.
 TEST(ImageDecodeTest, DecodesPngAndJpeg) {
     std::string error;
     const auto png = dovo::DecodeImage(Read(kPictures + "rgba-2x2.png"), {}, error);
@@ -45,6 +45,12 @@ TEST(ImageDecodeTest, DecodesPngAndJpeg) {
         EXPECT_EQ(pixels.rgba[3], 255) << j.file;
         EXPECT_TRUE(error.empty()) << j.file << ": " << error;
     }
+
+    // A CMYK file (stored inverted, as print programs do) shows as screen colours.
+    const auto cmyk = dovo::DecodeImage(Read(kPictures + "cmyk-8x8.jpg"), {}, error);
+    ASSERT_EQ(cmyk.width, 8) << error;
+    const int expected[4] = {40 * 220 / 255, 200 * 220 / 255, 120 * 220 / 255, 255};
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(cmyk.rgba[c], expected[c], 4) << "channel " << c;
 }
 
 // Damaged, foreign and oversized files are refused with their reason, the size from the header
