@@ -52,9 +52,9 @@ bench: bootstrap
 	@# Start-up to the first frame and peak memory of the executable itself, in its window.
 	@python3 bench/window/start_and_memory.py $(BUILD)/bench/dovovozuzu
 
-# Each libFuzzer target runs FUZZ_SECONDS (default 120) from its seed corpus; a crash input is
-# written to tests/fuzz/crashes/NAME/, which make test replays once it is committed. Then the
-# store survives 1,000 random kills.
+# The libFuzzer targets run side by side (one core each) for FUZZ_SECONDS (default 120) from
+# their seed corpora; a crash input is written to tests/fuzz/crashes/NAME/, which make test
+# replays once it is committed. Then the store survives 1,000 random kills.
 FUZZ_SECONDS ?= 120
 fuzz: bootstrap
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOVO_TESTS=OFF \

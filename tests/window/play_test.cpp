@@ -25,33 +25,10 @@
 #include "support/window_scene.h"
 #include "window_support.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wshadow=local"
-#endif
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 namespace dovo {
 namespace {
 
 using test::Picture;
-
-Picture LoadPng(const std::filesystem::path& path) {
-    Picture p;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &n, 4);
-    if (!data) return p;
-    p.rgba.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 4);
-    stbi_image_free(data);
-    return p;
-}
 
 // The player executable itself, with --screenshot.
 class Executable : public testing::Test {
@@ -72,7 +49,7 @@ TEST_F(Executable, StartsDrawsASceneWithItsUiAndWritesTheScreenshot) {
     ASSERT_EQ(Run("--assets '" + std::string(DOVO_FIXTURES) + "/window' --screenshot '" +
                   shot.string() + "' --frames 20"),
               0);
-    const Picture p = LoadPng(shot);
+    const Picture p = test::LoadPicture(shot.string());
     ASSERT_EQ(p.width, 1280);
     ASSERT_EQ(p.height, 720);
     test::KeepPicture(p, "ExecutableShowcase");
@@ -89,7 +66,7 @@ TEST_F(Executable, StartsDrawsASceneWithItsUiAndWritesTheScreenshot) {
 TEST_F(Executable, StartsWithTheGamesMenuScene) {
     const auto shot = dir / "menu.png";
     ASSERT_EQ(Run("--screenshot '" + shot.string() + "' --frames 5"), 0);
-    const Picture p = LoadPng(shot);
+    const Picture p = test::LoadPicture(shot.string());
     test::KeepPicture(p, "ExecutableMenu");
     EXPECT_EQ(p.width, 1280);
     EXPECT_EQ(p.height, 720);

@@ -19,19 +19,6 @@
 #include "support/window_scene.h"
 #include "window_support.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wshadow=local"
-#endif
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 namespace dovo {
 namespace {
 
@@ -42,16 +29,6 @@ protected:
     void SetUp() override {
         Log::Get().SetEcho(false);
         test::UseDummyAudio();
-    }
-
-    static Picture LoadPng(const std::filesystem::path& path) {
-        Picture p;
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &n, 4);
-        if (!data) return p;
-        p.rgba.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 4);
-        stbi_image_free(data);
-        return p;
     }
 
     World world;
@@ -78,7 +55,7 @@ TEST_F(WindowedRun, ScreenshotShowsTheSceneAfterTheFramesAndQuits) {
     EXPECT_EQ(quits, 1);
     EXPECT_NEAR(gameTime, 3.0 / 60, 1e-9);  // screenshot runs step a fixed 1/60 s
 
-    const Picture shot = LoadPng(dir / "shot.png");
+    const Picture shot = test::LoadPicture((dir / "shot.png").string());
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
     test::KeepPicture(shot, "WindowedScreenshot");

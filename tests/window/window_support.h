@@ -10,6 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/image_decode.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_settings.h"
@@ -81,6 +82,14 @@ struct Picture {
         return b;
     }
 };
+
+/// The picture in the PNG file at `path` (a screenshot); empty when it does not read.
+inline Picture LoadPicture(const std::string& path) {
+    std::string error;
+    TexturePixels pixels = LoadImageFile(path, {}, error);
+    if (pixels.empty()) ADD_FAILURE() << path << ": " << error;
+    return Picture{pixels.width, pixels.height, std::move(pixels.rgba)};
+}
 
 /// With DOVO_WINDOW_TEST_PICTURES set to a folder, writes `p` there as NAME.png, so a person
 /// can look at what a test saw.

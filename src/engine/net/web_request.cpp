@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/net/image_decode.h"
+#include "engine/graphics/image_decode.h"
 
 namespace dovo::net {
 
@@ -218,9 +218,14 @@ void WebRequests::Finish(WebRequest& request, int curlCode) {
         request.Succeed(std::move(body), nullptr);
     } else {
         std::string error;
-        TextureRef texture = DecodeImage(body, settings_.maxImagePixels, request.url(), error);
+        TexturePixels pixels =
+            DecodeImage(body, ImageLimits{Texture::kMaxSize, settings_.maxImagePixels}, error);
+        TextureRef texture;
+        if (!pixels.empty())
+            texture = Texture::FromPixels(request.url(), pixels.width, pixels.height,
+                                          std::move(pixels.rgba));
         if (texture) request.Succeed({}, std::move(texture));
-        else request.Fail(error);
+        else request.Fail(error.empty() ? "picture refused by the texture" : error);
     }
 }
 

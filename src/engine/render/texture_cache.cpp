@@ -5,57 +5,19 @@
 
 #include "engine/core/log.h"
 #include "engine/graphics/builtin_texture.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wshadow=local"
-#endif
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "engine/graphics/image_decode.h"
 
 namespace dovo {
 namespace {
 
 constexpr std::uint64_t kEvictAfterFrames = 300;
-constexpr int kMaxFileSide = 4096;
+// The game's own textures: far below what a GL context may refuse.
+constexpr ImageLimits kFileLimits{4096, std::int64_t{4096} * 4096};
 
 bool ValidName(std::string_view name) {
     // Names come from scene data: keep them inside the textures folder.
     return !name.empty() && name.find("..") == std::string_view::npos &&
            name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
-}
-
-TexturePixels LoadPng(const std::string& path, std::string& error) {
-    TexturePixels out;
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &n)) {
-        error = stbi_failure_reason();
-        return out;
-    }
-    if (w > kMaxFileSide || h > kMaxFileSide) {
-        error = "larger than " + std::to_string(kMaxFileSide) + " pixels a side";
-        return out;
-    }
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) {
-        error = stbi_failure_reason();
-        return out;
-    }
-    out.width = w;
-    out.height = h;
-    out.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return out;
 }
 
 // The next mipmap level of an RGBA8 level of width x height texels, into `out`: each texel the
@@ -133,7 +95,7 @@ GLuint TextureCache::Named(const std::string& name) {
     std::string error = "no builtin texture of that name and no file";
     if (pixels.empty() && ValidName(name)) {
         const std::string path = assetRoot_ + "/textures/" + name + ".png";
-        if (std::filesystem::exists(path)) pixels = LoadPng(path, error);
+        if (std::filesystem::exists(path)) pixels = LoadImageFile(path, kFileLimits, error);
     }
     if (pixels.empty()) {
         LogWarning("RENDER: [" + name + "] texture not drawn: " + error);

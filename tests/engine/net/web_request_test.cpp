@@ -79,7 +79,7 @@ TEST_F(WebRequestTest, HostileServersFailWithinTheirLimits) {
         {b + "/h/lying-length", WebRequestKind::Texture, "partial"},
         {b + "/h/truncated", WebRequestKind::Texture, "does not decode"},
         {b + "/h/not-image", WebRequestKind::Texture, "not a PNG or JPEG"},
-        {b + "/h/huge-pixels", WebRequestKind::Texture, "not a PNG or JPEG picture of a size"},
+        {b + "/h/huge-pixels", WebRequestKind::Texture, "50000 x 50000 pixels is over the limit"},
         {b + "/img/2048x1024.png", WebRequestKind::Texture, "2048 x 1024 pixels is over the limit"},
         {b + "/h/huge-catalogue", WebRequestKind::Text, "over the limit"},
         {b + "/h/404", WebRequestKind::Text, "HTTP status 404"},
