@@ -110,6 +110,12 @@ private:
     bool started_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool startQueued_ = false;
+    // The world's list of the behaviours its passes visit, and of those enabled since that list
+    // was brought up to date: listed when equal to the world's count of those lists.
+    std::uint64_t runningIn_ = 0;
+    unsigned hooks_ = 0;  // the class's frame hooks, read when the behaviour joins the list
+    std::uint64_t joinedIn_ = 0;
+    std::size_t orderSlot_ = static_cast<std::size_t>(-1);  // place in the world's update order
 };
 
 }  // namespace dovo

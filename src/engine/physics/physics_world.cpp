@@ -51,7 +51,8 @@ struct ColliderRecord {
     BodyRecord* body = nullptr;                 // a solid part of this body
     BodyRecord* carrier = nullptr;              // a trigger riding on this body
     std::unique_ptr<btCollisionObject> object;  // a static collider or a trigger
-    std::uint64_t version = 0;
+    std::uint64_t version = 0;       // the transform's, when the object was last posed
+    std::uint64_t scaleVersion = 0;  // the transform's, when its scale was last compared
 };
 
 struct BodyRecord {
@@ -232,8 +233,10 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     std::uint32_t nextSerial = 1;
     std::uint64_t steps = 0;
+    World& world;
+    std::vector<Transform*> moved;  // the world's moved transforms, taken at each sync
 
-    Impl() {
+    explicit Impl(World& w) : world(w) {
         dynamics.setGravity(btVector3(0, -9.81f, 0));
         // Only awake objects need their bounds refreshed; statics and triggers are refreshed
         // by hand when code moves them.
@@ -353,6 +356,7 @@ struct PhysicsWorld::Impl {
         rec.shape = rec.collider->shape();
         rec.center = rec.collider->center;
         rec.scale = Abs(rec.transform->lossyScale());
+        rec.scaleVersion = rec.transform->version();
         if (rec.shape.kind == ShapeDesc::Kind::Sphere) {
             const float s = std::max({rec.scale.x, rec.scale.y, rec.scale.z});
             rec.btShape =
@@ -394,6 +398,7 @@ struct PhysicsWorld::Impl {
         }
         object->forceActivationState(ISLAND_SLEEPING);
         rec.object = std::move(object);
+        rec.transform->WatchMoves();
         if (rec.trigger) WakeBodies();
     }
 
@@ -594,8 +599,10 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             bool changed = !(col.shape() == rec.shape) || col.center != rec.center;
-            if (!changed && rec.transform->version() != rec.version)
+            if (!changed && rec.transform->version() != rec.scaleVersion) {
                 changed = Abs(rec.transform->lossyScale()) != rec.scale;
+                rec.scaleVersion = rec.transform->version();
+            }
             if (!changed) continue;
             if (rec.body) {
                 BuildShapeKeepingAttachment(rec);
@@ -623,13 +630,24 @@ struct PhysicsWorld::Impl {
         if (rec.trigger) WakeBodies();
     }
 
+    // Everything: field changes of every collider, then the moves.
     void Sync() {
         CheckColliders();
+        SyncMoves();
+    }
+
+    // New colliders, the bodies (a few), and the static colliders and triggers whose objects
+    // moved: the world lists the transforms that moved since the last sync.
+    void SyncMoves() {
         // Resolving can queue more (a rebuilt body re-resolves nothing, but stay safe).
         for (std::size_t i = 0; i < unresolved.size(); ++i) Resolve(*unresolved[i]);
         unresolved.clear();
         for (auto& b : bodies) SyncBody(*b);
-        for (auto& c : colliders) SyncStandalone(*c);
+        world.TakeMoved(moved);
+        for (Transform* t : moved)
+            for (const auto& c : t->gameObject().components())
+                if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->record_)
+                    SyncStandalone(*collider->record_);
     }
 
     void WriteBack() {
@@ -790,7 +808,7 @@ struct PhysicsWorld::Impl {
 
 // ----- PhysicsWorld --------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
@@ -819,7 +837,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
                            RaycastHit& hit, const Rigidbody* ignore) {
     const float length = glm::length(direction);
     if (!(length > 0) || !(maxDistance > 0)) return false;
-    impl_->Sync();
+    impl_->SyncMoves();
     const Vec3 dir = direction / length;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * maxDistance);

@@ -64,7 +64,8 @@ public:
 
     /// Closest solid collider along the ray from `origin` in `direction` (need not be unit)
     /// within `maxDistance` metres; triggers are never hit, nor colliders of `ignore`.
-    /// Sees moves made by code since the last step.
+    /// Sees moves made by code and colliders added since the last step; changed collider fields
+    /// (size, centre, trigger) count from the next step or SyncTransforms.
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  const Rigidbody* ignore = nullptr);
 
