@@ -41,6 +41,7 @@ struct ColliderRecord {
     Collider* collider = nullptr;
     Transform* transform = nullptr;
     std::uint32_t serial = 0;
+    std::size_t slot = 0;  // in the physics world's list
     bool resolved = false;
     // What the Bullet side was built from.
     bool trigger = false;
@@ -226,7 +227,10 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    // In the order they came; a removed one leaves a hole (null) until the holes are half the
+    // list, so that removing many costs the same whatever the number left.
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::size_t colliderHoles = 0;
     std::vector<ColliderRecord*> unresolved;
     std::vector<Overlap> overlaps;  // sorted by key
     std::vector<Overlap> scratch;
@@ -252,7 +256,7 @@ struct PhysicsWorld::Impl {
             if (b->inWorld) dynamics.removeRigidBody(b->body.get());
         }
         for (auto& c : colliders)
-            if (c->object) dynamics.removeCollisionObject(c->object.get());
+            if (c && c->object) dynamics.removeCollisionObject(c->object.get());
     }
 
     // ----- records ---------------------------------------------------------------------------
@@ -264,6 +268,7 @@ struct PhysicsWorld::Impl {
         rec->serial = nextSerial++;
         c.record_ = rec.get();
         unresolved.push_back(rec.get());
+        rec->slot = colliders.size();
         colliders.push_back(std::move(rec));
     }
 
@@ -274,7 +279,11 @@ struct PhysicsWorld::Impl {
         DropOverlaps([rec](const Overlap& o) { return o.trigger == rec || o.other == rec; });
         Detach(*rec);
         std::erase(unresolved, rec);
-        std::erase_if(colliders, [rec](const auto& p) { return p.get() == rec; });
+        colliders[rec->slot].reset();
+        if (++colliderHoles * 2 <= colliders.size()) return;
+        std::erase_if(colliders, [](const auto& p) { return !p; });
+        for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot = i;
+        colliderHoles = 0;
     }
 
     void AddBody(Rigidbody& rb) {
@@ -293,7 +302,7 @@ struct PhysicsWorld::Impl {
         rb.record_ = rec.get();
         // Colliders below may have been static until now.
         for (auto& c : colliders)
-            if (c->resolved && c->transform->IsChildOf(*rec->transform)) Unresolve(*c);
+            if (c && c->resolved && c->transform->IsChildOf(*rec->transform)) Unresolve(*c);
         bodies.push_back(std::move(rec));
     }
 
@@ -309,7 +318,7 @@ struct PhysicsWorld::Impl {
         if (rec->inWorld) dynamics.removeRigidBody(rec->body.get());
         rec->inWorld = false;
         for (auto& c : colliders)
-            if (c->body == rec || c->carrier == rec) Unresolve(*c);
+            if (c && (c->body == rec || c->carrier == rec)) Unresolve(*c);
         std::erase_if(bodies, [rec](const auto& p) { return p.get() == rec; });
     }
 
@@ -591,6 +600,7 @@ struct PhysicsWorld::Impl {
     // Field and scale changes of resolved colliders.
     void CheckColliders() {
         for (auto& c : colliders) {
+            if (!c) continue;
             ColliderRecord& rec = *c;
             if (!rec.resolved) continue;
             const Collider& col = *rec.collider;
@@ -668,7 +678,7 @@ struct PhysicsWorld::Impl {
     // not refreshed every step.
     void ResleepTriggers() {
         for (auto& c : colliders)
-            if (c->object && c->object->getActivationState() != ISLAND_SLEEPING)
+            if (c && c->object && c->object->getActivationState() != ISLAND_SLEEPING)
                 c->object->forceActivationState(ISLAND_SLEEPING);
     }
 
@@ -832,6 +842,7 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncMoves() { impl_->SyncMoves(); }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            RaycastHit& hit, const Rigidbody* ignore) {
@@ -870,11 +881,11 @@ int PhysicsWorld::bodyCount() const {
 }
 int PhysicsWorld::staticColliderCount() const {
     return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
-                                          [](const auto& c) { return c->object && !c->trigger; }));
+                                          [](const auto& c) { return c && c->object && !c->trigger; }));
 }
 int PhysicsWorld::triggerCount() const {
     return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
-                                          [](const auto& c) { return c->object && c->trigger; }));
+                                          [](const auto& c) { return c && c->object && c->trigger; }));
 }
 int PhysicsWorld::overlapCount() const { return static_cast<int>(impl_->overlaps.size()); }
 std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }

@@ -70,8 +70,11 @@ public:
                  const Rigidbody* ignore = nullptr);
 
     /// Applies moves by code, field changes and new or removed colliders now (each fixed step
-    /// and raycast does this itself).
+    /// does this itself).
     void SyncTransforms();
+    /// The part of SyncTransforms a raycast does: moves by code, the bodies' fields, new or
+    /// removed colliders; the fields of colliders already in place count from the next step.
+    void SyncMoves();
 
     /// Counts for tests and diagnostics.
     int bodyCount() const;

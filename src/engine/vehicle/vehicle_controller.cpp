@@ -285,7 +285,7 @@ void VehicleController::FixedUpdate() {
         return;
     }
     PlaceCenterOfMass(*rb);
-    PhysicsWorld::Of(world()).SyncTransforms();
+    PhysicsWorld::Of(world()).SyncMoves();
     if (!EnsureChassis(*rb)) return;
     Tune(*rb);
     applied_ = playerControlled ? VehicleInput::Get().Current() : held_;
