@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "engine/app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_backend.h"
@@ -97,6 +99,62 @@ TEST_F(WindowedRun, AScreenshotThatCannotBeWrittenFails) {
     options.screenshotPath = (dir / "no" / "such" / "folder" / "shot.png").string();
     options.screenshotFrames = 1;
     EXPECT_EQ(RunWindowed(world, app, options), 1);
+}
+
+TEST_F(WindowedRun, FramesEndTheRunAfterThatMany) {
+    int steps = 0, quits = 0;
+    FrameApp app;
+    app.step = [&](double dt) {
+        world.Step(dt);
+        ++steps;
+        return FrameResult::Continue();
+    };
+    app.onQuit = [&] { ++quits; };
+    WindowOptions options;
+    options.vsync = false;
+    options.maxFrames = 7;
+    std::string error;
+    auto backend = SdlBackend::Open(world, options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(RunFrameLoop(*backend, app), 0);
+    EXPECT_EQ(steps, 7);
+    EXPECT_EQ(backend->framesPresented(), 7u);
+    EXPECT_EQ(quits, 1);
+}
+
+// A stop signal that comes while the window is away ends the held loop in order too.
+TEST_F(WindowedRun, AStopSignalEndsARunHeldWhileTheWindowIsAway) {
+    InstallStopSignals();
+    std::string error;
+    WindowOptions options;
+    options.vsync = false;
+    auto backend = SdlBackend::Open(world, options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    int steps = 0, quits = 0;
+    std::thread signal;
+    FrameApp app;
+    app.step = [&](double dt) {
+        world.Step(dt);
+        if (++steps == 2) {
+            SDL_Event away{};
+            away.type = SDL_WINDOWEVENT;
+            away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            away.window.windowID = backend->window().id();
+            SDL_PushEvent(&away);
+            signal = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                std::raise(SIGTERM);
+            });
+        }
+        return FrameResult::Continue();
+    };
+    app.onQuit = [&] { ++quits; };
+    RunFrameLoop(*backend, app);
+    signal.join();
+    EXPECT_EQ(StopSignal(), SIGTERM);
+    ClearStopSignal();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(WindowedRun, ClosingTheWindowQuitsInOrder) {

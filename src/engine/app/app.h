@@ -18,6 +18,9 @@ class Store;
 /// Exit status of a run that ended in an orderly way but whose last flush of the progress store
 /// failed (a full disk, a store file replaced): the values since the last good flush are lost.
 constexpr int kExitNotSaved = 3;
+/// Exit status of a window run that found no window to open: no display, no OpenGL ES 3.0, a
+/// build without the window.
+constexpr int kExitNoWindow = 4;
 
 struct AppOptions {
     bool headless = false;

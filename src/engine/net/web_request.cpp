@@ -67,6 +67,14 @@ bool Readable(const std::string& path) { return static_cast<bool>(std::ifstream(
 
 }  // namespace
 
+bool IsWebAddress(const std::string& url) {
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::size_t n = std::char_traits<char>::length(scheme);
+        if (StartsWith(url, scheme)) return url.size() > n && url[n] != '/';
+    }
+    return false;
+}
+
 // ----- the request -----------------------------------------------------------------------------
 
 WebRequest::WebRequest(Private, WebRequestKind kind, std::string url)
@@ -130,7 +138,7 @@ WebRequestPtr WebRequests::Get(const std::string& url, WebRequestKind kind) {
     if (history_.size() == kHistory) history_.erase(history_.begin());
     history_.push_back(url);
     const bool https = StartsWith(url, "https://");
-    if (!https && !StartsWith(url, "http://"))
+    if (!IsWebAddress(url))
         return WebRequest::Refused(kind, url, "only http and https addresses are fetched");
     CURL* easy = core_->multi ? curl_easy_init() : nullptr;
     if (!easy) return WebRequest::Refused(kind, url, "cannot start a transfer");

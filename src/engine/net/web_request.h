@@ -29,6 +29,10 @@ namespace dovo::net {
 
 enum class WebRequestKind { Text, Texture };
 
+/// Whether `url` is an address the requests fetch: http:// or https:// (in any case), then a
+/// host.
+bool IsWebAddress(const std::string& url);
+
 class WebRequests;
 struct TransferCore;
 

@@ -1,13 +1,8 @@
 #pragma once
-// How the windowed run is set up, and the command-line options that set it:
-//   --screenshot FILE   after the frames below, write the window's picture to FILE (PNG), quit
-//   --frames N          frames before the screenshot (default 10); each covers 1/60 s, so a
-//                       picture shows the same moment of the game on any machine
-//   --fullscreen        start in fullscreen (F11 toggles at any time)
-//   --window WxH        window size in pixels (default 1280x720)
+// How the windowed run is set up. The command line fills it (--screenshot FILE, --frames N,
+// --fullscreen, --window WxH; see the README).
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/graphics/quality_profile.h"
 
@@ -21,17 +16,22 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    /// Non-empty: write a PNG there after screenshotFrames frames, then end the run.
+    /// Non-empty: write a PNG there after screenshotFrames frames, then end the run. Each of
+    /// those frames covers 1/60 s, so a picture shows the same moment on any machine.
     std::string screenshotPath;
     int screenshotFrames = 10;
+    /// Without a screenshot: the run ends after this many frames (-1: when the player quits).
+    int maxFrames = -1;
     /// What the quality level in use asks of the renderer, asked every frame so that a change
     /// shows in the next one; unset: the default profile.
     std::function<QualityProfile()> quality;
 };
 
-/// Removes the options above from `args` (program arguments without the program name) and
-/// applies them to `options`; other arguments stay in order. Returns an error message for a
-/// missing or bad value (then `options` is unspecified), else an empty string.
-std::string TakeWindowArgs(std::vector<std::string>& args, WindowOptions& options);
+/// Smallest and largest window side in pixels that --window accepts.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 16384;
+
+/// Reads a window size like "1280x720" with both sides in [kMinWindowSide, kMaxWindowSide].
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 }  // namespace dovo

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "support/live_game.h"
 #include "support/run_exe.h"
 #include "support/temp_dir.h"
 
@@ -394,62 +393,7 @@ TEST_F(RunnerTest, ANumberBeyondADoubleIsALoadErrorAndTheStoreIsFlushed) {
     EXPECT_EQ(bad.find("json.exception"), std::string::npos) << bad;
 }
 
-// The executable fed line by line through a pipe, so a test can act while it runs.
-class LiveGame {
-public:
-    explicit LiveGame(const std::string& dataDir) {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::dup2(out[1], 2);
-            ::close(in[1]);
-            ::close(out[0]);
-            ::execl(DOVO_EXE, DOVO_EXE, "--headless", "--quiet", "--script", "-", "--data-dir",
-                    dataDir.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        toGame_ = in[1];
-        fromGame_ = ::fdopen(out[0], "r");
-    }
-    ~LiveGame() {
-        if (pid_ > 0 && status_ < 0) {
-            ::kill(pid_, SIGKILL);
-            Wait();
-        }
-        if (fromGame_) std::fclose(fromGame_);
-        if (toGame_ >= 0) ::close(toGame_);
-    }
-    void Send(const std::string& lines) {
-        ASSERT_EQ(::write(toGame_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-    }
-    // The next line the game prints (empty at its end).
-    std::string Line() {
-        std::array<char, 4096> buffer{};
-        return fromGame_ && std::fgets(buffer.data(), buffer.size(), fromGame_) ? buffer.data() : "";
-    }
-    std::string Rest() {
-        std::string all, line;
-        while (!(line = Line()).empty()) all += line;
-        return all;
-    }
-    void Signal(int sig) { ::kill(pid_, sig); }
-    int Wait() {
-        if (status_ < 0) ::waitpid(pid_, &status_, 0);
-        return status_;
-    }
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    int toGame_ = -1;
-    FILE* fromGame_ = nullptr;
-    int status_ = -1;
-};
+using dovo::test::LiveGame;
 
 // SIGTERM, SIGINT and SIGHUP end the run as `quit` would: the writes since the last flush are
 // kept, whether the game is running frames or waiting for its next script line.
@@ -464,7 +408,7 @@ TEST_F(RunnerTest, StopSignalsEndTheRunInOrderAndKeepTheWrites) {
         SCOPED_TRACE(c.sig);
         ++coins;
         LiveGame game(dir_.string());
-        game.Send("pref Coins " + std::to_string(coins) + "\nprint pref Coins\n" + c.whileDoing);
+        ASSERT_TRUE(game.Send("pref Coins " + std::to_string(coins) + "\nprint pref Coins\n" + c.whileDoing));
         EXPECT_EQ(game.Line(), "pref Coins = " + std::to_string(coins) + "\n");
         game.Signal(c.sig);
         const int status = game.Wait();
@@ -478,7 +422,7 @@ TEST_F(RunnerTest, StopSignalsEndTheRunInOrderAndKeepTheWrites) {
 // A second copy on the same data directory is refused while the first runs.
 TEST_F(RunnerTest, ASecondCopyOnTheSameDataDirectoryExitsWithTwo) {
     LiveGame first(dir_.string());
-    first.Send("print scene\n");
+    ASSERT_TRUE(first.Send("print scene\n"));
     EXPECT_EQ(first.Line(), "scene = DovovOzuzuMainMenu\n");
     int status = 0;
     const std::string second = RunExe("--data-dir " + dir_.string(), "pref Coins 1\n", status);
@@ -487,7 +431,7 @@ TEST_F(RunnerTest, ASecondCopyOnTheSameDataDirectoryExitsWithTwo) {
                           " holds the lock"),
               std::string::npos)
         << second;
-    first.Send("quit\n");
+    ASSERT_TRUE(first.Send("quit\n"));
     EXPECT_EQ(WEXITSTATUS(first.Wait()), 0);
 }
 
@@ -495,13 +439,13 @@ TEST_F(RunnerTest, ASecondCopyOnTheSameDataDirectoryExitsWithTwo) {
 // not saved, and the failure is told once.
 TEST_F(RunnerTest, AnOrderlyEndAfterAFailedFlushHasItsOwnStatus) {
     LiveGame game(dir_.string());
-    game.Send("pref Coins 1\nprint pref Coins\n");
+    ASSERT_TRUE(game.Send("pref Coins 1\nprint pref Coins\n"));
     EXPECT_EQ(game.Line(), "pref Coins = 1\n");
     // Another file takes the store's place: the game must not write into it.
     const auto file = dir_ / "progress.db";
     std::filesystem::rename(file, dir_ / "saved.db");
     std::ofstream(file) << "someone else's file";
-    game.Send("quit\n");
+    ASSERT_TRUE(game.Send("quit\n"));
     const int status = game.Wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), dovo::kExitNotSaved);

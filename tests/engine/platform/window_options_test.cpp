@@ -7,28 +7,14 @@
 namespace dovo {
 namespace {
 
-TEST(WindowArgs, TakesItsOptionsAndLeavesTheRest) {
-    std::vector<std::string> args = {"--data-dir",   "/tmp/x",    "--screenshot", "shot.png",
-                                     "--frames",     "30",        "--window",     "800x600",
-                                     "--fullscreen", "--headless"};
-    WindowOptions options;
-    EXPECT_EQ(TakeWindowArgs(args, options), "");
-    EXPECT_EQ(args, (std::vector<std::string>{"--data-dir", "/tmp/x", "--headless"}));
-    EXPECT_EQ(options.screenshotPath, "shot.png");
-    EXPECT_EQ(options.screenshotFrames, 30);
-    EXPECT_EQ(options.width, 800);
-    EXPECT_EQ(options.height, 600);
-    EXPECT_TRUE(options.fullscreen);
-}
-
-TEST(WindowArgs, BadValuesAreReported) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--screenshot"},    {"--frames", "0"},     {"--frames", "ten"}, {"--frames", "5x"},
-        {"--window", "800"}, {"--window", "10x10"}, {"--screenshot", ""}};
-    for (auto args : bad) {
-        WindowOptions options;
-        EXPECT_NE(TakeWindowArgs(args, options), "") << args[0];
-    }
+TEST(WindowSize, ReadsWidthAndHeightWithinTheLimits) {
+    int width = 0, height = 0;
+    EXPECT_TRUE(ParseWindowSize("800x600", width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_TRUE(ParseWindowSize("64x16384", width, height));
+    for (const char* bad : {"800", "10x10", "800x", "x600", "800x600x2", "800X600", "-800x600", "65x16385"})
+        EXPECT_FALSE(ParseWindowSize(bad, width, height)) << bad;
 }
 
 TEST(WindowActivity, HoldsWhileMinimisedHiddenOrUnfocused) {

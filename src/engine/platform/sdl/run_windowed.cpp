@@ -2,8 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_backend.h"
+#include "engine/platform/sdl/sdl_window.h"
 
 namespace dovo {
+
+bool FindDisplay(std::string& error) { return !SdlWindow::VideoDrivers(error).empty(); }
 
 std::unique_ptr<Backend> OpenWindow(World& world, const WindowOptions& options, std::string& error) {
     return SdlBackend::Open(world, options, error);

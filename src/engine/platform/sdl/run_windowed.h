@@ -3,7 +3,7 @@
 // is the same loop the headless run goes through.
 //
 //   dovo::WindowOptions options;                       // --screenshot, --frames, ...
-//   if (auto err = dovo::TakeWindowArgs(args, options); !err.empty()) { ... }
+//   if (!dovo::FindDisplay(error)) { ... }             // before loading anything
 //   auto backend = dovo::OpenWindow(world, options, error);
 //   if (!backend) { ... }                              // no display, no OpenGL ES 3.0
 //   return app.Run(*backend, error);                   // or RunFrameLoop(*backend, frames)
@@ -19,6 +19,10 @@
 namespace dovo {
 
 class World;
+
+/// Whether there is a display to open the window on; else false, with `error` saying so and
+/// naming --headless. Looks at the environment only, so it answers at once and quietly.
+bool FindDisplay(std::string& error);
 
 /// Opens the window for `world` (which must outlive it); null, with `error` set, when there is
 /// no display or no OpenGL ES 3.0.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/app/application.h"
+#include "engine/app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/png_file.h"
@@ -164,8 +165,9 @@ bool SdlBackend::PollEvents() {
         if (Handle(e)) return true;
     if (activity_.holding()) {
         Hold(true);
+        // A stop signal ends a held run too: the frame loop's orderly end flushes the store.
         while (activity_.holding())
-            if (SDL_WaitEventTimeout(&e, 250) && Handle(e)) return true;
+            if ((SDL_WaitEventTimeout(&e, 250) && Handle(e)) || StopSignal() != 0) return true;
         Hold(false);
         clockStarted_ = false;  // the time away does not count
     }
@@ -224,7 +226,7 @@ bool SdlBackend::Present() {
         return false;
     }
     window_->Swap();
-    return true;
+    return options_.maxFrames < 0 || frames_ < static_cast<std::uint64_t>(options_.maxFrames);
 }
 
 bool SdlBackend::WriteScreenshot() {

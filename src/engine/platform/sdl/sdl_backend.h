@@ -1,10 +1,11 @@
 #pragma once
 // The windowed backend: an SDL window with OpenGL ES 3.0, the renderer, the audio device and
 // input. Per frame: events (quit, window state, F11, pointers, keys, gamepads) in PollEvents;
-// the monotonic clock in NextDelta; drawing, sound state and the screenshot in Present. What
-// the events mean to the game (taps, controls, camera drags, test ads) and what a frame shows
-// and plays is the window session's (platform/window_session.h); keys and gamepads are
-// written to the input's devices (engine/input/input.h), which the game reads as actions.
+// the monotonic clock in NextDelta; drawing, sound state, the screenshot and the end after
+// maxFrames in Present. What the events mean to the game (taps, controls, camera drags, test
+// ads) and what a frame shows and plays is the window session's (platform/window_session.h);
+// keys and gamepads are written to the input's devices (engine/input/input.h), which the game
+// reads as actions.
 #include <chrono>
 #include <memory>
 #include <string>

@@ -2,14 +2,46 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/platform/window_options.h"
 
 namespace dovo {
 
+std::string SdlWindow::VideoDrivers(std::string& error) {
+    auto set = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    if (set("SDL_VIDEODRIVER")) return std::getenv("SDL_VIDEODRIVER");
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        const bool usable = name == "x11"       ? set("DISPLAY")
+                            : name == "wayland" ? set("WAYLAND_DISPLAY")
+                                                : name != "offscreen" && name != "dummy" && name != "evdev" &&
+                                                      name != "KMSDRM" && name != "RPI" && name != "directfb";
+        if (!usable) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    if (drivers.empty())
+        error = "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                "--headless runs the game without a window";
+    return drivers;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
+    const std::string drivers = VideoDrivers(error);
+    if (drivers.empty()) return nullptr;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // SIGINT and SIGTERM are the app's (app/stop_signals.h): they end the run in order.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     auto window = std::make_unique<SdlWindow>(Key{});
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
+        error = std::string("cannot start the video system: ") + SDL_GetError() +
+                "; --headless runs the game without a window";
         return nullptr;
     }
     window->videoInitialised_ = true;

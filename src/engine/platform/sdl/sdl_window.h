@@ -20,6 +20,13 @@ public:
     /// Opens a resizable window as `options` say; null, with `error` set, when there is no
     /// display or no OpenGL ES 3.0.
     static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& error);
+    /// The video drivers Open tries, comma-separated in SDL's order: the ones whose display
+    /// the environment names (x11 with DISPLAY, wayland with WAYLAND_DISPLAY) and any other
+    /// platform's own, never one that draws nowhere or takes over the console (offscreen,
+    /// dummy, KMSDRM, ...), so a machine without a display fails at once and quietly rather
+    /// than running unseen. SDL_VIDEODRIVER, when set, is taken as it stands. Empty, with
+    /// `error` set and naming --headless, when there is none.
+    static std::string VideoDrivers(std::string& error);
     explicit SdlWindow(Key) {}  // use Open
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
