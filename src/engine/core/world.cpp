@@ -337,14 +337,21 @@ void World::IndexComponent(Component& c) {
     ++version_;
 }
 
+namespace {
+// The indexes' lists are in no order: the last member takes the leaving one's place.
+template <class T>
+void Unlist(std::vector<T*>& members, T& leaving, std::size_t T::*slotOf) {
+    const std::size_t slot = leaving.*slotOf;
+    members[slot] = members.back();
+    members[slot]->*slotOf = slot;
+    members.pop_back();
+    leaving.*slotOf = static_cast<std::size_t>(-1);
+}
+}  // namespace
+
 void World::UnindexComponent(Component& c) {
     if (c.indexSlot_ == static_cast<std::size_t>(-1)) return;
-    auto& members = byClass_[&typeid(c)];
-    const std::size_t slot = c.indexSlot_;
-    members[slot] = members.back();
-    members[slot]->indexSlot_ = slot;
-    members.pop_back();
-    c.indexSlot_ = static_cast<std::size_t>(-1);
+    Unlist(byClass_[&typeid(c)], c, &Component::indexSlot_);
     ++version_;
 }
 
@@ -358,12 +365,7 @@ void World::TagObject(GameObject& go) {
 
 void World::UntagObject(GameObject& go) {
     if (go.tagSlot_ == static_cast<std::size_t>(-1)) return;
-    auto& members = byTag_.find(std::string_view(go.tag_))->second.members;
-    const std::size_t slot = go.tagSlot_;
-    members[slot] = members.back();
-    members[slot]->tagSlot_ = slot;
-    members.pop_back();
-    go.tagSlot_ = static_cast<std::size_t>(-1);
+    Unlist(byTag_.find(std::string_view(go.tag_))->second.members, go, &GameObject::tagSlot_);
     ++version_;
 }
 
