@@ -45,7 +45,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (activeInHierarchy_) {
         c->awoken_ = true;
         c->Awake();
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->IsAlive() && b->enabled() && activeInHierarchy_)
+        if (auto* b = c->AsBehaviour(); b && b->IsAlive() && b->enabled() && activeInHierarchy_)
             world_->EnableBehaviour(*b);
     }
     return c;

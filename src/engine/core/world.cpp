@@ -103,7 +103,7 @@ void World::Wake(GameObject& go) {
             c->awoken_ = true;
             c->Awake();
         }
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->IsAlive() && b->enabled_ && go.activeInHierarchy_)
+        if (auto* b = c->AsBehaviour(); b && b->IsAlive() && b->enabled_ && go.activeInHierarchy_)
             EnableBehaviour(*b);
     }
     const auto children = go.transform().children_;
@@ -130,7 +130,7 @@ void World::Deactivate(GameObject& go) {
     if (!go.activeInHierarchy_) return;
     go.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < go.components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go.components_[i].get()); b && b->IsAlive())
+        if (auto* b = go.components_[i]->AsBehaviour(); b && b->IsAlive())
             DisableBehaviour(*b);
     const auto children = go.transform().children_;
     for (Transform* child : children)
@@ -190,7 +190,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
 void World::KillComponent(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) DisableBehaviour(*b);
+    if (auto* b = c.AsBehaviour()) DisableBehaviour(*b);
     if (c.awoken_) c.OnDestroy();
     c.Kill();
     UnindexComponent(c);
@@ -455,19 +455,28 @@ void World::RebuildOrder() {
     // The lists' old members may be freed: new counts unlist them all without touching them.
     ++runningList_;
     ++joiningList_;
-    ForEachObject([&](GameObject& go) {
-        for (const auto& c : go.components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (!b || !b->IsAlive()) continue;
-            b->orderSlot_ = order_.size();
-            order_.push_back(b);
-            b->hooks_ = b->Type().frameHooks;
-            if (!b->onEnableCalled_ || b->hooks_ == 0) continue;
-            b->runningIn_ = runningList_;
-            for (std::size_t k = 0; k < kPasses; ++k)
-                if (b->hooks_ & (1u << k)) running_[k].push_back(b);
-        }
-    });
+    // The same walk numbers the objects for the searches.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < roots_.size(); ++i) ListInOrder(*roots_[i], next);
+    numbered_ = version_;
+}
+
+void World::ListInOrder(GameObject& go, std::size_t& next) {
+    if (!go.IsAlive()) return;
+    go.hierarchyIndex_ = next++;
+    for (const auto& c : go.components_) {
+        Behaviour* b = c->AsBehaviour();
+        if (!b || !b->IsAlive()) continue;
+        b->orderSlot_ = order_.size();
+        order_.push_back(b);
+        b->hooks_ = b->Type().frameHooks;
+        if (!b->onEnableCalled_ || b->hooks_ == 0) continue;
+        b->runningIn_ = runningList_;
+        for (std::size_t k = 0; k < kPasses; ++k)
+            if (b->hooks_ & (1u << k)) running_[k].push_back(b);
+    }
+    const auto& children = go.transform().children_;
+    for (std::size_t i = 0; i < children.size(); ++i) ListInOrder(children[i]->gameObject(), next);
 }
 
 bool World::InOrder(const Behaviour& b) const {

@@ -159,6 +159,7 @@ private:
     void Detach(GameObject& object);
     void SetPlaced(GameObject& object, bool placed);
     void RebuildOrder();
+    void ListInOrder(GameObject& go, std::size_t& next);
     void PreparePass();
     void RunPass(void (Behaviour::*hook)(), unsigned bit);
     void Join(Behaviour& b);
