@@ -3,7 +3,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: play test bench build install clean bootstrap
+.PHONY: play test bench build install clean bootstrap screenshots
 
 bootstrap:
 	@scripts/bootstrap
@@ -19,6 +19,10 @@ install: build
 
 play: build
 	@scripts/play $(BUILD)/release/dovovozuzu $(ARGS)
+
+# The README's pictures (docs/images/*.png), taken by the game's own --screenshot.
+screenshots: build
+	@scripts/screenshots $(BUILD)/release/dovovozuzu
 
 test: bootstrap
 	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DDOVO_SANITIZE=address,undefined >/dev/null

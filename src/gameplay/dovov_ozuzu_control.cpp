@@ -77,6 +77,12 @@ dovo::Routine DovovOzuzuControl::OpenDoor() {
     EndOpenWorldDropoff();
 }
 
+// RotateBasketHolder: 19.1 s of real time, then 2 s of game time unless the level ends.
+float DovovOzuzuControl::PickupLength() const { return PickupEndsLevel() ? 19.1f : 21.1f; }
+
+// OpenDoor: the level is won at 7 s; the open world drives on at 12 s.
+float DovovOzuzuControl::DropoffLength() const { return OpenWorld() ? 12 : 7; }
+
 DOVO_REFLECT(DovovOzuzuControl, type) {
     type.Base<dovo::Behaviour>()
         .Static("Instance", &DovovOzuzuControl::Instance)

@@ -64,6 +64,8 @@ protected:
     const dovo::Ref<dovo::GameObject>& PickupBasket() const override { return trashBasketPicked; }
     const dovo::Ref<dovo::GameObject>& DropoffCamera() const override { return trashDropoffCamera; }
     void StopPickupAnimators() override;
+    float PickupLength() const override;
+    float DropoffLength() const override;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -33,6 +34,10 @@ void NextPointArrow::LateUpdate() {
     const dovo::VehicleController* vehicle = dovo::VehicleController::Player(w);
     const dovo::Camera* camera = dovo::Camera::Active(w);
     if (!vehicle || !camera) return Hide();
+    // A frozen vehicle is at a point, in a sequence or a cutscene: nowhere to drive to now.
+    if (const auto* body = vehicle->gameObject().GetComponent<dovo::Rigidbody>();
+        body && body->isKinematic)
+        return Hide();
     const OpenZone next = NearestOpenZone(w, vehicle->transform().position());
     if (!next.zone) return Hide();
 
@@ -58,8 +63,12 @@ void NextPointArrow::LateUpdate() {
     if (dovo::RectTransform* turned = arrow.Get())
         turned->transform().SetLocalEulerAngles(
             {0, 0, -glm::degrees(std::atan2(dir.x, dir.y))});
-    if (dovo::Text* text = distanceText.Get())
+    if (dovo::Text* text = distanceText.Get()) {
         text->text = std::to_string(static_cast<long>(std::lround(next.distance))) + " m";
+        // On the arrow's inner side, so that it stays on screen at every edge.
+        if (auto* label = text->gameObject().GetComponent<dovo::RectTransform>())
+            label->anchoredPosition = -dir * glm::length(label->anchoredPosition);
+    }
     if (!moved->gameObject().activeSelf()) moved->gameObject().SetActive(true);
 }
 

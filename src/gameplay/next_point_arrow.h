@@ -3,11 +3,13 @@
 // of the screen, pointing towards the nearest open point (the same point the autopilot would
 // drive to), with its distance in metres beneath it. While that point is on screen its beacon
 // shows the way and the arrow hides; it hides too when there is no open point, no vehicle or no
-// camera. It sits on the in-play panel, so it goes with that panel.
+// camera, and while the vehicle is frozen (at a point, in a sequence, in a cutscene). It sits on
+// the in-play panel, so it goes with that panel.
 //
 // Scene shape: this component on a full-screen UI object; `pointer`, a child it moves along the
 // screen's edge and shows or hides; `arrow`, the image under `pointer` that it turns (drawn
-// pointing up); `distanceText`, a text under `pointer` that does not turn.
+// pointing up); `distanceText`, a text under `pointer` that does not turn and is kept at its
+// distance from the arrow on the side towards the screen's centre.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"

@@ -1,5 +1,9 @@
 #include "gameplay/trash_handler.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "gameplay/dovov_ozuzu_control.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
@@ -20,12 +24,31 @@ TrashHandler* TrashHandler::Present() {
 
 void TrashHandler::StartPickup(dovo::Behaviour& host) {
     BeforePickup();
-    host.StartCoroutine(PickupSequence());
+    Begin(host, PickupSequence(), PickupLength());
 }
 
 void TrashHandler::StartDropoff(dovo::Behaviour& host) {
     BeforeDropoff();
-    host.StartCoroutine(DropoffSequence());
+    Begin(host, DropoffSequence(), DropoffLength());
+}
+
+void TrashHandler::Begin(dovo::Behaviour& host, dovo::Routine sequence, float length) {
+    startedAt_ = world().time().realtimeSinceStartup;
+    length_ = length;
+    sequence_ = host.StartCoroutine(std::move(sequence));
+}
+
+bool TrashHandler::PickupEndsLevel() {
+    const TrashVehicleLevelHandler* level = LevelMode();
+    return level && level->trashPicked + 1 >= level->trashToPick;
+}
+
+bool TrashHandler::RunningSequence(float& done, float& secondsLeft) const {
+    if (!sequence_.IsRunning() || !(length_ > 0)) return false;
+    const auto since = static_cast<float>(world().time().realtimeSinceStartup - startedAt_);
+    done = std::clamp(since / length_, 0.0f, 1.0f);
+    secondsLeft = std::max(length_ - since, 0.0f);
+    return true;
 }
 
 void TrashHandler::PlaceAtPickupPoint(dovo::GameObject&) {}

@@ -32,6 +32,11 @@ public:
     /// rickshaw's back door opens), then its dropoff sequence, run by `host`.
     void StartDropoff(dovo::Behaviour& host);
 
+    /// While the sequence that the last button press started runs: how far it has come by its
+    /// time (0..1, the real seconds since the press over its length) and the seconds it has
+    /// left. False when none runs (never started, ended, or its host gone).
+    bool RunningSequence(float& done, float& secondsLeft) const;
+
 protected:
     void OnTriggerEnter(dovo::Collider& other) override;
     void OnTriggerExit(dovo::Collider& other) override;
@@ -46,6 +51,13 @@ protected:
     virtual void BeforeDropoff() {}
     virtual dovo::Routine PickupSequence() = 0;
     virtual dovo::Routine DropoffSequence() = 0;
+    /// Seconds from the button press to the end of each sequence, all its waits together
+    /// (the game-time ones at a time scale of 1), in the mode that runs now.
+    virtual float PickupLength() const = 0;
+    virtual float DropoffLength() const = 0;
+    /// In the level mode, the pickup about to start brings the level's target: its sequence
+    /// ends without the last wait.
+    static bool PickupEndsLevel();
     /// The vehicle's camera and basket shown at a pickup point, and its dropoff camera.
     virtual const dovo::Ref<dovo::GameObject>& PickupCamera() const = 0;
     virtual const dovo::Ref<dovo::GameObject>& PickupBasket() const = 0;
@@ -68,6 +80,13 @@ protected:
     void Release();
     /// The end of an open-world dropoff once the vehicle is released (trash_vehicle.h).
     void EndOpenWorldDropoff();
+
+private:
+    void Begin(dovo::Behaviour& host, dovo::Routine sequence, float length);
+
+    dovo::RoutineHandle sequence_;  // the one the last press started
+    double startedAt_ = 0;          // its press, in real seconds since start-up
+    float length_ = 0;
 };
 
 }  // namespace game

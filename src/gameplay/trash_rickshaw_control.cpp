@@ -65,6 +65,12 @@ dovo::Routine TrashRickshawControl::DropoffTrash() {
     EndOpenWorldDropoff();
 }
 
+// PickupTrash: 15 s of real time, then 2 s of game time unless the level ends.
+float TrashRickshawControl::PickupLength() const { return PickupEndsLevel() ? 15 : 17; }
+
+// DropoffTrash: the level is won at 6 s; the open world drives on at 9 s.
+float TrashRickshawControl::DropoffLength() const { return OpenWorld() ? 9 : 6; }
+
 DOVO_REFLECT(TrashRickshawControl, type) {
     type.Base<dovo::Behaviour>()
         .Static("Instance", &TrashRickshawControl::Instance)

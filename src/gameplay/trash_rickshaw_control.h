@@ -56,6 +56,8 @@ protected:
     const dovo::Ref<dovo::GameObject>& PickupBasket() const override { return trashBasket; }
     const dovo::Ref<dovo::GameObject>& DropoffCamera() const override { return trashDroppingCamera; }
     void StopPickupAnimators() override;
+    float PickupLength() const override;
+    float DropoffLength() const override;
 };
 
 }  // namespace game

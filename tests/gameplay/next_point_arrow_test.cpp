@@ -1,6 +1,7 @@
 // The edge arrow on the real gameplay scene: with the nearest open point behind the camera it
 // shows at the screen's edge with the point's distance; facing the point it hides (the point's
-// beacon is on screen); a used point no longer counts.
+// beacon is on screen) and while the vehicle stands frozen at a point; a used point no longer
+// counts.
 #include "gameplay/next_point_arrow.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,10 @@ TEST_F(NextPointArrowTest, PointsAtTheNearestOpenPointOnlyWhileItIsOffScreen) {
     // Behind means down the screen, the arrow turned to point down.
     EXPECT_LT(arrow->pointer->anchorMin.y, 0.2f);
     EXPECT_NEAR(std::abs(arrow->arrow->transform().localEulerAngles().z), 180, 5);
+    // The distance above it, on screen: towards the middle.
+    EXPECT_GT(arrow->distanceText->gameObject().GetComponent<dovo::RectTransform>()
+                  ->anchoredPosition.y,
+              20);
 
     faceAndSettle(towards + 90);  // the point to the left
     ASSERT_TRUE(arrow->pointer->gameObject().activeSelf());
@@ -51,6 +56,11 @@ TEST_F(NextPointArrowTest, PointsAtTheNearestOpenPointOnlyWhileItIsOffScreen) {
     EXPECT_NEAR(arrow->arrow->transform().localEulerAngles().z, 90, 5);
 
     faceAndSettle(towards);  // straight ahead: on screen, its beacon shows the way
+    EXPECT_FALSE(arrow->pointer->gameObject().activeSelf());
+
+    // Standing frozen at a point there is nowhere to drive to, whatever is behind.
+    run.Do("goto TrashPickupPoint 1\nframes 3");
+    ASSERT_EQ(run.Q("DovovOzuzuGameManager.pickupTrashButton"), "active");
     EXPECT_FALSE(arrow->pointer->gameObject().activeSelf());
 }
 

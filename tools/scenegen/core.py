@@ -96,12 +96,25 @@ def binding(target, component, method, arg=None):
     return b
 
 
+def primitive_collider(kind):
+    """The collider that fills a primitive mesh: a cylinder is 1 across and 2 high, a sphere
+    1 across (a squashed one gets the sphere of its largest size)."""
+    if kind == "Cylinder":
+        return box_collider(size=[1, 2, 1])
+    if kind == "Sphere":
+        return {"type": "SphereCollider"}
+    return box_collider()
+
+
 def solid(name, kind, pos, size, color, texture=None, tiling=None, collider=False, rot=None,
           unlit=False, shadows=True, children=None, active=True, tag=None):
-    """One primitive drawn at `pos` with its scale as its size (a box `size` metres big)."""
+    """One primitive drawn at `pos` with its scale as its size (a box `size` metres big).
+    `collider`: True for the collider that fills the primitive, or a collider of its own."""
     comps = [mesh(kind, color, texture, tiling, unlit, shadows)]
-    if collider:
-        comps.append(box_collider())
+    if collider is True:
+        comps.append(primitive_collider(kind))
+    elif collider:
+        comps.append(collider)
     return obj(name, pos=pos, rot=rot, scale=size, components=comps, children=children,
                active=active, tag=tag)
 

@@ -29,12 +29,21 @@ def element(name, r, components=(), children=(), active=True):
     return obj(name, active=active, components=[r] + list(components), children=list(children))
 
 
+# The builtin sprites that keep their corners in a border (src/engine/ui/builtin_sprites.cpp).
+# An image of one is always sliced: stretched whole, its corners would smear into ovals.
+BORDERED_SPRITES = ("rounded", "rounded-frame")
+
+
 def image(color, sprite=None, raycast=True, **extra):
+    """An image in `color`; a bordered sprite is sliced, so its corners stay round and keep
+    their size however the image is stretched."""
     c = {"type": "Image", "color": color}
     if sprite:
         c["sprite"] = f"builtin:{sprite}"
     if not raycast:
         c["raycastTarget"] = False
+    if sprite in BORDERED_SPRITES:
+        c["imageType"] = "Sliced"
     c.update(extra)
     return c
 
@@ -66,6 +75,18 @@ def button(name, caption, r, color, on_click, size=th.BODY_SIZE, sprite=th.BUTTO
     kids = [label("Label", caption, fill(th.BUTTON_CAPTION_MARGIN), size, text_color,
                   bold=True)] + list(children)
     return element(name, r, comps, kids, active)
+
+
+def keys(element, *actions, any_key=False):
+    """Gives a button element keys that press it as a tap would: input actions ("Back",
+    "Confirm", "Pause") and, with `any_key`, any key at all."""
+    shortcut = {"type": "KeyShortcut"}
+    if actions:
+        shortcut["actions"] = list(actions)
+    if any_key:
+        shortcut["anyKey"] = True
+    element["components"].append(shortcut)
+    return element
 
 
 def modal(name, title, card_size, body, header=th.HEADER, active=False):

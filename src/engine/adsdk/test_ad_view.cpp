@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/adsdk/sdk.h"
 #include "engine/ui/builtin_sprites.h"
 #include "engine/ui/ui_draw.h"
 
@@ -156,6 +157,12 @@ TestAdTap HitTestAds(const TestAdLayout& layout, Vec2 pixel) {
     for (const DrawRect& b : layout.banners)
         if (b.Contains(pixel)) return TestAdTap::Banner;
     return TestAdTap::None;
+}
+
+TestAdTap HitTestAdsOnScreen(Vec2 screen, Vec2 pixel) {
+    const adsdk::TestAdScreen ads = adsdk::Sdk::Instance().GetTestAdScreen(
+        TestAdScreenMetrics(static_cast<int>(screen.x), static_cast<int>(screen.y)));
+    return HitTestAds(LayoutTestAds(ads, screen), pixel);
 }
 
 void DrawTestAds(const adsdk::TestAdScreen& ads, const TestAdLayout& layout, UiDrawList& list) {

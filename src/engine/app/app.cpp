@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/adsdk/sdk_run.h"
+#include "engine/adsdk/test_ad_view.h"
 #include "engine/audio/audio.h"
 #include "engine/app/application.h"
 #include "engine/app/stop_signals.h"
@@ -14,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/audio/synth_clips.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_dir.h"
@@ -28,7 +30,10 @@ namespace {
 void InstallFrameSubsystems(World& world, const AppOptions& options) {
     world.AddSubsystem(std::make_shared<InputStep>());
     PhysicsWorld::Of(world);
-    UiSystem::Of(world);
+    // The stand-in's test ads lie over the game's UI, in the window and headless alike.
+    UiSystem::Of(world).SetOverlay([](Vec2 point, Vec2 screen) {
+        return HitTestAdsOnScreen(screen, ScreenPointFromWindow(point, screen.y)) != TestAdTap::None;
+    });
     Tweens::Install(world, options.seed);
     adsdk::RunOptions ads;
     if (auto fill = adsdk::ParseAdsMode(options.adsMode)) {

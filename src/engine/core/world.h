@@ -8,7 +8,8 @@
 //
 // One frame (Step), in this order:
 //   0. input: the devices' state, written by the backend before Step, becomes this frame's
-//      actions (engine/input);
+//      actions (engine/input), and the UI presses the buttons whose keys went down
+//      (engine/ui/key_shortcut.h);
 //   1. clocks: real delta; game delta = real delta x time scale, capped at maximumDeltaTime;
 //   2. the main-thread queue (work from other threads), then subsystem polls (web requests);
 //   3. fixed steps of fixedDeltaTime game seconds, as many as game time allows: FixedUpdate,

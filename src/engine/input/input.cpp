@@ -94,6 +94,17 @@ float Input::RawValue(Action action) const {
     return up - down + axes;
 }
 
+float Input::KeyValue(Action action) const {
+    float up = 0, down = 0;
+    for (const InputBinding& b : bindings_[Index(action)]) {
+        if (b.source == InputBinding::Source::PadAxis) continue;
+        const float v = Source(b);
+        if (b.scale >= 0 || !Signed(action)) up = std::max(up, v);
+        else down = std::max(down, v);
+    }
+    return up - down;
+}
+
 float Input::Value(Action action) const {
     return Clamp(RawValue(action), Signed(action) ? -1.0f : 0.0f, 1.0f);
 }
@@ -101,12 +112,20 @@ float Input::Value(Action action) const {
 void Input::NextFrame() {
     wasHeld_ = held_;
     for (int a = 0; a < kActionCount; ++a) held_[static_cast<std::size_t>(a)] = Held(static_cast<Action>(a));
+    anyKeyPressed_ = false;
+    for (std::size_t i = 0; i < devicesHeld_.size(); ++i) {
+        const bool down = i < keys_.size() ? keys_[i] : buttons_[i - keys_.size()];
+        anyKeyPressed_ = anyKeyPressed_ || (down && !devicesHeld_[i]);
+        devicesHeld_[i] = down;
+    }
 }
 
 void Input::Reset() {
     ReleaseAll();
     held_.fill(false);
     wasHeld_.fill(false);
+    devicesHeld_.fill(false);
+    anyKeyPressed_ = false;
     BindDefaults();
 }
 

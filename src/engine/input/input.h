@@ -28,9 +28,11 @@ inline constexpr int kActionCount = 6;
 /// "steer", "throttle", ... as in bindings files and logs.
 std::string_view ActionName(Action action);
 
-/// The keys the game binds (the backend maps its scancodes to these).
-enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, P };
-inline constexpr int kKeyCount = 12;
+/// The keys the game binds (the backend maps its scancodes to these). Other stands for every
+/// key the game binds to nothing, as one: it counts for "press any key" only (the backend
+/// leaves out the modifiers and the window's own keys).
+enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, P, Other };
+inline constexpr int kKeyCount = 13;
 enum class PadAxis { LeftX, TriggerLeft, TriggerRight };
 inline constexpr int kPadAxisCount = 3;
 enum class PadButton { South, East, Start };
@@ -84,10 +86,16 @@ public:
     float Value(Action action) const;
     /// As Value, before clamping (a caller adding more sources clamps once at the end).
     float RawValue(Action action) const;
+    /// The keys' and buttons' part of RawValue alone: for steer and throttle -1, 0 or +1 (a
+    /// digital source that a caller may want to ease), for the others 0 or 1.
+    float KeyValue(Action action) const;
     /// Value above half way.
     bool Held(Action action) const { return Value(action) > 0.5f; }
     /// Went down in this frame: held at this frame's input step and not at the one before.
     bool Pressed(Action action) const { return held_[Index(action)] && !wasHeld_[Index(action)]; }
+    /// Some key (Key::Other included) or pad button went down in this frame, bound to an action
+    /// or not: "press any key". A key held from before does not count again.
+    bool AnyKeyPressed() const { return anyKeyPressed_; }
 
     /// Frame step 0: takes what is held for this frame's Pressed.
     void NextFrame();
@@ -106,6 +114,8 @@ private:
     std::array<float, kActionCount> touch_{};
     std::array<bool, kActionCount> held_{};
     std::array<bool, kActionCount> wasHeld_{};
+    std::array<bool, kKeyCount + kPadButtonCount> devicesHeld_{};  // keys, then pad buttons
+    bool anyKeyPressed_ = false;
     std::array<std::vector<InputBinding>, kActionCount> bindings_;
 };
 

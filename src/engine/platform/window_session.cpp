@@ -12,6 +12,7 @@
 #include "engine/ui/hit_testing.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_system.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
@@ -43,9 +44,14 @@ WindowSession::WindowSession(World& world, Mixer& mixer)
     t.orbit = [this](Vec2 d) { Orbit(d); };
     router_.SetTargets(std::move(t));
     SetScreenSize(static_cast<int>(screen_.x), static_cast<int>(screen_.y));
+    // Every click the player makes, by pointer or by key, ticks.
+    UiSystem::Of(world_).SetClickListener([this] {
+        if (!AudioSettings::IsPaused()) mixer_.Play("click", kClickVolume);
+    });
 }
 
 WindowSession::~WindowSession() {
+    UiSystem::Of(world_).SetClickListener({});
     router_.CancelAll();
     VehicleInput::Get().ReleaseAll();
 }
@@ -85,13 +91,13 @@ void WindowSession::Present() {
 // --- Pointers ------------------------------------------------------------------------------
 
 bool WindowSession::OverlayDown(Vec2 pixel) {
-    return HitTestAds(LayoutTestAds(AdsOn(screen_), screen_), pixel) != TestAdTap::None;
+    return HitTestAdsOnScreen(screen_, pixel) != TestAdTap::None;
 }
 
 void WindowSession::OverlayUp(Vec2 pixel, bool tap) {
     if (!tap) return;
     adsdk::Sdk& sdk = adsdk::Sdk::Instance();
-    switch (HitTestAds(LayoutTestAds(AdsOn(screen_), screen_), pixel)) {
+    switch (HitTestAdsOnScreen(screen_, pixel)) {
         case TestAdTap::Close:
             sdk.CloseAd();
             break;
@@ -148,8 +154,7 @@ void WindowSession::UiMove(Vec2 pixel) {
 }
 
 void WindowSession::UiUp(Vec2 pixel) {
-    if (!dovo::PointerUp(world_, ScreenPointFromWindow(pixel, screen_.y))) return;
-    if (!AudioSettings::IsPaused()) mixer_.Play("click", kClickVolume);
+    dovo::PointerUp(world_, ScreenPointFromWindow(pixel, screen_.y));
 }
 
 void WindowSession::Orbit(Vec2 delta) {

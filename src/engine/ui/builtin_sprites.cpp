@@ -8,8 +8,11 @@
 namespace dovo {
 namespace {
 
-constexpr int kSide = 64;
-constexpr int kSamples = 4;  // per axis and pixel: 16 samples give smooth edges
+constexpr int kSide = 64;     // the shapes' own grid: a corner radius of 16 is 16 canvas units
+constexpr int kSamples = 4;   // per axis and pixel: 16 samples give smooth edges
+// Round shapes are painted at four times their grid, so that a large window still draws their
+// edges sharp; the mipmaps keep them smooth when drawn smaller.
+constexpr int kDetail = 4;
 
 // Coverage of a shape given as "is this point inside" in pixel units (x right, y down from the
 // top-left corner, as the rows are stored).
@@ -48,16 +51,25 @@ TextureRef PaintAlpha(const std::string& name, int side,
     return Texture::FromPixels(name, side, side, std::move(rgba));
 }
 
+// A round shape given by its signed distance in grid units (negative inside), painted at
+// kDetail pixels a unit with an edge one pixel soft.
+TextureRef PaintRound(const std::string& name, const std::function<float(float, float)>& distance) {
+    constexpr float kPixel = 1.0f / kDetail;
+    return PaintAlpha(name, kSide * kDetail, [&distance](float x, float y) {
+        return 0.5f - distance(x * kPixel, y * kPixel) / kPixel;
+    });
+}
+
 float DistanceFromCentre(float x, float y) {
     const float c = kSide / 2.0f;
     return std::hypot(x - c, y - c);
 }
 
-bool InRoundedRect(float x, float y, float radius) {
-    // Distance to the inner rectangle shrunk by the radius.
+// Distance from the rectangle of the grid shrunk by `radius` on every side (0 inside it).
+float FromInnerRect(float x, float y, float radius) {
     const float dx = std::max({radius - x, x - (kSide - radius), 0.0f});
     const float dy = std::max({radius - y, y - (kSide - radius), 0.0f});
-    return dx * dx + dy * dy <= radius * radius;
+    return std::hypot(dx, dy);
 }
 
 bool InPolygon(const std::vector<Vec2>& poly, float x, float y) {
@@ -74,39 +86,38 @@ struct Builtins {
     std::vector<std::string> names;
     std::vector<SpriteRef> sprites;
 
+    // `border` in grid units; a texture finer than the grid has that many pixels a unit.
     void Add(const std::string& name, TextureRef texture, float border = 0) {
         names.push_back(name);
-        const PixelRect whole{0, 0, static_cast<float>(texture->width()),
-                              static_cast<float>(texture->height())};
+        const float side = static_cast<float>(texture->width());
+        const float perUnit = std::max(side / kSide, 1.0f);
+        const PixelRect whole{0, 0, side, static_cast<float>(texture->height())};
+        border *= perUnit;
         sprites.push_back(Sprite::Create(std::move(texture), whole, {0.5f, 0.5f}, "builtin:" + name,
-                                         {border, border, border, border}));
+                                         {border, border, border, border}, perUnit));
     }
 
     Builtins() {
         Add("white", Paint("builtin:white", 4, [](float, float) { return true; }));
-        Add("circle", Paint("builtin:circle", kSide, [](float x, float y) {
-                return DistanceFromCentre(x, y) <= kSide / 2.0f;
+        Add("circle", PaintRound("builtin:circle", [](float x, float y) {
+                return DistanceFromCentre(x, y) - kSide / 2.0f;
             }));
-        Add("ring", Paint("builtin:ring", kSide, [](float x, float y) {
+        Add("ring", PaintRound("builtin:ring", [](float x, float y) {
                 const float d = DistanceFromCentre(x, y);
-                return d <= kSide / 2.0f && d >= kSide / 2.0f - 8;
+                return std::max(d - kSide / 2.0f, kSide / 2.0f - 8 - d);
             }));
         // The border holds the corners, so a Sliced image keeps them round at any size.
-        Add("rounded",
-            Paint("builtin:rounded", kSide,
-                  [](float x, float y) { return InRoundedRect(x, y, 16); }),
+        Add("rounded", PaintRound("builtin:rounded",
+                                  [](float x, float y) { return FromInnerRect(x, y, 16) - 16; }),
             16);
         // The same outline alone, to frame a picture that fills its inner edge (downloaded
-        // pictures are square-cornered; the band covers their corners).
-        Add("rounded-frame",
-            Paint("builtin:rounded-frame", kSide,
-                  [](float x, float y) {
-                      // Inside the outer corners, outside the inner ones (same centres).
-                      const float dx = std::max({16 - x, x - (kSide - 16), 0.0f});
-                      const float dy = std::max({16 - y, y - (kSide - 16), 0.0f});
-                      constexpr float kInner = 16 - 6;
-                      return InRoundedRect(x, y, 16) && dx * dx + dy * dy > kInner * kInner;
-                  }),
+        // pictures are square-cornered; the band covers their corners): inside the outer
+        // corners, outside the inner ones of radius 10 (same centres).
+        Add("rounded-frame", PaintRound("builtin:rounded-frame",
+                                        [](float x, float y) {
+                                            const float d = FromInnerRect(x, y, 16);
+                                            return std::max(d - 16, 10 - d);
+                                        }),
             16);
         const std::vector<Vec2> arrow{{32, 2}, {58, 60}, {32, 46}, {6, 60}};
         Add("arrow", Paint("builtin:arrow", kSide,

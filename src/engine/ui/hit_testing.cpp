@@ -113,7 +113,7 @@ Button* PointerUp(World& world, Vec2 screenPoint) {
     if (!held) return nullptr;
     held->SetHeld(false);
     if (UiRaycast(world, screenPoint).button != held) return nullptr;
-    return held->Click() ? held : nullptr;
+    return UiSystem::Of(world).Click(*held) ? held : nullptr;
 }
 
 void PointerCancel(World& world) {

@@ -1,10 +1,10 @@
 #pragma once
 // An image: a sprite (or a plain rectangle without one) tinted by a colour, drawn over the
 // element's rectangle. A Simple image stretches its sprite over the rectangle. A Sliced image
-// keeps the sprite's border (its corners and edges, SpriteBorder) at their size, one sprite
-// pixel a canvas unit divided by pixelsPerUnitMultiplier, and stretches only the middle;
-// borders wider than the rectangle shrink to fit. A Filled image shows only the part given by
-// fillAmount (0..1):
+// keeps the sprite's border (its corners and edges, SpriteBorder) at their size, the sprite's
+// pixelsPerUnit pixels a canvas unit divided by pixelsPerUnitMultiplier, and stretches only the
+// middle; borders wider than the rectangle shrink to fit, alike on both axes so corners stay
+// round. A Filled image shows only the part given by fillAmount (0..1):
 //   Horizontal  fillOrigin 0 = from the left, 1 = from the right
 //   Vertical    fillOrigin 0 = from the bottom, 1 = from the top
 //   Radial360   fillOrigin 0 = bottom, 1 = right, 2 = top, 3 = left; a sweep about the centre,

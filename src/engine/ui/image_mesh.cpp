@@ -111,7 +111,7 @@ void BuildFillMesh(const ImageFill& fill, const UiRect& area, Vec2 uvMin, Vec2 u
 }
 
 // Nine quads: the corners at the border's size, the edges stretched along, the middle both ways.
-void BuildSlicedMesh(const Sprite& sprite, float unitsPerPixel, const UiRect& rect,
+void BuildSlicedMesh(const Sprite& sprite, float unitsPerUnit, const UiRect& rect,
                      std::vector<UiVertex>& out) {
     const SpriteBorder& b = sprite.border();
     if (!b.any()) {
@@ -119,15 +119,18 @@ void BuildSlicedMesh(const Sprite& sprite, float unitsPerPixel, const UiRect& re
         return;
     }
     const Vec2 size = rect.size();
+    const float unitsPerPixel = unitsPerUnit / sprite.pixelsPerUnit();
     Vec2 lo{b.left * unitsPerPixel, b.bottom * unitsPerPixel};
     Vec2 hi{b.right * unitsPerPixel, b.top * unitsPerPixel};
+    // A rectangle too small for the border shrinks it by the same factor on both axes, so a
+    // thin bar gets round ends (a pill) rather than flattened, oval corners.
+    float fit = 1;
     for (int axis = 0; axis < 2; ++axis) {
         const float room = std::abs(size[axis]), need = lo[axis] + hi[axis];
-        if (need > room && need > 0) {
-            lo[axis] *= room / need;
-            hi[axis] *= room / need;
-        }
+        if (need > room && need > 0) fit = std::min(fit, room / need);
     }
+    lo *= fit;
+    hi *= fit;
     const float tw = static_cast<float>(sprite.texture()->width());
     const float th = static_cast<float>(sprite.texture()->height());
     const Vec2 uvMin = sprite.uvMin(), uvMax = sprite.uvMax();  // top-left, bottom-right

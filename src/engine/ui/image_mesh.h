@@ -37,9 +37,11 @@ struct ImageFill {
 void BuildFillMesh(const ImageFill& fill, const UiRect& area, Vec2 uvMin, Vec2 uvMax,
                    std::vector<UiVertex>& out);
 
-/// The nine pieces of a Sliced image of `sprite` over `rect`, its border `unitsPerPixel` units
-/// a sprite pixel (shrunk to fit a small rectangle); a sprite without a border stretches.
-void BuildSlicedMesh(const Sprite& sprite, float unitsPerPixel, const UiRect& rect,
+/// The nine pieces of a Sliced image of `sprite` over `rect`, its border `unitsPerUnit` units
+/// of `rect` a canvas unit of the sprite (Sprite::pixelsPerUnit); a rectangle too small for
+/// the border shrinks it alike on both axes, so corners stay round. A sprite without a border
+/// stretches.
+void BuildSlicedMesh(const Sprite& sprite, float unitsPerUnit, const UiRect& rect,
                      std::vector<UiVertex>& out);
 
 /// Area covered by triangles, in squared units of their positions.

@@ -18,7 +18,7 @@ std::uint8_t Byte(float channel) {
 }  // namespace
 
 SpriteRef Sprite::Create(TextureRef texture, const PixelRect& rect, Vec2 pivot, std::string name,
-                         SpriteBorder border) {
+                         SpriteBorder border, float pixelsPerUnit) {
     const std::string label = !name.empty() ? name : texture ? texture->name() : "sprite";
     if (!texture) {
         LogError("ui: [" + label + "] sprite needs a texture");
@@ -41,6 +41,7 @@ SpriteRef Sprite::Create(TextureRef texture, const PixelRect& rect, Vec2 pivot, 
     auto clamp = [](float v, float most) { return v > 0 ? std::fmin(v, most) : 0.0f; };
     sprite->border_ = {clamp(border.left, rect.width), clamp(border.bottom, rect.height),
                        clamp(border.right, rect.width), clamp(border.top, rect.height)};
+    sprite->pixelsPerUnit_ = pixelsPerUnit > 0 && std::isfinite(pixelsPerUnit) ? pixelsPerUnit : 1;
     return sprite;
 }
 

@@ -41,11 +41,14 @@ class Sprite {
 public:
     /// A sprite showing `rect` of `texture` (pixels, bottom-left origin), with `pivot` in
     /// fractions of the rectangle (0.5, 0.5 = centre) and `border` pixels at its edges for
-    /// sliced drawing (each clamped to 0 .. the rectangle's size). Returns null and logs when
-    /// the texture is null or the rectangle is empty or reaches outside the texture.
+    /// sliced drawing (each clamped to 0 .. the rectangle's size), `pixelsPerUnit` of them to a
+    /// canvas unit (a sprite painted at four times the detail keeps its corners' size; not a
+    /// positive finite number: 1). Returns null and logs when the texture is null or the
+    /// rectangle is empty or reaches outside the texture.
     static std::shared_ptr<const Sprite> Create(TextureRef texture, const PixelRect& rect,
                                                 Vec2 pivot, std::string name = {},
-                                                SpriteBorder border = {});
+                                                SpriteBorder border = {},
+                                                float pixelsPerUnit = 1);
     /// The whole texture, pivot at the centre (the usual sprite of a downloaded picture).
     static std::shared_ptr<const Sprite> FromTexture(TextureRef texture);
 
@@ -53,6 +56,8 @@ public:
     const PixelRect& rect() const { return rect_; }
     Vec2 pivot() const { return pivot_; }
     const SpriteBorder& border() const { return border_; }
+    /// Border pixels to one canvas unit of a Sliced image (before its own multiplier).
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
     /// The sprite's name (the texture's when none was given); builtins are "builtin:NAME".
     const std::string& name() const { return name_; }
     /// Texture coordinates of the rectangle's top-left (min) and bottom-right (max) corners in
@@ -67,6 +72,7 @@ private:
     PixelRect rect_;
     Vec2 pivot_{0.5f, 0.5f};
     SpriteBorder border_;
+    float pixelsPerUnit_ = 1;
     std::string name_;
 };
 using SpriteRef = std::shared_ptr<const Sprite>;

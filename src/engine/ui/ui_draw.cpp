@@ -119,10 +119,10 @@ void AddMirrored(UiDrawList& list, const std::vector<UiVertex>& mesh, const Colo
 }  // namespace
 
 void DrawSlicedSprite(UiDrawList& list, const DrawRect& rect, const SpriteRef& sprite,
-                      const Color& color, float pixelsPerSpritePixel) {
+                      const Color& color, float pixelsPerUnit) {
     std::vector<UiVertex> mesh;
     if (sprite)
-        BuildSlicedMesh(*sprite, pixelsPerSpritePixel, MirroredRect(rect), mesh);
+        BuildSlicedMesh(*sprite, pixelsPerUnit, MirroredRect(rect), mesh);
     else
         BuildFillMesh({}, MirroredRect(rect), {0, 0}, {1, 1}, mesh);
     AddMirrored(list, mesh, color, SpriteTexture(sprite));

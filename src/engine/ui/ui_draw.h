@@ -17,10 +17,10 @@ class World;
 /// out. Texture pixels in the list belong to the sprites: valid until the world changes.
 void DrawCanvases(const World& world, UiDrawList& list);
 /// Pictures drawn outside canvases (the window's overlays), over a rectangle of window pixels:
-/// `sprite` as a Sliced image draws it (its border `pixelsPerSpritePixel` window pixels a
-/// sprite pixel), and the `fill` of `sprite` as a Filled image draws it.
+/// `sprite` as a Sliced image draws it (its border `pixelsPerUnit` window pixels a canvas unit
+/// of the sprite, Sprite::pixelsPerUnit), and the `fill` of `sprite` as a Filled image draws it.
 void DrawSlicedSprite(UiDrawList& list, const DrawRect& rect, const SpriteRef& sprite,
-                      const Color& color, float pixelsPerSpritePixel = 1);
+                      const Color& color, float pixelsPerUnit = 1);
 void DrawFilledSprite(UiDrawList& list, const DrawRect& rect, const SpriteRef& sprite,
                       const ImageFill& fill, const Color& color);
 /// The texture of `sprite` for a draw item (plain white for none); its pixels stay the

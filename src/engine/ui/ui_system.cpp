@@ -5,6 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/format.h"
+#include "engine/ui/button.h"
+#include "engine/ui/key_shortcut.h"
 
 namespace dovo {
 
@@ -27,5 +29,13 @@ bool UiSystem::SetScreenSize(Vec2 pixels) {
     screenSize_ = pixels;
     return true;
 }
+
+bool UiSystem::Click(Button& button) {
+    if (!button.Click()) return false;
+    if (clickListener_) clickListener_();
+    return true;
+}
+
+void UiSystem::ReadInput(World& world) { PressKeyShortcuts(world); }
 
 }  // namespace dovo

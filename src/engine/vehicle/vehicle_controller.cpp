@@ -242,6 +242,26 @@ void VehicleController::Drive(const VehicleInputs& in, Rigidbody& rb, float dt) 
     }
 }
 
+VehicleInputs VehicleController::PlayerInputs(float dt) {
+    const VehicleInput& player = VehicleInput::Get();
+    VehicleInputs in = player.Current();
+    const VehicleInput::SteerParts steer = player.CurrentSteer();
+    const float fast = Clamp(std::abs(speedKmh()) / std::max(topSpeed, 1.0f), 0, 1);
+    const auto rate = [fast](float still, float top) {
+        return std::max(still + (top - still) * fast, 0.0f);
+    };
+    const float target = Clamp(steer.keys, -1, 1);
+    // Back towards the centre first when letting go or turning the other way.
+    const bool centring = std::abs(target) < std::abs(keySteer_) || target * keySteer_ < 0;
+    const float goal = target * keySteer_ < 0 ? 0 : target;
+    const float step =
+        (centring ? rate(keyCentreRate, keyCentreRateAtTopSpeed)
+                  : rate(keySteerRate, keySteerRateAtTopSpeed)) * dt;
+    keySteer_ += std::clamp(goal - keySteer_, -step, step);
+    in.steer = Clamp(keySteer_ + steer.direct, -1, 1);
+    return in;
+}
+
 void VehicleController::ApplyAntiRoll(Rigidbody& rb) {
     btRaycastVehicle& v = *chassis_->vehicle;
     btRigidBody& body = *chassis_->body;
@@ -288,9 +308,9 @@ void VehicleController::FixedUpdate() {
     PhysicsWorld::Of(world()).SyncMoves();
     if (!EnsureChassis(*rb)) return;
     Tune(*rb);
-    applied_ = playerControlled ? VehicleInput::Get().Current() : held_;
-    if (!Bridge::Simulated(*rb)) return;  // frozen or out of the simulation
     const float dt = static_cast<float>(world().time().fixedDeltaTime);
+    applied_ = playerControlled ? PlayerInputs(dt) : held_;
+    if (!Bridge::Simulated(*rb)) return;  // frozen or out of the simulation
     Drive(applied_, *rb, dt);
     ApplyAntiRoll(*rb);
     Spin(*rb, dt);
@@ -341,7 +361,11 @@ DOVO_REFLECT(VehicleController, type) {
         .Field("tireGrip", &VehicleController::tireGrip)
         .Field("rollInfluence", &VehicleController::rollInfluence)
         .Field("antiRoll", &VehicleController::antiRoll)
-        .Field("playerControlled", &VehicleController::playerControlled);
+        .Field("playerControlled", &VehicleController::playerControlled)
+        .Field("keySteerRate", &VehicleController::keySteerRate)
+        .Field("keySteerRateAtTopSpeed", &VehicleController::keySteerRateAtTopSpeed)
+        .Field("keyCentreRate", &VehicleController::keyCentreRate)
+        .Field("keyCentreRateAtTopSpeed", &VehicleController::keyCentreRateAtTopSpeed);
 }
 
 }  // namespace dovo

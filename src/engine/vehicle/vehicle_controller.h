@@ -11,7 +11,10 @@
 // Inputs (each fixed step): throttle -1..1 (negative: brakes while rolling forward, then
 // reverses), steer -1..1 (+1 turns right, so the heading increases), brake 0..1 (brakes, never
 // reverses). A vehicle with playerControlled reads the player's controls (VehicleInput);
-// otherwise it holds what SetInputs gave it.
+// otherwise it holds what SetInputs gave it. The keyboard's steer is all or nothing, so the
+// vehicle eases it as driving games do: in quickly at a crawl and slowly at speed, and back to
+// the centre faster than in (a quick flick does not throw a fast truck across the road); the
+// gamepad, the on-screen controls and scripted inputs steer as they are.
 //
 // A frozen (kinematic) body is left alone: the wheels neither push nor steer it.
 //
@@ -73,6 +76,13 @@ class VehicleController final : public Behaviour {
     float rollInfluence = 0.1f;         // 0..1: how much of the tyres' sideways push rolls the body
     float antiRoll = 30;                // anti-roll bar rate, N/m per kg of body
     bool playerControlled = true;
+    // The keyboard's steer, in full locks per second, at a standstill and at top speed (in
+    // between by speed): towards a held key, and back to the centre (also first, when the
+    // other key is pressed while still turned).
+    float keySteerRate = 5;
+    float keySteerRateAtTopSpeed = 1.5f;
+    float keyCentreRate = 8;
+    float keyCentreRateAtTopSpeed = 4;
 
     /// Inputs for a vehicle that is not player controlled; clamped; held until replaced.
     void SetInputs(float throttle, float steer, float brake);
@@ -114,12 +124,15 @@ private:
     void Drive(const VehicleInputs& in, Rigidbody& rb, float dt);
     void ApplyAntiRoll(Rigidbody& rb);
     void Spin(Rigidbody& rb, float dt);
+    /// The player's inputs with the keyboard's steer eased over `dt` seconds.
+    VehicleInputs PlayerInputs(float dt);
 
     std::unique_ptr<Chassis> chassis_;
     Ref<Rigidbody> body_;
     VehicleInputs held_;
     VehicleInputs applied_;
     float steerAngle_ = 0;
+    float keySteer_ = 0;  // the keyboard's eased steer, -1..1
     bool warned_ = false;
 };
 

@@ -58,6 +58,13 @@ VehicleInputs VehicleInput::Current() const {
     return {input.Value(Action::Throttle), input.Value(Action::Steer), input.Value(Action::Brake)};
 }
 
+VehicleInput::SteerParts VehicleInput::CurrentSteer() const {
+    if (scripted_) return {0, script_.steer};
+    const Input& input = Input::Get();
+    const float keys = input.KeyValue(Action::Steer);
+    return {keys, input.RawValue(Action::Steer) - keys};
+}
+
 void VehicleInput::Reset() {
     ReleaseAll();
     onScreen_ = OnScreenControls();

@@ -76,6 +76,15 @@ public:
 
     /// The combined inputs now.
     VehicleInputs Current() const;
+    /// The steer of Current() in its two parts, before clamping: `keys`, the keyboard's -1, 0
+    /// or +1, which the vehicle eases in and out (VehicleController::keySteerRate), and
+    /// `direct`, everything else (gamepad stick, on-screen controls, tilt, a scripted
+    /// override), used as it is.
+    struct SteerParts {
+        float keys = 0;
+        float direct = 0;
+    };
+    SteerParts CurrentSteer() const;
 
     /// Back to the state of a fresh run: scheme 0, nothing pressed, no override.
     void Reset();

@@ -69,6 +69,28 @@ TEST_F(InputTest, PressedHoldsForTheFrameAnActionWentDownIn) {
     EXPECT_TRUE(input().Pressed(Action::Back)) << "the gamepad's back button";
 }
 
+TEST_F(InputTest, AnyKeyIsPressedByEveryKeyAndPadButtonOncePerPress) {
+    World world;
+    world.AddSubsystem(std::make_shared<InputStep>());
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(input().AnyKeyPressed());
+    input().SetKey(Key::Other, true);  // a key the game binds to nothing
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(input().AnyKeyPressed());
+    input().SetPadAxis(PadAxis::TriggerRight, 1);  // an axis is no key
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(input().AnyKeyPressed()) << "held from before";
+    input().SetKey(Key::W, true);  // a second key while the first is held
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(input().AnyKeyPressed());
+    input().ReleaseAll();
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(input().AnyKeyPressed()) << "letting go presses nothing";
+    input().SetPadButton(PadButton::Start, true);
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(input().AnyKeyPressed());
+}
+
 TEST_F(InputTest, BindingsCanBeReplacedAndResetRestoresTheDefaults) {
     input().ClearBindings(Action::Pause);
     input().Bind(Action::Pause, InputBinding::OfKey(Key::Escape));

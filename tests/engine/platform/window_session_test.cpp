@@ -14,7 +14,9 @@
 #include "engine/vehicle/drive_controls_view.h"
 #include "engine/adsdk/test_ad_view.h"
 #include "engine/ui/button.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -79,6 +81,22 @@ TEST_F(WindowSessionTest, TapsPressTheButtonUnderThemAndClick) {
     session.PointerMove(kMousePointer, {at.x + 300, at.y});
     session.PointerUp(kMousePointer, {at.x + 300, at.y});
     EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(WindowSessionTest, AKeyThatPressesAButtonClicksLikeATap) {
+    Canvas& canvas = AddCanvas(world);
+    Button& ok = AddButton(world, canvas, "OK", {0, 0}, {240, 80}, Color::White(), "OK");
+    ok.gameObject().AddComponent<KeyShortcut>()->actions = {Action::Confirm};
+    int clicks = 0;
+    ok.onClick.AddListener([&] { ++clicks; });
+    Input& input = Input::Get();
+    input.Reset();
+    input.SetKey(Key::Return, true);
+    input.NextFrame();  // the frame's input step, then the UI's
+    PressKeyShortcuts(world);
+    input.Reset();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(mixer.playingCount(), 1u) << "a key's click sounds too";
 }
 
 TEST_F(WindowSessionTest, OnScreenControlsShowWithAPlayersVehicleAndDriveIt) {

@@ -193,7 +193,7 @@ TEST(ImageMesh, SpriteCoordinatesAndPreservedAspect) {
     }
 }
 
-// The builtin rounded sprite: 64 x 64 pixels with a border of 16 on every side.
+// The builtin rounded sprite: a 64-unit grid with a border of 16 units on every side.
 TEST(ImageMesh, SlicedImagesKeepTheirCornersAtTheBordersSize) {
     dovo::World world;
     auto* image = world.CreateObject("Panel").AddComponent<Image>();
@@ -209,7 +209,8 @@ TEST(ImageMesh, SlicedImagesKeepTheirCornersAtTheBordersSize) {
     const Case cases[] = {
         {"a wide panel", kRect, 1, {16, 16}, 9},
         {"larger corners at half the pixels per unit", kRect, 0.5f, {32, 32}, 9},
-        {"too small for the border: only the corners, shrunk", {{0, 0}, {20, 10}}, 1, {10, 5}, 4},
+        // Shrunk alike on both axes: round ends, not oval corners.
+        {"too small for the border: a pill", {{0, 0}, {20, 10}}, 1, {5, 5}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,7 +219,7 @@ TEST(ImageMesh, SlicedImagesKeepTheirCornersAtTheBordersSize) {
         dovo::BuildImageMesh(*image, c.rect, mesh);
         EXPECT_EQ(mesh.size(), c.pieces * 6);
         EXPECT_NEAR(dovo::MeshArea(mesh), c.rect.width() * c.rect.height(), 1e-2f);
-        // The first piece is the bottom-left corner: the border's 16 pixels of the sprite.
+        // The first piece is the bottom-left corner: the border, a quarter of the sprite.
         const Bounds corner = BoundsOf({mesh.begin(), mesh.begin() + 6});
         EXPECT_EQ(corner.lo, c.rect.min);
         EXPECT_NEAR(corner.hi.x - corner.lo.x, c.corner.x, 1e-4f);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -14,8 +16,10 @@ namespace {
 
 using dovo::Texture;
 
+// Alpha at a point of the shapes' 64-unit grid (the round ones are painted finer).
 std::uint8_t Alpha(const dovo::Sprite& s, int x, int row) {
-    return static_cast<std::uint8_t>(s.texture()->PixelAt(x, row) & 0xFF);
+    const int perUnit = std::max(s.texture()->width() / 64, 1);
+    return static_cast<std::uint8_t>(s.texture()->PixelAt(x * perUnit, row * perUnit) & 0xFF);
 }
 
 TEST(BuiltinSprites, EveryShapeIsWhiteWithItsOwnCoverage) {
@@ -32,6 +36,12 @@ TEST(BuiltinSprites, EveryShapeIsWhiteWithItsOwnCoverage) {
         EXPECT_EQ(s->texture()->PixelAt(s->texture()->width() / 2, 0) >> 8, 0xFFFFFFu) << name;
     }
     EXPECT_EQ(dovo::BuiltinSprite("nope"), nullptr);
+    // The round shapes are painted finer than their grid, their corners still 16 units.
+    for (const char* name : {"rounded", "rounded-frame"}) {
+        const dovo::Sprite& s = *dovo::BuiltinSprite(name);
+        EXPECT_GE(s.texture()->width(), 256) << name;
+        EXPECT_FLOAT_EQ(s.border().left / s.pixelsPerUnit(), 16) << name;
+    }
 
     struct Probe {
         const char* sprite;

@@ -86,7 +86,7 @@ TEST_F(UiDrawTest, ImagesBecomeWindowPixelTrianglesWithFillsTintsAndSprites) {
     EXPECT_NEAR(Area(list, b), 400 * 200 * 0.25f, 1);
     EXPECT_EQ(b.color, button->pressedColor);
     EXPECT_EQ(b.texture.id, bar->sprite->texture()->id());
-    EXPECT_EQ(b.texture.width, 64);
+    EXPECT_EQ(b.texture.width, bar->sprite->texture()->width());
     ASSERT_NE(b.texture.rgba, nullptr);
 }
 

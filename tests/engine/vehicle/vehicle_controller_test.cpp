@@ -250,6 +250,58 @@ TEST_F(Driving, PlayerControlledVehicleFollowsThePlayersControls) {
     EXPECT_EQ(vehicle->inputs().throttle, 1);
 }
 
+// The keyboard's all-or-nothing steer comes in over a few steps, more slowly at speed, and goes
+// back to the centre faster than it came; the gamepad's stick steers as it stands.
+TEST_F(Driving, KeyboardSteeringEasesInByTheSpeedAndCentresFaster) {
+    dovo::VehicleInput& player = dovo::VehicleInput::Get();
+    // Fixed steps until the applied steer reaches `target` (at most 2 s).
+    auto stepsTo = [&](float target) {
+        int n = 0;
+        while (n < 100 && vehicle->inputs().steer != target) {
+            world.Step(0.02);
+            ++n;
+        }
+        return n;
+    };
+    struct Ease {
+        int in = 0, out = 0;
+        float halfway = 0;  // the steer after 0.1 s of the key
+    };
+    auto ease = [&](float kmh) {
+        Spawn();
+        vehicle->playerControlled = true;
+        player.SetKey(dovo::DriveKey::Accelerate, kmh > 0);
+        for (int i = 0; i < 1000 && vehicle->speedKmh() < kmh; ++i) world.Step(0.02);
+        Ease e;
+        player.SetKey(dovo::DriveKey::Right, true);
+        for (int i = 0; i < 5; ++i) world.Step(0.02);
+        e.halfway = vehicle->inputs().steer;
+        e.in = 5 + stepsTo(1);
+        player.SetKey(dovo::DriveKey::Right, false);
+        e.out = stepsTo(0);
+        player.ReleaseAll();
+        return e;
+    };
+    const Ease still = ease(0), fast = ease(60);
+    EXPECT_GT(still.halfway, 0.2f);  // never full lock at once
+    EXPECT_LT(still.halfway, 1);
+    EXPECT_LT(fast.halfway, still.halfway);
+    EXPECT_LE(still.in, 15);  // a crawl turns in quickly...
+    EXPECT_GT(fast.in, still.in + 4);  // ...the same truck at speed slowly
+    EXPECT_LT(still.out, still.in);
+    EXPECT_LT(fast.out, fast.in);
+    EXPECT_LE(fast.out, 25);
+
+    dovo::GamepadState pad;
+    pad.steer = 1;
+    player.SetGamepad(pad);
+    world.Step(0.02);
+    EXPECT_EQ(vehicle->inputs().steer, 1);  // the stick is the player's own easing
+    player.SetScripted(0, -0.5f, 0);
+    world.Step(0.02);
+    EXPECT_EQ(vehicle->inputs().steer, -0.5f);
+}
+
 // The same drive in two fresh worlds ends in exactly the same place: scripted play relies on it.
 TEST(DrivingDeterminism, TheSameDriveEndsExactlyTheSame) {
     dovo::Log::Get().SetEcho(false);

@@ -6,7 +6,7 @@ right). The road surface is at y = 0; pavements are 0.15 m high. The depot is bl
 the park block (2, 3) and the market square block (3, 2).
 """
 
-from ..core import child_box, obj, solid
+from ..core import box_collider, child_box, obj, solid
 
 
 ROAD_LINES = [-180 + 60 * k for k in range(7)]
@@ -57,29 +57,41 @@ def building(name, x, z, w, d, h, rng, base_y=CURB):
                  tiling=tiling, collider=True, children=kids)
 
 
-def tree(name, x, z, rng, y=CURB, scale=1.0):
+# Street furniture and trees are solid: a vehicle stops against them (its body meets them;
+# the wheels alone would climb anything under the body), and the chase camera pulls in
+# in front of them.
+
+def tree(name, x, z, rng, y=CURB, scale=1.0, reachable=True):
+    """A tree; one out of the vehicles' reach (beyond the hedge) needs no colliders."""
     trunk = [0.35 * scale, 1.2 * scale, 0.35 * scale]
     crown = 3.0 * scale * rng.uniform(0.85, 1.2)
-    return solid(name, "Cylinder", [x, y + trunk[1], z], trunk, TRUNK, children=[
-        child_box("Crown", trunk, [0, trunk[1] + crown * 0.35, 0], [crown, crown * 0.9, crown],
-                  rng.choice(LEAVES), kind="Sphere")])
+    return solid(name, "Cylinder", [x, y + trunk[1], z], trunk, TRUNK, collider=reachable,
+                 children=[child_box("Crown", trunk, [0, trunk[1] + crown * 0.35, 0],
+                                     [crown, crown * 0.9, crown], rng.choice(LEAVES),
+                                     kind="Sphere", collider=reachable)])
 
 
 def lamp(name, x, z):
     pole = [0.2, 3.0, 0.2]
-    return solid(name, "Cylinder", [x, CURB + 3.0, z], pole, METAL, children=[
+    return solid(name, "Cylinder", [x, CURB + 3.0, z], pole, METAL, collider=True, children=[
         child_box("Lamp", pole, [0, 3.1, 0], [0.7, 0.3, 0.7], LAMP_GLOW, unlit=True)])
 
 
 def bench(name, x, z, heading):
     seat = [1.8, 0.12, 0.55]
-    return solid(name, "Box", [x, CURB + 0.45, z], seat, "#A86B3C", rot=[0, heading, 0], children=[
-        child_box("Backrest", seat, [0, 0.3, -0.25], [1.8, 0.45, 0.08], "#A86B3C"),
-        child_box("Legs", seat, [0, -0.25, 0], [1.5, 0.4, 0.4], METAL)])
+    y, top = CURB + 0.45, 0.3 + 0.45 / 2  # the seat's height; the backrest's top above it
+    # One box from the pavement to the backrest's top: the seat alone is low enough for a
+    # truck's body to pass over, and its wheels would climb it.
+    whole = box_collider(size=[1, (y - CURB + top) / seat[1], 1],
+                         center=[0, (top - (y - CURB)) / 2 / seat[1], 0])
+    return solid(name, "Box", [x, y, z], seat, "#A86B3C", rot=[0, heading, 0], collider=whole,
+                 children=[
+                     child_box("Backrest", seat, [0, 0.3, -0.25], [1.8, 0.45, 0.08], "#A86B3C"),
+                     child_box("Legs", seat, [0, -0.25, 0], [1.5, 0.4, 0.4], METAL)])
 
 
 def bin_(name, x, z, color="#2E7D4F"):
-    return solid(name, "Cylinder", [x, CURB + 0.5, z], [0.6, 0.5, 0.6], color)
+    return solid(name, "Cylinder", [x, CURB + 0.5, z], [0.6, 0.5, 0.6], color, collider=True)
 
 
 def block_lots(rng):
@@ -222,7 +234,8 @@ def depot_block(i, j):
               texture="stripes", tiling=[4, 4]),
         solid("DropoffArrow", "Box", [-8, 0.045, 4], [4, 0.01, 6], "#FFFFFF", texture="arrow",
               unlit=True, rot=[0, 180, 0]),
-        solid("SignPost", "Cylinder", [-20, 2, 2], [0.2, 2, 0.2], METAL, rot=[0, 270, 0], children=[
+        solid("SignPost", "Cylinder", [-20, 2, 2], [0.2, 2, 0.2], METAL, rot=[0, 270, 0],
+              collider=True, children=[
             child_box("Board", [0.2, 2, 0.2], [0, 2.3, 0], [4, 1.6, 0.15], "#2E9E5B"),
             child_box("Arrow", [0.2, 2, 0.2], [0, 2.3, 0.09], [1.4, 1.2, 0.02], "#FFFFFF",
                       texture="arrow", unlit=True)]),
@@ -279,7 +292,8 @@ def outskirts(rng):
         if max(abs(x), abs(z)) < hedge + 8:
             continue
         n += 1
-        kids.append(tree(f"MeadowTree{n}", x, z, rng, y=0, scale=rng.uniform(1.0, 1.6)))
+        kids.append(tree(f"MeadowTree{n}", x, z, rng, y=0, scale=rng.uniform(1.0, 1.6),
+                         reachable=False))
     for n, (x, z, s) in enumerate([(-330, 250, 120), (60, 380, 160), (360, 120, 140),
                                    (330, -300, 130), (-60, -390, 170), (-380, -120, 150)], 1):
         kids.append(solid(f"Hill{n}", "Sphere", [x, -s * 0.28, z], [s, s * 0.7, s * 0.9],

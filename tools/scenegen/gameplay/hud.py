@@ -49,8 +49,9 @@ def play_panel():
                  22, [1, 1, 1, 0.75], "MiddleRight")], active=False)
     round_btn = dict(sprite="circle", size=30)
     return ui.element("PlayPanel", ui.fill(), children=[
-        ui.button("PauseButton", "II", ui.rect((0, 1), pos=(22, -18), size=(68, 68)), theme.SLATE,
-                  call("LevelPause"), sprite="circle", size=30),
+        ui.keys(ui.button("PauseButton", "II", ui.rect((0, 1), pos=(22, -18), size=(68, 68)),
+                          theme.SLATE, call("LevelPause"), sprite="circle", size=30),
+                "Pause", "Back"),
         time_bar, status_bar, weight_bar,
         ui.button("ChangeCameraButton", "CAM", ui.rect((0, 1), pos=(104, -18), size=(68, 68)),
                   theme.BLUE, [binding(CHASE_CAMERA, "ChaseCamera", "Snap")], sprite="circle",
@@ -75,7 +76,26 @@ def play_panel():
         # The vehicle package draws the driving controls in this area.
         ui.element("ControllerButtons", ui.fill()),
         next_point_arrow(),
+        sequence_progress(),
     ], active=False)
+
+
+def sequence_progress():
+    """Where the pickup and drop buttons stand, a ring that fills while the sequence the
+    button started runs, with the seconds it has left."""
+    here = "Canvas/PlayPanel/SequenceProgress/Panel"
+    return ui.element("SequenceProgress", ui.fill(), components=[{
+        "type": "SequenceProgress", "panel": Ref(here), "ring": Ref(f"{here}/Fill"),
+        "secondsText": Ref(f"{here}/Seconds")}], children=[
+        ui.element("Panel", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-40, 40), size=(160, 160)),
+                   active=False, children=[
+            ui.panel_image("Halo", ui.fill(), [0.11, 0.17, 0.23, 0.72], "circle",
+                           raycast=False),
+            ui.panel_image("Track", ui.fill(10), [1, 1, 1, 0.2], "ring", raycast=False),
+            ui.element("Fill", ui.fill(10), [ui.image(
+                theme.GOLD, "ring", raycast=False, imageType="Filled", fillMethod="Radial360",
+                fillOrigin=2, fillAmount=0)]),
+            ui.label("Seconds", "", ui.fill(24), 34, theme.WHITE, bold=True)])])
 
 
 def next_point_arrow():
@@ -83,7 +103,9 @@ def next_point_arrow():
     here = "Canvas/PlayPanel/NextPointArrow/Pointer"
     return ui.element("NextPointArrow", ui.fill(), components=[{
         "type": "NextPointArrow", "pointer": Ref(here), "arrow": Ref(f"{here}/Arrow"),
-        "distanceText": Ref(f"{here}/Distance")}], children=[
+        "distanceText": Ref(f"{here}/Distance"),
+        # Clear of the dashboard along the bottom and the buttons along the top.
+        "edgeMargin": 0.16}], children=[
         ui.element("Pointer", ui.rect(size=(110, 110)), active=False, children=[
             ui.panel_image("Halo", ui.rect(size=(84, 84)), [0.11, 0.17, 0.23, 0.72], "circle",
                            raycast=False),

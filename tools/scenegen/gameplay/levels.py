@@ -4,7 +4,7 @@ every run) and the open world's root."""
 import math
 import random
 
-from .. import roster
+from .. import roster, theme, ui
 from ..core import GenError, Ref, binding, box_collider, child_box, obj, r3, solid
 from .common import HUD, MANAGER, MANAGER_TYPE, SKY, look_from
 from .city import (BLOCK, BLOCK_CENTRES, CURB, DEPOT_BLOCK, LANE, METAL, PARK_BLOCK, ROAD,
@@ -26,7 +26,8 @@ def gate(name, x, z, heading):
               "duration": 1.2},
              {"from": "Open", "to": "Closed", "when": [{"param": "OpenGate", "value": False}],
               "duration": 1.2}]}], children=[
-        solid("Post", "Box", [-ROAD / 2 - 0.4, 0.6, 0], [0.5, 1.2, 0.5], "#D62828"),
+        solid("Post", "Box", [-ROAD / 2 - 0.4, 0.6, 0], [0.5, 1.2, 0.5], "#D62828",
+              collider=True),
         obj("Arm", pos=[-ROAD / 2 - 0.4, 1.05, 0], children=[
             solid("Boom", "Box", [ROAD / 2 + 0.2, 0, 0], [ROAD - 0.2, 0.14, 0.14], "#FFFFFF",
                   texture="stripes", tiling=[6, 1])])])
@@ -54,7 +55,22 @@ def cutscene(name, path, duration, shots, on_end, extra=(), moves=()):
     if moves:
         comp["moves"] = [{"target": Ref(target), "from": r3(a), "to": r3(b)}
                          for target, a, b in moves]
-    return obj(name, active=False, components=[comp], children=[cam] + list(extra))
+    return obj(name, active=False, components=[comp],
+               children=[cam, skip_overlay(path)] + list(extra))
+
+
+def skip_overlay(path):
+    """While the cutscene at `path` plays: a tap anywhere or any key jumps to its end, which
+    runs its end binding as if it had played out. A canvas of its own, over the game's."""
+    hint = ui.panel_image("Hint", ui.rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(360, 48)),
+                          theme.CHIP, raycast=False, children=[
+                              ui.label("Text", "Tap or press any key to skip", ui.fill(6), 22,
+                                       theme.WHITE)])
+    button = ui.keys(ui.element("SkipButton", ui.fill(), [
+        {"type": "Button", "onClick": [binding(path, "Cutscene", "Skip")]}], [hint]),
+        any_key=True)
+    return obj("SkipOverlay", components=[ui.canvas_component(sortingOrder=10)],
+               children=[button])
 
 
 def barrier(name, x, z, heading, length=ROAD):
@@ -124,7 +140,7 @@ def confetti(name, x, y, z):
 
 def tent(name, x, z, color):
     base = [5, 2.4, 5]
-    return solid(name, "Box", [x, CURB + 1.2, z], base, "#FFFFFF", children=[
+    return solid(name, "Box", [x, CURB + 1.2, z], base, "#FFFFFF", collider=True, children=[
         child_box("Top", base, [0, 1.6, 0], [5.6, 1.2, 5.6], color, texture="stripes",
                   tiling=[2, 1])])
 
@@ -324,20 +340,38 @@ LEVEL_KEEP_CLEAR = {
 }
 MIN_POINT_SPACING = 55.0
 DROPOFF_LEVEL_POINTS = 2
+# A new player's first levels show their first point from the start: it waits in the start's
+# lane one block ahead, the nearest of the level's points, its beacon straight in front of the
+# chase camera when the level opens.
+FIRST_POINT_AHEAD = {1: 60, 2: 60, 3: 60}
+
+
+def spot_ahead(start, metres):
+    x, z, heading = start
+    a = math.radians(heading)
+    return (round(x + metres * math.sin(a), 3), round(z + metres * math.cos(a), 3), heading)
 
 
 def level_spots(n, cfg):
     """Where level n's pickup points go: lane spots drawn at random (the same every run) that
-    keep clear of the level's obstacles, its start and of each other."""
+    keep clear of the level's obstacles, its start and of each other; on the first levels the
+    first one is ahead of the start."""
     count = DROPOFF_LEVEL_POINTS if cfg.get("dropoff") else cfg["pick"]
     sx, sz, _ = cfg["start"]
     keep = LEVEL_KEEP_CLEAR.get(n, []) + [(x, z, 20) for _nm, x, z, _h in LEVEL_GATES.get(n, [])]
-    keep.append((sx, sz, 25))
+    chosen = []
+    if n in FIRST_POINT_AHEAD:
+        ahead = spot_ahead(cfg["start"], FIRST_POINT_AHEAD[n])
+        if ahead not in lane_spots():
+            raise GenError(f"Level{n}: {ahead} ahead of the start is not a lane spot")
+        chosen.append(ahead)
+        keep.append((sx, sz, FIRST_POINT_AHEAD[n] + 5))  # none of the others nearer
+    else:
+        keep.append((sx, sz, 25))
     candidates = [s for s in lane_spots()
                   if all(math.hypot(s[0] - x, s[1] - z) > r for x, z, r in keep)]
     rng = random.Random(7000 + n)
     rng.shuffle(candidates)
-    chosen = []
     for s in candidates:
         if all(math.hypot(s[0] - c[0], s[1] - c[1]) >= MIN_POINT_SPACING for c in chosen):
             chosen.append(s)

@@ -11,27 +11,48 @@ def description_panel():
         ui.label("DescriptionText", "", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -108),
                                                 size=(660, 190)), 30, theme.INK, "UpperCenter",
                  lineSpacing=1.15),
-        ui.button("OkButton", "OK, LET'S GO!", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30),
-                                                     size=(280, 72)), theme.GREEN, call("OK"),
-                  active=False)])
+        ui.keys(ui.button("OkButton", "OK, LET'S GO!", ui.rect((0.5, 0), pivot=(0.5, 0),
+                                                             pos=(0, 30), size=(280, 72)),
+                          theme.GREEN, call("OK"), active=False), "Confirm")])
 
 
 def row_buttons(buttons, y=30, width=170, gap=20):
-    """Buttons side by side along the bottom of a card, centred."""
+    """Buttons side by side along the bottom of a card, centred; each is (name, caption,
+    colour, method) and then, optionally, the input actions that press it."""
     total = len(buttons) * width + (len(buttons) - 1) * gap
     out = []
-    for k, (name, caption, color, method) in enumerate(buttons):
+    for k, (name, caption, color, method, *actions) in enumerate(buttons):
         x = -total / 2 + width / 2 + k * (width + gap)
-        out.append(ui.button(name, caption, ui.rect((0.5, 0), pivot=(0.5, 0), pos=(x, y),
-                                                    size=(width, 68)), color, call(method)))
+        b = ui.button(name, caption, ui.rect((0.5, 0), pivot=(0.5, 0), pos=(x, y),
+                                             size=(width, 68)), color, call(method))
+        out.append(ui.keys(b, *actions) if actions else b)
     return out
 
 
+# What the keys do, as the pause panel lists them: rows of two.
+KEY_LIST = [("Drive: arrows or WASD", "Brake: Space"),
+            ("Pause, resume: P or Esc", "OK, Done, Next: Enter"),
+            ("Skip a cutscene: any key", "Full screen: F11")]
+
+
+def key_list(y, width=580, row_height=30):
+    """The key list as a small table, its top row `y` units above the card's bottom."""
+    rows = []
+    for k, pair in enumerate(KEY_LIST):
+        for c, entry in enumerate(pair):
+            rows.append(ui.label(f"Key{k}{c}", entry,
+                                 ui.rect((0.5, 0), pivot=(0.5, 0),
+                                         pos=((c - 0.5) * width / 2, y - k * row_height),
+                                         size=(width / 2, row_height)), 19, theme.SLATE))
+    return ui.element("KeysList", ui.fill(), children=rows)
+
+
 def pause_panel():
-    return ui.modal("LevelPausePanel", "PAUSED", (560, 380), [
-        ui.button("ResumeButton", "RESUME", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -124),
-                                                   size=(360, 80)), theme.GREEN,
-                  call("ResumeGame"), size=32),
+    return ui.modal("LevelPausePanel", "PAUSED", (620, 440), [
+        ui.keys(ui.button("ResumeButton", "RESUME", ui.rect((0.5, 1), pivot=(0.5, 1),
+                                                           pos=(0, -116), size=(360, 80)),
+                          theme.GREEN, call("ResumeGame"), size=32), "Back", "Pause"),
+        key_list(178),
     ] + row_buttons([("HomeButton", "HOME", theme.SLATE, "Home"),
                      ("RetryButton", "RETRY", theme.BLUE, "RetryLevel")]), header=theme.SLATE)
 
@@ -41,8 +62,9 @@ def garbage_panel():
         ui.label("GarbageCollectionText", "", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -112),
                                                       size=(600, 160)), 30, theme.INK,
                  "MiddleCenter"),
-        ui.button("DoneButton", "DONE", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30),
-                                               size=(240, 72)), theme.GREEN, call("Done"))])
+        ui.keys(ui.button("DoneButton", "DONE", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30),
+                                                       size=(240, 72)), theme.GREEN, call("Done")),
+                "Confirm")])
 
 
 def complete_panel():
@@ -58,15 +80,17 @@ def complete_panel():
                               ui.label(text_name, "0", ui.rect((1, 0.5), pivot=(1, 0.5),
                                                                size=(160, 56)), 36, color,
                                        "MiddleRight", bold=True)])
-    return ui.modal("LevelCompletePanel", "LEVEL COMPLETE!", (700, 500), [
-        coin_row("RewardRow", "Level reward", "CoinsText", -110, "#C98A00"),
-        coin_row("BalanceRow", "Your coins", "TotalCoinsText", -172, theme.INK),
+    # No taller than 420: banner 1, shown with the panel, takes the bottom 180 units of the
+    # screen, and the row of buttons must stay clear of it.
+    return ui.modal("LevelCompletePanel", "LEVEL COMPLETE!", (700, 420), [
+        coin_row("RewardRow", "Level reward", "CoinsText", -96, "#C98A00"),
+        coin_row("BalanceRow", "Your coins", "TotalCoinsText", -150, theme.INK),
         ui.button("DoubleCoinsButton", "DOUBLE YOUR COINS  \u25B6 AD",
-                  ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 120), size=(420, 70)), theme.ORANGE,
+                  ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 112), size=(480, 70)), theme.ORANGE,
                   call("ShowAdForCoins")),
     ] + row_buttons([("HomeButton", "HOME", theme.SLATE, "Home"),
                      ("RetryButton", "RETRY", theme.BLUE, "RetryLevel"),
-                     ("NextButton", "NEXT", theme.GREEN, "NextLevel")]))
+                     ("NextButton", "NEXT", theme.GREEN, "NextLevel", "Confirm")]))
 
 
 def fail_panel():
@@ -141,11 +165,11 @@ def change_control_panel():
     gap = 170
     buttons = [scheme_button(name, scheme, caption, (k - 1.5) * gap)
                for k, (name, scheme, caption) in enumerate(SCHEMES)]
-    close = ui.button("CloseButton", "X", ui.rect((1, 1), pivot=(1, 1), pos=(-14, -14),
-                                                 size=(56, 56)), theme.RED,
-                      # Closing also lets the game run again: the chooser stopped it.
-                      [binding(CHOOSER, "ChangeControl", "OnCrossClick")] + call("ResumeGame"),
-                      sprite="circle", size=26)
+    close = ui.keys(ui.button("CloseButton", "X", ui.rect((1, 1), pivot=(1, 1), pos=(-14, -14),
+                                                         size=(56, 56)), theme.RED,
+                              # Closing also lets the game run again: the chooser stopped it.
+                              [binding(CHOOSER, "ChangeControl", "OnCrossClick")] +
+                              call("ResumeGame"), sprite="circle", size=26), "Back")
     panel = ui.modal("ChangeControlPanel", "CONTROLS", (760, 300), buttons + [close],
                      header=theme.BLUE, active=True)
     panel["components"].append({"type": "ChangeControl", **{

@@ -18,8 +18,7 @@ PRESSED = list(th.BUTTON_PRESSED)
 
 
 def frame(color=th.WHITE):
-    return ui.element("Frame", ui.fill(-FRAME), [ui.image(color, "rounded-frame", raycast=False,
-                                                          imageType="Sliced")])
+    return ui.element("Frame", ui.fill(-FRAME), [ui.image(color, "rounded-frame", raycast=False)])
 
 
 def banner(name, r, kind, path):

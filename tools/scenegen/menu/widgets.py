@@ -1,6 +1,6 @@
-"""The main menu's own UI pieces, drawn in the shared look of `theme`: rounded images that keep
-their corners at any size, cards on a dimmed backdrop, coin chips, round icon buttons, the bars
-of the specifications panels and the badges of the level grid."""
+"""The main menu's own UI pieces, drawn in the shared look of `theme`: rounded boxes, cards on a
+dimmed backdrop, coin chips, round icon buttons, the bars of the specifications panels and the
+badges of the level grid."""
 
 from .. import theme as th
 from .. import ui
@@ -18,25 +18,15 @@ def call(method, arg=None, target=MANAGER, component=MANAGER_TYPE):
     return [binding(target, component, method, arg)]
 
 
-def rounded(color, raycast=True, sprite="rounded"):
-    """A rounded image sliced so that its corners stay round however it is stretched."""
-    c = ui.image(color, sprite, raycast)
-    if sprite == "rounded":
-        c["imageType"] = "Sliced"
-    return c
-
-
 def box(name, r, color, children=(), active=True, raycast=False, sprite="rounded"):
-    return ui.element(name, r, [rounded(color, raycast, sprite)], children, active)
+    return ui.element(name, r, [ui.image(color, sprite, raycast)], children, active)
 
 
 def button(name, caption, r, color, on_click, size=th.BODY_SIZE, text_color=th.WHITE,
            active=True, children=(), sprite="rounded", extra=()):
-    """A button in the theme's style with sliced corners; `extra` adds components (effects)."""
+    """A button in the theme's style; `extra` adds components (effects)."""
     b = ui.button(name, caption, r, color, on_click, size=size, sprite=sprite,
                   text_color=text_color, active=active, children=children)
-    if sprite == "rounded":
-        b["components"][1]["imageType"] = "Sliced"
     b["components"] += list(extra)
     return b
 

@@ -185,9 +185,24 @@ void SdlBackend::ReadDevices() {
         {dovo::Key::Space, SDL_SCANCODE_SPACE},   {dovo::Key::Escape, SDL_SCANCODE_ESCAPE},
         {dovo::Key::Return, SDL_SCANCODE_RETURN}, {dovo::Key::P, SDL_SCANCODE_P},
     };
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    int keyCount = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&keyCount);
     Input& input = Input::Get();
     for (const auto& [key, scancode] : kKeys) input.SetKey(key, keys[scancode] != 0);
+    // Every other key counts as one, for "press any key"; not the modifiers (held for
+    // shortcuts, Alt-Tab) or F11, the window's own key.
+    const auto mine = [](int scancode) {
+        for (const auto& entry : kKeys)
+            if (entry.second == scancode) return true;
+        return scancode == SDL_SCANCODE_F11 ||
+               (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
+               scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
+               scancode == SDL_SCANCODE_SCROLLLOCK;
+    };
+    bool other = false;
+    for (int scancode = 0; scancode < keyCount && !other; ++scancode)
+        other = keys[scancode] != 0 && !mine(scancode);
+    input.SetKey(dovo::Key::Other, other);
     // Raw: the bindings apply the dead zones.
     SDL_GameController* pad = pads_.empty() ? nullptr : pads_.front();
     input.SetPadAxis(PadAxis::LeftX, pad ? Axis(pad, SDL_CONTROLLER_AXIS_LEFTX) : 0);
