@@ -609,7 +609,8 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             bool changed = !(col.shape() == rec.shape) || col.center != rec.center;
-            if (!changed && rec.transform->version() != rec.scaleVersion) {
+            // A static collider's or trigger's scale is checked when its transform moves.
+            if (!changed && rec.body && rec.transform->version() != rec.scaleVersion) {
                 changed = Abs(rec.transform->lossyScale()) != rec.scale;
                 rec.scaleVersion = rec.transform->version();
             }
@@ -649,15 +650,25 @@ struct PhysicsWorld::Impl {
     // New colliders, the bodies (a few), and the static colliders and triggers whose objects
     // moved: the world lists the transforms that moved since the last sync.
     void SyncMoves() {
+        world.TakeMoved(moved);
+        // A moved object may have been scaled: a new shape, built when it is resolved again.
+        ForMovedStandalone([this](ColliderRecord& rec) {
+            if (Abs(rec.transform->lossyScale()) != rec.scale) Unresolve(rec);
+        });
         // Resolving can queue more (a rebuilt body re-resolves nothing, but stay safe).
         for (std::size_t i = 0; i < unresolved.size(); ++i) Resolve(*unresolved[i]);
         unresolved.clear();
         for (auto& b : bodies) SyncBody(*b);
-        world.TakeMoved(moved);
+        ForMovedStandalone([this](ColliderRecord& rec) { SyncStandalone(rec); });
+    }
+
+    template <class Fn>
+    void ForMovedStandalone(Fn fn) {
         for (Transform* t : moved)
             for (const auto& c : t->gameObject().components())
-                if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->record_)
-                    SyncStandalone(*collider->record_);
+                if (auto* collider = dynamic_cast<Collider*>(c.get());
+                    collider && collider->record_ && collider->record_->object)
+                    fn(*collider->record_);
     }
 
     void WriteBack() {
