@@ -39,10 +39,18 @@ test: bootstrap
 	@cmake --build $(BUILD)/rtest -j $(JOBS) --target dovo_tests
 	@cd $(BUILD)/rtest && ctest --output-on-failure -j $(JOBS) -R AutopilotRealScene
 
+# Software GL (Mesa llvmpipe) rasterizes on LP_NUM_THREADS threads; the window benchmarks run
+# with a fixed count so that figures compare across machines of different sizes.
+BENCH_GL_THREADS ?= 8
 bench: bootstrap
 	@cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DDOVO_TESTS=OFF -DDOVO_BENCH=ON >/dev/null
 	@cmake --build $(BUILD)/bench -j $(JOBS)
-	@scripts/with-display $(BUILD)/bench/bench/dovo_bench $(BENCH_ARGS)
+	@LP_NUM_THREADS=$(BENCH_GL_THREADS) scripts/with-display $(BUILD)/bench/bench/dovo_bench $(BENCH_ARGS)
+	@# The window frame again with two of software GL's rasterizer threads: a small machine.
+	@LP_NUM_THREADS=2 scripts/with-display $(BUILD)/bench/bench/dovo_bench \
+	  --benchmark_filter='BM_Frame/' $(BENCH_ARGS)
+	@# Start-up to the first frame and peak memory of the executable itself, in its window.
+	@python3 bench/window/start_and_memory.py $(BUILD)/bench/dovovozuzu
 
 # Each libFuzzer target runs FUZZ_SECONDS (default 120) from its seed corpus; a crash input is
 # written to tests/fuzz/crashes/NAME/, which make test replays once it is committed. Then the

@@ -14,10 +14,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/sdl/sdl_window.h"
-#include "engine/platform/window_options.h"
 #include "engine/render/gl.h"
-#include "engine/render/renderer.h"
+#include "window/bench_window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw.h"
@@ -50,15 +48,10 @@ void BM_MenuFrame(benchmark::State& state) {
     {
         App app(options);
         std::string error;
-        WindowOptions windowOptions;
-        windowOptions.vsync = false;
-        std::unique_ptr<SdlWindow> window = SdlWindow::Open(windowOptions, error);
-        std::unique_ptr<Renderer> renderer;
-        if (window) renderer = Renderer::Create(std::string(DOVO_SOURCE_DIR) + "/assets", error);
-        if (!renderer) {
-            state.SkipWithError(("no window: " + error + " (use scripts/with-display)").c_str());
-            return;
-        }
+        bench::BenchWindow screen;
+        if (!screen.Open(state)) return;
+        SdlWindow* window = screen.window.get();
+        Renderer* renderer = screen.renderer.get();
         if (app.Start(error) != 0) {
             state.SkipWithError(error.c_str());
             return;

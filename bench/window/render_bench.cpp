@@ -1,99 +1,86 @@
-// Frames per second of the whole picture (3D scene at the quality level's resolution and
-// shadows, the HUD canvas and the driving controls on top, buffer swap) at 1280x720 on whatever GL
-// the machine has; on a machine without a screen, run under scripts/with-display (software GL: Mesa
-// llvmpipe).
+// Frames per second of the gameplay scene of assets/ as the window draws it, loaded as the game
+// loads it, at 1280x720 on whatever GL the machine has (software GL under scripts/with-display:
+// Mesa llvmpipe, whose rasterizer threads LP_NUM_THREADS sets; `make bench` runs these
+// benchmarks once with a fixed count and once with 2). One iteration is one whole frame: the
+// game's step, the window session's picture (canvases, on-screen controls, banners), the 3D
+// scene at the quality level's resolution, shadows and draw distance, the swap and a glFinish.
+// mode 1: a level (level 2, its job accepted, the truck at its start); mode 2: the open world.
+// With DOVO_BENCH_SHOTS=DIR set, each case writes its last picture to DIR/frame-mMODE-qLEVEL.png,
+// to compare the pictures of the renderer before and after a change.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/core/log.h"
-#include "engine/vehicle/drive_controls_view.h"
-#include "engine/platform/sdl/sdl_window.h"
-#include "engine/platform/window_options.h"
+#include "engine/app/application.h"
+#include "engine/audio/mixer.h"
+#include "engine/platform/png_file.h"
+#include "engine/platform/window_session.h"
 #include "engine/render/gl.h"
-#include "engine/render/renderer.h"
-#include "engine/scene/project.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/ui_draw.h"
-#include "stand_in_city.h"
+#include "gameplay_stage.h"
+#include "window/bench_window.h"
 
 namespace dovo {
 namespace {
 
-struct Stage {
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<Renderer> renderer;
-    World world;
-    UiDrawList hud;
-    int meshes = 0;
-    std::vector<QualityProfile> quality;  // the shipped project's levels
-    std::string error;
-};
-
-Stage& TheStage() {
-    static Stage* stage = [] {
-        static Stage s;
-        Log::Get().SetEcho(false);
-        WindowOptions options;
-        options.vsync = false;
-        s.window = SdlWindow::Open(options, s.error);
-        if (s.window)
-            s.renderer = Renderer::Create(std::string(DOVO_SOURCE_DIR) + "/assets", s.error);
-        Project project;
-        if (s.renderer &&
-            !LoadProject(std::string(DOVO_SOURCE_DIR) + "/assets/project.json", project, s.error))
-            s.renderer.reset();
-        for (const QualityLevel& level : project.qualityLevels) s.quality.push_back(level.profile);
-        s.meshes = bench::BuildStandInCity(s.world);
-        bench::BuildStandInHud(s.world);
-        return &s;
-    }();
-    return *stage;
-}
-
 void BM_Frame(benchmark::State& state) {
-    Stage& stage = TheStage();
-    if (!stage.renderer) {
-        state.SkipWithError(("no window: " + stage.error + " (use scripts/with-display)").c_str());
+    const int mode = static_cast<int>(state.range(0));
+    const int level = static_cast<int>(state.range(1));
+    bench::GameplayStage stage(mode);
+    bench::BenchWindow screen;
+    if (!screen.Open(state)) return;
+    SdlWindow* window = screen.window.get();
+    Renderer* renderer = screen.renderer.get();
+    if (!stage.error().empty()) {
+        state.SkipWithError(stage.error().c_str());
         return;
     }
-    const auto level = static_cast<std::size_t>(state.range(0));
-    if (level >= stage.quality.size()) {
+    if (level >= Application::Get().qualityLevelCount()) {
         state.SkipWithError("the project has no such quality level");
         return;
     }
-    const QualityProfile& quality = stage.quality[level];
+    Application::Get().SetQualityLevel(level);
+    const QualityProfile quality = Application::Get().qualityProfile();
+
+    World& world = stage.world();
+    Mixer mixer;
+    WindowSession session(world, mixer);
     int width = 0, height = 0;
-    stage.window->DrawableSize(width, height);
-    Canvas::SetScreenSize(stage.world, static_cast<float>(width), static_cast<float>(height));
-    const OnScreenControls controls;  // the arrows scheme
-    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    window->DrawableSize(width, height);
+    session.SetScreenSize(width, height);
     auto frame = [&] {
-        // What the window session builds every frame: the canvas, then the driving controls.
-        stage.hud.Clear();
-        DrawCanvases(stage.world, stage.hud);
-        DrawDriveControls(controls, screen, stage.hud);
-        stage.renderer->Render(stage.world, &stage.hud, width, height, quality);
-    };
-    for (int i = 0; i < 3; ++i) frame();
-    for (auto _ : state) {
-        frame();
-        stage.window->Swap();
+        stage.Frame();
+        session.Present();
+        renderer->Render(world, &session.ui(), width, height, quality);
+        window->Swap();
         glFinish();
+    };
+    for (int i = 0; i < 60; ++i) frame();  // the truck settles on its wheels, the camera behind
+    for (auto _ : state) frame();
+    if (const char* shots = std::getenv("DOVO_BENCH_SHOTS")) {
+        const std::string path = std::string(shots) + "/frame-m" + std::to_string(mode) + "-q" +
+                                 std::to_string(level) + ".png";
+        const std::string written =
+            WritePng(path, width, height, renderer->ReadPixels(width, height).data());
+        if (!written.empty()) state.SkipWithError(written.c_str());
     }
-    const auto& stats = stage.renderer->stats();
+    const auto& stats = renderer->stats();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["meshes"] = stage.meshes;
     state.counters["drawn"] = stats.meshesDrawn;
     state.counters["calls"] = stats.drawCalls;
+    state.counters["casters"] = stats.shadowCasters;
+    const char* threads = std::getenv("LP_NUM_THREADS");
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " 3D " +
-                   std::to_string(stats.sceneWidth) + "x" + std::to_string(stats.sceneHeight));
+                   std::to_string(stats.sceneWidth) + "x" + std::to_string(stats.sceneHeight) +
+                   " LP_NUM_THREADS=" + (threads ? threads : "default"));
 }
-BENCHMARK(BM_Frame)->ArgName("quality")->DenseRange(0, 3)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Frame)
+    ->ArgNames({"mode", "quality"})
+    ->ArgsProduct({{1, 2}, {0, 1, 2, 3}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dovo

@@ -171,6 +171,37 @@ TEST_F(RenderTest, SeeThroughMaterialsBlendOverWhatIsBehind) {
     EXPECT_GT(beside[1], 240);
 }
 
+// An opaque surface whose texture has clear texels shows what is behind through them, even when
+// it is drawn first; the meshes nearer the camera hide the farther ones in any hierarchy order.
+TEST_F(RenderTest, OpaqueCutOutsShowWhatIsBehindAndNearHidesFar) {
+    GameObject& cam = world.CreateObject("Camera");
+    cam.AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    world.CreateObject("Settings").AddComponent<RenderSettings>()->ambientLight = {1, 1, 1, 1};
+    auto& disc =
+        test::AddMesh(world, "Disc", PrimitiveMesh::Box, {0, 0, 5}, {1.25f, 0, 0, 1}, {4, 4, 0.1f});
+    disc.material().texture = "circle";  // a white disc, clear around it
+    test::AddMesh(world, "Back", PrimitiveMesh::Box, {0, 0, 10}, {0, 1.25f, 0, 1}, {40, 40, 0.1f});
+    test::AddMesh(world, "Near", PrimitiveMesh::Box, {3, 0, 4}, {0, 0, 1.25f, 1}, {1, 1, 0.1f});
+    for (int quality : {0, 2}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        const Picture p = Draw(quality);
+        const auto* centre = p.At(width / 2, height / 2);
+        EXPECT_GT(centre[0], 240);  // the disc
+        EXPECT_LT(centre[1], 20);
+        // A corner of the disc's square: the back wall through its clear texels.
+        const double square = 2.0 / 5 / std::tan(glm::radians(30.0)) * (height / 2.0);
+        const auto* corner = p.At(width / 2 + static_cast<int>(square * 0.9),
+                                  height / 2 - static_cast<int>(square * 0.9));
+        EXPECT_LT(corner[0], 20);
+        EXPECT_GT(corner[1], 240);
+        // The near box over the back wall.
+        const int nearX = width / 2 + static_cast<int>(3.0 / 4 / std::tan(glm::radians(30.0)) *
+                                                       (height / 2.0));
+        EXPECT_GT(p.At(nearX, height / 2)[2], 240);
+        EXPECT_LT(p.At(nearX, height / 2)[1], 20);
+    }
+}
+
 TEST_F(RenderTest, ParticlesAreCameraFacingQuadsInFrontOfTheScene) {
     test::BuildBoxScene(world);
     SceneView view;

@@ -1,12 +1,12 @@
 #include "engine/graphics/primitive_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dovo {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
-constexpr int kRoundSegments = 16;
 
 class MeshBuilder {
 public:
@@ -59,10 +59,9 @@ MeshData Plane() {
     return b.Take();
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments) {
     MeshBuilder b;
-    constexpr int rings = 10;
-    constexpr int segments = kRoundSegments;
+    const int rings = std::max(2, segments * 5 / 8);
     for (int r = 0; r <= rings; ++r) {
         const float lat = (static_cast<float>(r) / rings - 0.5f) * (kTau / 2);
         for (int s = 0; s <= segments; ++s) {
@@ -73,7 +72,9 @@ MeshData Sphere() {
                      {static_cast<float>(s) / segments, static_cast<float>(r) / rings});
         }
     }
-    auto at = [](int r, int s) { return static_cast<std::uint16_t>(r * (segments + 1) + s); };
+    auto at = [segments](int r, int s) {
+        return static_cast<std::uint16_t>(r * (segments + 1) + s);
+    };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             const Vec3 outward = b.Position(at(r, s)) + b.Position(at(r + 1, s + 1));
@@ -87,9 +88,8 @@ MeshData Sphere() {
 // `across` span the cross-section. Caps map their texture flat; the side band either wraps
 // the texture around (cylinder) or samples the rim of a disc texture (wheel: the tyre).
 MeshData Cylinder(const Vec3& axis, const Vec3& side, const Vec3& across, float halfLength,
-                  bool sideFromRim) {
+                  bool sideFromRim, int n) {
     MeshBuilder b;
-    const int n = kRoundSegments;
     for (int i = 0; i < n; ++i) {
         const float a0 = static_cast<float>(i) / n * kTau;
         const float a1 = static_cast<float>(i + 1) / n * kTau;
@@ -133,18 +133,19 @@ MeshData Cylinder(const Vec3& axis, const Vec3& side, const Vec3& across, float 
 
 }  // namespace
 
-MeshData BuildPrimitiveMesh(PrimitiveMesh kind) {
+MeshData BuildPrimitiveMesh(PrimitiveMesh kind, int roundSegments) {
+    roundSegments = std::max(roundSegments, 3);
     switch (kind) {
         case PrimitiveMesh::Box:
             return Box();
         case PrimitiveMesh::Sphere:
-            return Sphere();
+            return Sphere(roundSegments);
         case PrimitiveMesh::Plane:
             return Plane();
         case PrimitiveMesh::Cylinder:
-            return Cylinder(kUp, kRight, kForward, 1.0f, false);
+            return Cylinder(kUp, kRight, kForward, 1.0f, false, roundSegments);
         case PrimitiveMesh::Wheel:
-            return Cylinder(kRight, kUp, kForward, 0.5f, true);
+            return Cylinder(kRight, kUp, kForward, 0.5f, true, roundSegments);
     }
     return Box();
 }

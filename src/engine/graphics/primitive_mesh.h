@@ -29,8 +29,13 @@ struct MeshData {
     std::vector<std::uint16_t> indices;  // three per triangle
 };
 
-/// The vertices and triangles of `kind` in object units (see the table above).
-MeshData BuildPrimitiveMesh(PrimitiveMesh kind);
+/// Segments around the round primitives (sphere, cylinder, wheel) as drawn up close.
+inline constexpr int kRoundSegments = 16;
+
+/// The vertices and triangles of `kind` in object units (see the table above); the round ones
+/// with `roundSegments` around (at least 3), for fewer triangles where they are small on
+/// screen. The sphere has five rings from pole to pole for every eight segments.
+MeshData BuildPrimitiveMesh(PrimitiveMesh kind, int roundSegments = kRoundSegments);
 /// Radius of a sphere about the object origin that holds the whole primitive.
 float PrimitiveBoundingRadius(PrimitiveMesh kind);
 

@@ -6,13 +6,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/log.h"
 #include "engine/render/texture_cache.h"
 
 namespace dovo {
 namespace {
 
-// The lit shaders come in four variants (shadows, fog), so software GL never pays for what a
-// frame does not use: it runs both sides of every branch.
+// The lit shaders come in variants (shadows, fog, textured, cut out), so software GL never pays
+// for what a draw does not use: it runs both sides of every branch. Only a cut-out variant
+// discards fragments: a shader that may discard keeps the rasterizer from testing and writing
+// depth before shading, and opaque geometry drawn near to far then costs its hidden pixels too.
+// Without shadows the light is worked out per vertex: exact on flat faces, and on the round
+// meshes' many vertices the same to the eye, for a fraction of the fragments' work. With
+// shadows (the highest level) it is worked out per pixel, where the shadow's edge falls.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,23 +36,45 @@ layout(location = 12) in vec2 aFlags;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+uniform vec3 uEye;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
+#if FOG
+out vec3 vFromEye;
+#endif
+#if TEXTURED
+out vec2 vUv;
+#endif
+#if SHADOWS
+out vec3 vNormal;
 out vec4 vShadowPosition;
 out vec2 vFlags;
+#endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vec3 normal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
-    vWorld = world.xyz;
-    vNormal = normal;
+    bool unlit = aFlags.y > 0.5;
+#if FOG
+    // Linear across a triangle, so the fragments get their exact offset from the eye; unlit
+    // surfaces take no fog.
+    vFromEye = unlit ? vec3(0.0) : world.xyz - uEye;
+#endif
+#if TEXTURED
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
-    vColor = aColor;
-    vFlags = aFlags;
+#endif
 #if SHADOWS
+    vColor = aColor;
+    vNormal = normal;
+    vFlags = aFlags;
     // Sampling the shadow map a little off the surface keeps lit faces free of acne.
     vShadowPosition = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset, 1.0);
+#else
+    // Sky-lit from above, a little darker from below.
+    vec3 light = uAmbient * (0.8 + 0.2 * normal.y) +
+                 uLightColor * max(dot(normal, uToLight), 0.0);
+    vColor = vec4(unlit ? aColor.rgb : aColor.rgb * light, aColor.a);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -61,16 +89,21 @@ uniform float uShadowTexel;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uAlphaCutoff;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+#if FOG
+in vec3 vFromEye;
+#endif
+#if TEXTURED
+in vec2 vUv;
+#endif
+#if SHADOWS
+in vec3 vNormal;
 in vec4 vShadowPosition;
 in vec2 vFlags;
+#endif
 out vec4 fragColor;
 
 #if SHADOWS
@@ -88,23 +121,27 @@ float Lit() {
 #endif
 
 void main() {
+#if TEXTURED
     vec4 albedo = texture(uTexture, vUv) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
+#if CUTOUT
     if (albedo.a < uAlphaCutoff) discard;
+#endif
     vec3 color = albedo.rgb;
+#if SHADOWS
     if (vFlags.y < 0.5) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, uToLight), 0.0);
-#if SHADOWS
         if (vFlags.x > 0.5 && diffuse > 0.0) diffuse *= Lit();
-#endif
-        // Sky-lit from above, a little darker from below.
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        color = albedo.rgb * (ambient + uLightColor * diffuse);
-#if FOG
-        float f = uFogDensity * length(vWorld - uEye);
-        color = mix(uFogColor, color, exp(-f * f));
-#endif
+        color = albedo.rgb * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse);
     }
+#endif
+#if FOG
+    float f = uFogDensity * uFogDensity * dot(vFromEye, vFromEye);
+    color = mix(uFogColor, color, exp(-f));
+#endif
     fragColor = vec4(color, albedo.a);
 }
 )";
@@ -179,6 +216,19 @@ bool InLightBox(const MeshDraw& draw, const Mat4& lightViewProj) {
     return std::abs(c.x) <= 1 + rx && std::abs(c.y) <= 1 + ry;
 }
 
+// Opaque batches split by distance from the camera, so that the near ones go first and hide
+// what lies behind them: a band's far edge is twice its near edge, from 16 m.
+// Round meshes whose bounding radius spans fewer pixels than this are drawn with
+// kCoarseSegments around: their outline then strays from the full mesh's by under a pixel.
+constexpr float kCoarseBelowPixels = 12;
+constexpr int kCoarseSegments = 8;
+
+int DistanceBand(float depth) {
+    int band = 0;
+    for (float edge = 16; depth > edge && band < 6; edge *= 2) ++band;
+    return band;
+}
+
 bool MakeInstance(const MeshDraw& draw, MeshInstance& out) {
     const glm::mat3 linear(draw.model);
     // An object scaled to nothing (the game hides things that way) has no picture.
@@ -205,20 +255,15 @@ std::unique_ptr<ScenePass> ScenePass::Create(std::string& error) {
 }
 
 bool ScenePass::Init(std::string& error) {
-    for (int variant = 0; variant < 4; ++variant) {
-        const std::string defines = std::string("#version 300 es\n#define SHADOWS ") +
-                                    ((variant & 1) ? "1" : "0") + "\n#define FOG " +
-                                    ((variant & 2) ? "1" : "0") + "\n";
-        litPrograms_[variant] = gl::BuildProgram((defines + kLitVertex).c_str(),
-                                                 (defines + kLitFragment).c_str(), error);
-        if (!litPrograms_[variant]) return false;
-    }
     depthProgram_ = gl::BuildProgram(kDepthVertex, kDepthFragment, error);
     if (!depthProgram_) return false;
     particleProgram_ = gl::BuildProgram(kParticleVertex, kParticleFragment, error);
     if (!particleProgram_) return false;
-    for (int i = 0; i < kPrimitiveMeshCount; ++i)
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) {
         meshes_[i] = std::make_unique<GpuMesh>(BuildPrimitiveMesh(static_cast<PrimitiveMesh>(i)));
+        coarseMeshes_[i] = std::make_unique<GpuMesh>(
+            BuildPrimitiveMesh(static_cast<PrimitiveMesh>(i), kCoarseSegments));
+    }
     glGenBuffers(1, &instanceBuffer_);
 
     glGenVertexArrays(1, &particleVao_);
@@ -248,6 +293,7 @@ bool ScenePass::Init(std::string& error) {
 
 ScenePass::~ScenePass() {
     for (auto& m : meshes_) m.reset();
+    for (auto& m : coarseMeshes_) m.reset();
     for (GLuint program : litPrograms_) glDeleteProgram(program);
     glDeleteProgram(depthProgram_);
     glDeleteProgram(particleProgram_);
@@ -257,6 +303,70 @@ ScenePass::~ScenePass() {
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
+}
+
+GLuint ScenePass::LitProgram(int variant) {
+    if (litPrograms_[variant] || litFailed_[variant]) return litPrograms_[variant];
+    auto flag = [variant](const char* name, int bit) {
+        return std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
+    };
+    const std::string defines = "#version 300 es\n" + flag("SHADOWS", kShadows) +
+                                flag("FOG", kFog) + flag("TEXTURED", kTextured) +
+                                flag("CUTOUT", kCutOut);
+    std::string error;
+    litPrograms_[variant] = gl::BuildProgram((defines + kLitVertex).c_str(),
+                                             (defines + kLitFragment).c_str(), error);
+    if (!litPrograms_[variant]) {
+        litFailed_[variant] = true;
+        LogError("RENDER: lit shader " + std::to_string(variant) + " not built: " + error);
+    }
+    return litPrograms_[variant];
+}
+
+void ScenePass::SetLitUniforms(GLuint lit, const SceneView& view, const QualityProfile& quality,
+                               bool shadows, const Mat4& lightViewProj) {
+    SetMatrix(lit, "uViewProjection", view.projection * view.view);
+    SetMatrix(lit, "uLightViewProjection", lightViewProj);
+    const float texelWorld =
+        shadows ? 2 * quality.shadowDistance * 0.6f / quality.shadowMapSize : 0;
+    glUniform1f(glGetUniformLocation(lit, "uNormalOffset"), texelWorld * 1.5f);
+    glUniform1f(glGetUniformLocation(lit, "uShadowTexel"),
+                shadows ? 1.0f / quality.shadowMapSize : 0);
+    SetVec3(lit, "uToLight", view.hasLight ? -glm::normalize(view.lightDirection) : kUp);
+    SetVec3(lit, "uLightColor",
+            view.hasLight ? Rgb(view.lightColor) * view.lightIntensity : Vec3(0));
+    SetVec3(lit, "uAmbient", Rgb(view.ambient));
+    SetVec3(lit, "uEye", view.eye);
+    SetVec3(lit, "uFogColor", Rgb(view.fogColor));
+    glUniform1f(glGetUniformLocation(lit, "uFogDensity"), view.fogDensity);
+    glUniform1f(glGetUniformLocation(lit, "uAlphaCutoff"), 0.5f);
+    glUniform1i(glGetUniformLocation(lit, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(lit, "uShadowMap"), 1);
+}
+
+void ScenePass::DrawBatches(const std::vector<Batch>& batches, const SceneView& view,
+                            const QualityProfile& quality, bool shadows,
+                            const Mat4& lightViewProj) {
+    int used = -1;
+    GLuint program = 0;
+    bool set[kVariants] = {};
+    for (const Batch& b : batches) {
+        if (b.variant != used) {
+            used = b.variant;
+            program = LitProgram(b.variant);
+            if (program) glUseProgram(program);
+            if (program && !set[b.variant]) {
+                SetLitUniforms(program, view, quality, shadows, lightViewProj);
+                set[b.variant] = true;
+            }
+        }
+        if (!program) continue;
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        (b.coarse ? coarseMeshes_ : meshes_)[static_cast<int>(b.mesh)]->Draw(instanceBuffer_,
+                                                                           b.first, b.count);
+        stats_.meshesDrawn += b.count;
+        ++stats_.drawCalls;
+    }
 }
 
 void ScenePass::EnsureShadowMap(int size) {
@@ -328,48 +438,65 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
     opaque_.clear();
     transparent_.clear();
     casters_.clear();
-    auto& solid = solid_;
-    auto& seeThrough = seeThrough_;
-    auto& casting = casting_;
-    solid.clear();
-    seeThrough.clear();
-    casting.clear();
+    solid_.clear();
+    seeThrough_.clear();
+    casting_.clear();
     const bool shadows = quality.shadows && view.hasLight && view.lightShadows && view.hasCamera;
+    const bool fog = view.fog && view.fogDensity > 0;
     const Mat4 lightViewProj = shadows ? FitShadow(view, quality) : Mat4(1);
+    const int frameVariant = (shadows ? kShadows : 0) | (fog ? kFog : 0);
+    // Pixels across half the picture's height per metre of radius at one metre's depth.
+    const float pixelsPerRadius = view.projection[1][1] * static_cast<float>(height) * 0.5f;
     for (const MeshDraw& d : view.meshes) {
         if (!d.material) continue;
         const GLuint texture = textures.Named(d.material->texture);
-        if (d.inView) (d.material->transparent() ? seeThrough : solid).push_back({&d, texture});
-        if (shadows && d.castShadows && !d.material->transparent() && InLightBox(d, lightViewProj))
-            casting.push_back({&d, texture});
+        const bool transparent = d.material->transparent();
+        if (d.inView) {
+            int variant = frameVariant;
+            if (texture != textures.white()) variant |= kTextured;
+            if (!transparent && textures.CutsOut(texture)) variant |= kCutOut;
+            // Cut-out batches go after the others: the depth the others write spares them.
+            const int band = (variant & kCutOut) ? 8 : DistanceBand(d.viewDepth);
+            const bool coarse = d.radius * pixelsPerRadius <
+                                kCoarseBelowPixels * std::max(d.viewDepth, view.nearPlane);
+            (transparent ? seeThrough_ : solid_).push_back({&d, texture, variant, band, coarse});
+        }
+        if (shadows && d.castShadows && !transparent && InLightBox(d, lightViewProj))
+            casting_.push_back({&d, texture, 0, 0, false});
     }
-    auto byBatch = [](const Item& a, const Item& b) {
-        return std::tie(a.draw->mesh, a.texture) < std::tie(b.draw->mesh, b.texture);
-    };
-    std::stable_sort(solid.begin(), solid.end(), byBatch);
-    std::stable_sort(casting.begin(), casting.end(),
+    std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.band, a.variant, a.draw->mesh, a.coarse, a.texture, a.draw->viewDepth) <
+               std::tie(b.band, b.variant, b.draw->mesh, b.coarse, b.texture, b.draw->viewDepth);
+    });
+    std::stable_sort(casting_.begin(), casting_.end(),
                      [](const Item& a, const Item& b) { return a.draw->mesh < b.draw->mesh; });
-    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Item& a, const Item& b) {
+    std::stable_sort(seeThrough_.begin(), seeThrough_.end(), [](const Item& a, const Item& b) {
         return a.draw->viewDepth > b.draw->viewDepth;  // far first
     });
-    auto fill = [this](const std::vector<Item>& items, std::vector<Batch>& batches, bool byTexture,
-                       bool merge) {
+    auto fill = [this](const std::vector<Item>& items, std::vector<Batch>& batches, bool merge) {
+        const Item* last = nullptr;
         for (const Item& item : items) {
             MeshInstance instance;
             if (!MakeInstance(*item.draw, instance)) continue;
-            const bool same = merge && !batches.empty() && batches.back().mesh == item.draw->mesh &&
-                              (!byTexture || batches.back().texture == item.texture);
+            const bool same = merge && last && last->band == item.band &&
+                              last->variant == item.variant &&
+                              last->draw->mesh == item.draw->mesh &&
+                              last->coarse == item.coarse && last->texture == item.texture;
             if (same)
                 ++batches.back().count;
             else
-                batches.push_back({item.draw->mesh, item.texture, instances_.size(), 1});
+                batches.push_back({item.draw->mesh, item.texture, item.variant, item.coarse,
+                                   instances_.size(), 1});
             instances_.push_back(instance);
+            last = &item;
         }
     };
-    fill(solid, opaque_, true, true);
-    fill(seeThrough, transparent_, true, false);
-    fill(casting, casters_, false, true);
-    stats_.shadowCasters = static_cast<int>(casting.size());
+    fill(solid_, opaque_, true);
+    fill(seeThrough_, transparent_, false);
+    // The depth pass reads positions only: one batch per mesh, whatever the texture.
+    for (Item& item : casting_) item.texture = 0;
+    fill(casting_, casters_, true);
+    stats_.shadowCasters = static_cast<int>(casting_.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
                  instances_.data(), GL_STREAM_DRAW);
@@ -394,47 +521,15 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
         return;
     }
 
-    const bool fog = view.fog && view.fogDensity > 0;
-    const GLuint lit = litPrograms_[(shadows ? 1 : 0) | (fog ? 2 : 0)];
-    glUseProgram(lit);
-    SetMatrix(lit, "uViewProjection", view.projection * view.view);
-    SetMatrix(lit, "uLightViewProjection", lightViewProj);
-    const float texelWorld =
-        shadows ? 2 * quality.shadowDistance * 0.6f / quality.shadowMapSize : 0;
-    glUniform1f(glGetUniformLocation(lit, "uNormalOffset"), texelWorld * 1.5f);
-    glUniform1f(glGetUniformLocation(lit, "uShadowTexel"),
-                shadows ? 1.0f / quality.shadowMapSize : 0);
-    SetVec3(lit, "uToLight", view.hasLight ? -glm::normalize(view.lightDirection) : kUp);
-    SetVec3(lit, "uLightColor",
-            view.hasLight ? Rgb(view.lightColor) * view.lightIntensity : Vec3(0));
-    SetVec3(lit, "uAmbient", Rgb(view.ambient));
-    SetVec3(lit, "uEye", view.eye);
-    SetVec3(lit, "uFogColor", Rgb(view.fogColor));
-    glUniform1f(glGetUniformLocation(lit, "uFogDensity"), view.fogDensity);
-    glUniform1i(glGetUniformLocation(lit, "uTexture"), 0);
-    glUniform1i(glGetUniformLocation(lit, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
-
-    glUniform1f(glGetUniformLocation(lit, "uAlphaCutoff"), 0.5f);
-    for (const Batch& b : opaque_) {
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        meshes_[static_cast<int>(b.mesh)]->Draw(instanceBuffer_, b.first, b.count);
-        stats_.meshesDrawn += b.count;
-        ++stats_.drawCalls;
-    }
+    DrawBatches(opaque_, view, quality, shadows, lightViewProj);
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);
-        glUniform1f(glGetUniformLocation(lit, "uAlphaCutoff"), 0.002f);
-        for (const Batch& b : transparent_) {
-            glBindTexture(GL_TEXTURE_2D, b.texture);
-            meshes_[static_cast<int>(b.mesh)]->Draw(instanceBuffer_, b.first, b.count);
-            ++stats_.meshesDrawn;
-            ++stats_.drawCalls;
-        }
+        DrawBatches(transparent_, view, quality, shadows, lightViewProj);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -1,7 +1,10 @@
 #pragma once
 // The 3D picture: a shadow map from the main light (when the quality level has shadows), the
-// opaque meshes batched by mesh and texture, the see-through meshes back to front, then the
-// particle quads. Lighting is one directional light plus ambient, with exponential fog.
+// opaque meshes in view batched by mesh and texture within bands of distance, nearest band
+// first and near to far within a batch (so hidden pixels fail the depth test before they are
+// shaded), the cut-out ones after them, the see-through meshes back to front, then the particle
+// quads. Round meshes small on screen are drawn with fewer segments. Lighting is one directional light plus ambient, with exponential fog. Each shader
+// variant is built the first time a frame needs it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,22 +48,37 @@ private:
     struct Item {
         const MeshDraw* draw;
         GLuint texture;
+        int variant;  // of the lit program
+        int band;     // of distance from the camera, nearest 0
+        bool coarse;  // small on screen: the round meshes with fewer segments
     };
     struct Batch {
         PrimitiveMesh mesh;
         GLuint texture;
+        int variant;
+        bool coarse;
         std::size_t first;
         int count;
     };
+    enum Variant { kShadows = 1, kFog = 2, kTextured = 4, kCutOut = 8, kVariants = 16 };
     bool Init(std::string& error);
     Mat4 FitShadow(const SceneView& view, const QualityProfile& quality) const;
     void DrawShadowMap(const SceneView& view, const QualityProfile& quality,
                        const Mat4& lightViewProj);
     void DrawParticles(const SceneView& view, TextureCache& textures);
     void EnsureShadowMap(int size);
+    /// The lit program of `variant`, built when first asked for; 0 when it does not build
+    /// (logged once).
+    GLuint LitProgram(int variant);
+    void SetLitUniforms(GLuint program, const SceneView& view, const QualityProfile& quality,
+                        bool shadows, const Mat4& lightViewProj);
+    void DrawBatches(const std::vector<Batch>& batches, const SceneView& view,
+                     const QualityProfile& quality, bool shadows, const Mat4& lightViewProj);
 
-    GLuint litPrograms_[4] = {}, depthProgram_ = 0, particleProgram_ = 0;
+    GLuint litPrograms_[kVariants] = {}, depthProgram_ = 0, particleProgram_ = 0;
+    bool litFailed_[kVariants] = {};
     std::unique_ptr<GpuMesh> meshes_[kPrimitiveMeshCount];
+    std::unique_ptr<GpuMesh> coarseMeshes_[kPrimitiveMeshCount];
     GLuint instanceBuffer_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;

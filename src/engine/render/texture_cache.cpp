@@ -58,6 +58,29 @@ TexturePixels LoadPng(const std::string& path, std::string& error) {
     return out;
 }
 
+// The next mipmap level of an RGBA8 level of width x height texels, into `out`: each texel the
+// mean of the (up to) 2x2 texels it covers; width and height become the new level's.
+void HalveLevel(const std::vector<std::uint8_t>& level, int& width, int& height,
+                std::vector<std::uint8_t>& out) {
+    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    auto at = [&](int x, int y, int c) {
+        return static_cast<unsigned>(
+            level[(static_cast<std::size_t>(std::min(y, height - 1)) * width +
+                   std::min(x, width - 1)) * 4 + c]);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                     at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                out[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+    width = w;
+    height = h;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {
@@ -67,7 +90,7 @@ TextureCache::TextureCache(std::string assetRoot) : assetRoot_(std::move(assetRo
 
 TextureCache::~TextureCache() {
     glDeleteTextures(1, &white_);
-    for (auto& [name, texture] : named_) glDeleteTextures(1, &texture);
+    for (auto& [name, texture] : named_) glDeleteTextures(1, &texture);  // cutOut_ among them
     for (auto& [key, entry] : pixels_) glDeleteTextures(1, &entry.texture);
 }
 
@@ -78,14 +101,22 @@ GLuint TextureCache::Upload(int width, int height, const std::uint8_t* rgba, boo
     glBindTexture(GL_TEXTURE_2D, texture);
     // Pictures are stored top row first; GL wants the bottom row first, so texture v runs up.
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+    std::vector<std::uint8_t> level(row * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         std::copy_n(rgba + row * static_cast<std::size_t>(y), row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)));
+                    level.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by glGenerateMipmap: software GL builds
+    // the shaders of its blitter for that, which costs more at start-up than all the
+    // textures' levels together.
+    std::vector<std::uint8_t> next;
+    for (GLint mip = 0;; ++mip) {
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+        if (width == 1 && height == 1) break;
+        HalveLevel(level, width, height, next);
+        level.swap(next);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -109,7 +140,13 @@ GLuint TextureCache::Named(const std::string& name) {
         missing_.insert(name);
         return white_;
     }
-    return named_[name] = Upload(pixels.width, pixels.height, pixels.rgba.data(), true);
+    const GLuint texture = Upload(pixels.width, pixels.height, pixels.rgba.data(), true);
+    for (std::size_t i = 3; i < pixels.rgba.size(); i += 4)
+        if (pixels.rgba[i] < 128) {
+            cutOut_.insert(texture);
+            break;
+        }
+    return named_[name] = texture;
 }
 
 GLuint TextureCache::FromPixels(std::uint64_t id, std::uint64_t version, int width, int height,

@@ -29,6 +29,9 @@ public:
     GLuint FromPixels(std::uint64_t id, std::uint64_t version, int width, int height,
                       const std::uint8_t* rgba);
     GLuint white() const { return white_; }
+    /// Whether the named texture `texture` has texels under half opacity, which an opaque
+    /// surface cuts out of its shape (the others draw without the cost of testing alpha).
+    bool CutsOut(GLuint texture) const { return cutOut_.contains(texture); }
     /// Frees pixel textures that no frame has drawn for a few seconds.
     void EndFrame();
 
@@ -45,6 +48,7 @@ private:
     GLuint white_ = 0;
     std::map<std::string, GLuint, std::less<>> named_;
     std::set<std::string, std::less<>> missing_;
+    std::set<GLuint> cutOut_;
     std::map<std::uint64_t, PixelEntry> pixels_;
     std::uint64_t frame_ = 0;
 };

@@ -36,7 +36,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(World& world, const WindowOptions& 
     if (!backend->window_) return nullptr;
     backend->renderer_ = Renderer::Create(options.assetRoot, error);
     if (!backend->renderer_) return nullptr;
-    backend->audio_ = SdlAudio::Open(backend->mixer_);
     backend->session_ = std::make_unique<WindowSession>(world, backend->mixer_);
     backend->UpdateScreenSize();
     return backend;
@@ -241,6 +240,12 @@ bool SdlBackend::Present() {
         return false;
     }
     window_->Swap();
+    if (frames_ == 1) {
+        LogInfo("PLATFORM: first frame shown");
+        // The sound device opens once the first picture is up: the first frame plays no
+        // sound, and opening a device (or finding there is none) takes longer than drawing it.
+        audio_ = SdlAudio::Open(mixer_);
+    }
     return options_.maxFrames < 0 || frames_ < static_cast<std::uint64_t>(options_.maxFrames);
 }
 
