@@ -1,7 +1,9 @@
 // One headless frame of the gameplay scene in the level mode with the truck driving: the whole
 // frame (physics steps, trigger checks, the level countdown, UI, routines), as the runner plays
 // it at 60 frames a second. Arg 0: the gameplay test fixture (three levels, five vehicles,
-// every panel); arg 1: the real city scene of assets/ (about 1,650 objects).
+// every panel); arg 1: the real city scene of assets/ (about 2,250 objects).
+// BM_GameplayFrameGrownCity: the real city scene with N more buildings beyond its edge, so that
+// the growth of the frame with the size of the world shows.
 #include <benchmark/benchmark.h>
 
 #include "support/temp_dir.h"
@@ -13,6 +15,8 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/physics/box_collider.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "engine/vehicle/vehicle_automation.h"
@@ -24,13 +28,32 @@ using namespace game;
 
 namespace {
 
-void BM_GameplayFrameDriving(benchmark::State& state) {
+// Blocks of ten buildings (a parent and nine children, a box mesh and a solid box each) in a
+// grid south of the city, clear of its streets.
+void AddBuildings(dovo::World& world, int count) {
+    for (int block = 0; block < count / 10; ++block) {
+        dovo::GameObject& root = world.CreateObject("Block");
+        root.transform().SetPosition(
+            {static_cast<float>(block % 100) * 60.0f, 0, -2000.0f - 60.0f * static_cast<float>(block / 100)});
+        for (int i = 0; i < 10; ++i) {
+            dovo::GameObject& b = i == 0 ? root : world.CreateObject("Building", &root.transform());
+            if (i != 0) b.transform().SetLocalPosition({static_cast<float>(i % 3) * 15.0f, 0,
+                                                        static_cast<float>(i / 3) * 15.0f});
+            b.AddComponent<dovo::MeshRenderer>();
+            b.AddComponent<dovo::BoxCollider>()->size = {10, 20, 10};
+        }
+    }
+}
+
+// The truck drives a wide circle in a level of the gameplay scene; `buildings` more are added
+// first. Arg 0 of BM_GameplayFrameDriving plays the test fixture instead of the real scene.
+void DriveAFrame(benchmark::State& state, bool fixture, int buildings) {
     const dovo::test::TempDir dir("gameplay-bench");
     dovo::AppOptions options;
     options.headless = true;
     options.quiet = true;
     options.dataDir = dir.path().string();
-    if (state.range(0) == 0) options.assetsDir = std::string(DOVO_FIXTURES) + "/gameplay";
+    if (fixture) options.assetsDir = std::string(DOVO_FIXTURES) + "/gameplay";
     {
         dovo::App app(options);
         std::string error;
@@ -39,15 +62,16 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
             return;
         }
         app.store()->SetInt("CurrentMode", 1);
-        app.store()->SetInt("SelectedLevel", state.range(0) == 0 ? 1 : 2);  // no start cutscene
+        app.store()->SetInt("SelectedLevel", fixture ? 1 : 2);  // no start cutscene
         if (error = app.scenes().LoadNow("DovovOzuzuGameplay"); !error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
         constexpr double kFrame = 1.0 / 60;
+        dovo::World& world = app.world();
+        AddBuildings(world, buildings);
         app.Frame(kFrame);
         DovovOzuzuGameManager::Instance->OK();
-        dovo::World& world = app.world();
         dovo::vehicle_automation::Drive(world, 0.6f, 0.4f, 0);  // a wide circle
         for (int i = 0; i < 120; ++i) app.Frame(kFrame);        // settle on the wheels
         TrashVehicleLevelHandler& level = *TrashVehicleLevelHandler::Instance;
@@ -60,8 +84,22 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
         const dovo::Vec3 end = dovo::VehicleController::Player(world)->transform().position();
         state.counters["moved_m"] = glm::length(end - start);
         state.counters["speed_kmh"] = dovo::VehicleController::Player(world)->speedKmh();
+        state.counters["objects"] = static_cast<double>(world.objectCount());
     }
 }
+
+void BM_GameplayFrameDriving(benchmark::State& state) {
+    DriveAFrame(state, state.range(0) == 0, 0);
+}
 BENCHMARK(BM_GameplayFrameDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_GameplayFrameGrownCity(benchmark::State& state) {
+    DriveAFrame(state, false, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_GameplayFrameGrownCity)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

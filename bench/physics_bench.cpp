@@ -1,6 +1,8 @@
 // One fixed step of a city block: a vehicle circling between 300 static buildings, through
-// 100 trigger zones, on one large road box.
+// 100 trigger zones, on one large road box; and the teardown of a world of n buildings.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -85,5 +87,35 @@ void BM_PhysicsStepCityBlock(benchmark::State& state) {
     state.counters["kmh"] = city.vehicle->speedKmh();
 }
 BENCHMARK(BM_PhysicsStepCityBlock)->Unit(benchmark::kMicrosecond);
+
+// Tearing down a world of n buildings (a solid box each, in blocks of ten), every collider
+// leaving the physics world: the end of a scene.
+void BM_DestroyBuildings(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    dovo::Log::Get().SetEcho(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<dovo::World>();
+        for (int block = 0; block < n / 10; ++block) {
+            auto& root = world->CreateObject("Block");
+            root.transform().SetPosition({static_cast<float>(block % 100) * 60.0f, 10,
+                                          static_cast<float>(block / 100) * 60.0f});
+            root.AddComponent<dovo::BoxCollider>()->size = {10, 20, 10};
+            for (int i = 1; i < 10; ++i) {
+                auto& b = world->CreateObject("Building", &root.transform());
+                b.transform().SetLocalPosition({static_cast<float>(i % 3) * 15.0f, 0,
+                                                static_cast<float>(i / 3) * 15.0f});
+                b.AddComponent<dovo::BoxCollider>()->size = {10, 20, 10};
+            }
+        }
+        world->Step(0.02);  // every collider in place
+        state.ResumeTiming();
+        world.reset();
+    }
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyBuildings)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The radar minimap with 10,000 marked objects: one headless frame (World::Step), every marker
-// running the radar rule on its icon. Figures are per frame and per marker.
+// The radar minimap with marked objects (10,000, and 1,000 to 40,000 while driving): one headless
+// frame (World::Step), every marker running the radar rule on its icon. Figures are per frame
+// and per marker.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,7 +23,6 @@ using namespace game;
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kMarkers = 10000;
 
 dovo::GameObject& UiObject(dovo::World& world, const char* name, dovo::Transform& parent,
                            dovo::Vec2 size) {
@@ -54,17 +54,19 @@ MapCanvasController& BuildMiniMap(dovo::World& world, dovo::Transform& player, b
     return controller;
 }
 
-// Markers on a 200 x 200 field around the origin, in a fixed scatter.
-void ScatterMarkers(dovo::World& world) {
+// Markers on a field around the origin (200 x 200 for 10,000, as dense for other counts), in a
+// fixed scatter.
+void ScatterMarkers(dovo::World& world, int markers) {
+    const float side = 200 * std::sqrt(static_cast<float>(markers) / 10000);
     const dovo::SpriteRef sprite = dovo::BuiltinSprite("circle");
     std::uint32_t seed = 12345;
     const auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
-    for (int i = 0; i < kMarkers; ++i) {
+    for (int i = 0; i < markers; ++i) {
         dovo::GameObject& point = world.CreateObject("Point");
-        point.transform().SetPosition({next() * 200 - 100, 0, next() * 200 - 100});
+        point.transform().SetPosition({(next() - 0.5f) * side, 0, (next() - 0.5f) * side});
         point.AddComponent<MapMarker>()->markerSprite = sprite;
     }
 }
@@ -75,6 +77,7 @@ void ScatterMarkers(dovo::World& world) {
 //        to the rim and faded (about half show), and a few dozen cross the maximum range and
 //        show or hide every frame.
 // Arg 2: as 1, with the maximum range beyond the field: every icon shows, none changes.
+// The second argument is the number of markers.
 void BM_RadarFrame(benchmark::State& state) {
     const bool driving = state.range(0) != 0;
     dovo::Log::Get().SetEcho(false);
@@ -82,7 +85,8 @@ void BM_RadarFrame(benchmark::State& state) {
     dovo::GameObject& player = world.CreateObject("Player");
     MapCanvasController& controller = BuildMiniMap(world, player.transform(), driving);
     if (state.range(0) == 2) controller.maxRadarDistance = 1000;
-    ScatterMarkers(world);
+    const auto markers = static_cast<int>(state.range(1));
+    ScatterMarkers(world, markers);
     world.Step(kFrame);  // starts the markers and makes their icons
     float angle = 0;
     for (auto _ : state) {
@@ -94,11 +98,17 @@ void BM_RadarFrame(benchmark::State& state) {
         world.Step(kFrame);
     }
     state.counters["per_marker"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kMarkers,
+        benchmark::Counter(static_cast<double>(state.iterations()) * markers,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     dovo::Log::Get().TakeCaptured();
     dovo::Log::Get().SetEcho(true);
 }
-BENCHMARK(BM_RadarFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RadarFrame)
+    ->Args({0, 10000})
+    ->Args({1, 1000})
+    ->Args({1, 10000})
+    ->Args({1, 40000})
+    ->Args({2, 10000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

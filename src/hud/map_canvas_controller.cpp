@@ -70,8 +70,19 @@ void MapCanvasController::Update() {
     }
 }
 
+// Every marker asks every frame: the position is worked out again only once the player moved.
+dovo::Vec3 MapCanvasController::PlayerPosition() const {
+    const dovo::Transform* player = playerTransform.Get();
+    if (player != playerSeen_ || player->version() != playerVersion_) {
+        playerSeen_ = player;
+        playerVersion_ = player->version();
+        playerAt_ = player->position();
+    }
+    return playerAt_;
+}
+
 float MapCanvasController::distanceToPlayer(const dovo::Vec3& worldPosition) const {
-    const dovo::Vec3 player = playerTransform->position();
+    const dovo::Vec3 player = PlayerPosition();
     const float dx = worldPosition.x - player.x, dz = worldPosition.z - player.z;
     return std::sqrt(dx * dx + dz * dz);
 }
@@ -82,8 +93,9 @@ float MapCanvasController::distanceToPlayer(const dovo::Vec3& worldPosition) con
 // radius keeps half an icon inside the rim.
 void MapCanvasController::checkIn(MapMarker& marker) {
     if (!playerTransform) return;
+    const bool visible = marker.isVisible();
     if (!marker.isActive) {
-        if (marker.isVisible()) marker.hide();
+        if (visible) marker.hide();
         return;
     }
     const float r = radarDistance * scale;
@@ -94,19 +106,19 @@ void MapCanvasController::checkIn(MapMarker& marker) {
     if (d <= r) {
         fraction = d < r ? d / r : 1;  // written so that r = 0 never divides
     } else if (hideOutOfRadius) {
-        if (marker.isVisible()) marker.hide();
+        if (visible) marker.hide();
         return;
     } else {
         const float m = maxRadarDistance * scale;
         if (d > m) {
-            if (marker.isVisible()) marker.hide();
+            if (visible) marker.hide();
             return;
         }
         if (useOpacity) opacity = std::max(1 - (d - r) / (m - r), minimalOpacity);
     }
 
-    if (!marker.isVisible()) marker.show();
-    const dovo::Vec3 player = playerTransform->position();
+    if (!visible) marker.show();
+    const dovo::Vec3 player = PlayerPosition();
     dovo::Vec2 direction{position.x - player.x, position.z - player.z};
     const float length = glm::length(direction);
     if (length > 0) direction /= length;

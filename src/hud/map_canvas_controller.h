@@ -59,6 +59,10 @@ private:
     dovo::Ref<game::MarkerGroup> markerGroup;
     float innerMapRadius = 0;  // UI units of the inner map
     int selectedVehicle = 0;
+    dovo::Vec3 PlayerPosition() const;
+    mutable const dovo::Transform* playerSeen_ = nullptr;  // the player's position, cached
+    mutable std::uint64_t playerVersion_ = 0;
+    mutable dovo::Vec3 playerAt_{0, 0, 0};
 };
 
 }  // namespace game

@@ -45,7 +45,9 @@ void MapMarker::Update() {
     // Upright on screen however the map turns: the identity rotation in the world. A hidden
     // icon is turned when it shows again (checkIn shows it first).
     if (!isVisible() || !group_) return;
-    markerImage->transform().SetLocalRotation(group_->UprightRotation());
+    dovo::Transform& icon = markerImage->transform();
+    if (const dovo::Quat& upright = group_->UprightRotation(); icon.localRotation() != upright)
+        icon.SetLocalRotation(upright);
 }
 
 // An inactive marker gets no updates, so its icon would stay frozen where it last was.
@@ -65,7 +67,16 @@ void MapMarker::hide() {
 
 bool MapMarker::isVisible() { return markerImage && markerImage->gameObject().activeSelf(); }
 
-dovo::Vec3 MapMarker::getPosition() { return transform().position(); }
+// Most marked objects stand still: their position is worked out again only when they move.
+dovo::Vec3 MapMarker::getPosition() {
+    const dovo::Transform& t = transform();
+    if (t.version() != positionVersion_ || !positionKnown_) {
+        position_ = t.position();
+        positionVersion_ = t.version();
+        positionKnown_ = true;
+    }
+    return position_;
+}
 
 void MapMarker::setLocalPos(const dovo::Vec3& position) {
     if (iconRect_) iconRect_->anchoredPosition = {position.x, position.y};

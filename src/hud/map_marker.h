@@ -50,6 +50,9 @@ private:
     dovo::Ref<dovo::RectTransform> iconRect_;  // the icon's rectangle, moved every frame
     dovo::Ref<MarkerGroup> group_;             // the icon's parent
     bool leaving_ = false;                     // destroyed itself at start: no radar
+    dovo::Vec3 position_{0, 0, 0};             // the marked object's, at positionVersion_
+    std::uint64_t positionVersion_ = 0;
+    bool positionKnown_ = false;
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 
 namespace dovo {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class Collider;
@@ -58,6 +59,9 @@ public:
     bool IsInvoking(std::string_view method) const;
 
     bool awoken() const { return awoken_; }
+    /// This component as a behaviour, or null: the frame asks it of every component it walks,
+    /// so it is a flag rather than a cast.
+    Behaviour* AsBehaviour();
 
     /// Asked by the scene loader once this component's fields are read from data: why the
     /// values cannot be used (the loader fails with it), or empty.
@@ -73,8 +77,10 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class Behaviour;
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
+    bool behaviour_ = false;  // a Behaviour
     bool destroying_ = false;
     std::size_t indexSlot_ = static_cast<std::size_t>(-1);  // place in the world's index
     std::uint64_t serial_ = 0;  // order of addition, for hierarchy order within an object
@@ -96,6 +102,7 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
 protected:
+    Behaviour() { behaviour_ = true; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
@@ -110,6 +117,16 @@ private:
     bool started_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool startQueued_ = false;
+    // The world's list of the behaviours its passes visit, and of those enabled since that list
+    // was brought up to date: listed when equal to the world's count of those lists.
+    std::uint64_t runningIn_ = 0;
+    unsigned hooks_ = 0;  // the class's frame hooks, read when the behaviour joins the list
+    std::uint64_t joinedIn_ = 0;
+    std::size_t orderSlot_ = static_cast<std::size_t>(-1);  // place in the world's update order
 };
+
+inline Behaviour* Component::AsBehaviour() {
+    return behaviour_ ? static_cast<Behaviour*>(this) : nullptr;
+}
 
 }  // namespace dovo

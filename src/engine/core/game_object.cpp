@@ -14,6 +14,13 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    world_->UntagObject(*this);
+    tag_ = std::move(tag);
+    if (IsAlive()) world_->TagObject(*this);
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -38,7 +45,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (activeInHierarchy_) {
         c->awoken_ = true;
         c->Awake();
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->IsAlive() && b->enabled() && activeInHierarchy_)
+        if (auto* b = c->AsBehaviour(); b && b->IsAlive() && b->enabled() && activeInHierarchy_)
             world_->EnableBehaviour(*b);
     }
     return c;

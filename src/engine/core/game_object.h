@@ -23,7 +23,8 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    /// The world's index of tags follows the change.
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -106,6 +107,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t slot_ = 0;  // index in the world's object list
     std::size_t hierarchyIndex_ = 0;  // depth-first position, kept by the world's index
+    std::size_t tagSlot_ = static_cast<std::size_t>(-1);  // place in the world's list of its tag
 };
 
 }  // namespace dovo

@@ -467,6 +467,7 @@ const TypeInfo& Registry::Register(std::string name) {
     TypeInfo& info = Add(std::move(name));
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    if constexpr (requires { T::FrameHooks(); }) info.frameHooks = T::FrameHooks();
     TypeBuilder<T> builder(info);
     T::Reflect(builder);
     return info;

@@ -18,6 +18,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -96,6 +97,19 @@ struct MethodInfo {
 /// Converts an argument to what `method` takes; false when it cannot be.
 bool ConvertArg(const MethodInfo& method, const MethodArg& in, MethodArg& out);
 
+class Behaviour;
+enum FrameHook : unsigned { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+inline constexpr unsigned kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+
+namespace detail {
+// A hook named through the class is a member of Behaviour itself unless a class on the way
+// defines its own.
+template <class Hook>
+constexpr unsigned IfDefined(Hook, unsigned bit) {
+    return std::is_same_v<Hook, void (Behaviour::*)()> ? 0u : bit;
+}
+}  // namespace detail
+
 class TypeInfo {
 public:
     std::string name;
@@ -104,6 +118,9 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<FieldInfo> statics;
     std::vector<MethodInfo> methods;
+    /// Which of FixedUpdate, Update and LateUpdate the class defines (FrameHook bits); the
+    /// frame visits a behaviour only for those. All three when the class cannot tell.
+    unsigned frameHooks = kAllFrameHooks;
 
     /// Lookups search this type, then its bases.
     const FieldInfo* FindField(std::string_view field) const;
@@ -145,6 +162,18 @@ public:                                                                     \
     static const ::dovo::TypeInfo& StaticType();                            \
     const ::dovo::TypeInfo& Type() const override { return StaticType(); } \
     static void Reflect(::dovo::TypeBuilder<T>& type);                      \
+    template <class Self = T>                                               \
+    static unsigned FrameHooks() {                                          \
+        if constexpr (std::is_base_of_v<::dovo::Behaviour, Self>)           \
+            return ::dovo::detail::IfDefined(&Self::FixedUpdate,             \
+                                             ::dovo::kFixedUpdateHook) |     \
+                   ::dovo::detail::IfDefined(&Self::Update,                  \
+                                             ::dovo::kUpdateHook) |          \
+                   ::dovo::detail::IfDefined(&Self::LateUpdate,              \
+                                             ::dovo::kLateUpdateHook);       \
+        else                                                                \
+            return 0;                                                       \
+    }                                                                       \
                                                                             \
 public:
 

@@ -12,6 +12,10 @@ namespace dovo {
 
 void Transform::Touch() {
     ++version_;
+    if (watched_ && !movedListed_) {
+        movedListed_ = true;
+        gameObject().world().moved_.push_back(this);
+    }
     for (Transform* c : children_) c->Touch();
 }
 

@@ -64,6 +64,8 @@ class Transform final : public Component {
     /// Bumped whenever this transform or one of its parents moves; lets physics and the
     /// renderer tell moves by code from their own.
     std::uint64_t version() const { return version_; }
+    /// From now on a move of this transform (or of a parent) lists it for World::TakeMoved.
+    void WatchMoves() { watched_ = true; }
 
 private:
     friend class World;
@@ -74,6 +76,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+    bool watched_ = false;
+    bool movedListed_ = false;  // in the world's list of moved transforms
 };
 
 }  // namespace dovo

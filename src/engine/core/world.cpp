@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <iterator>
 #include <utility>
@@ -47,6 +48,7 @@ GameObject& World::CreateDetached(std::string name) {
     GameObject& go = *object;
     go.slot_ = objects_.size();
     objects_.push_back(std::move(object));
+    TagObject(go);
     IndexComponent(go.transform());
     return go;
 }
@@ -101,7 +103,7 @@ void World::Wake(GameObject& go) {
             c->awoken_ = true;
             c->Awake();
         }
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->IsAlive() && b->enabled_ && go.activeInHierarchy_)
+        if (auto* b = c->AsBehaviour(); b && b->IsAlive() && b->enabled_ && go.activeInHierarchy_)
             EnableBehaviour(*b);
     }
     const auto children = go.transform().children_;
@@ -128,7 +130,7 @@ void World::Deactivate(GameObject& go) {
     if (!go.activeInHierarchy_) return;
     go.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < go.components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go.components_[i].get()); b && b->IsAlive())
+        if (auto* b = go.components_[i]->AsBehaviour(); b && b->IsAlive())
             DisableBehaviour(*b);
     const auto children = go.transform().children_;
     for (Transform* child : children)
@@ -138,6 +140,7 @@ void World::Deactivate(GameObject& go) {
 void World::EnableBehaviour(Behaviour& b) {
     if (b.onEnableCalled_) return;
     b.onEnableCalled_ = true;
+    Join(b);
     b.OnEnable();
     if (!b.started_ && !b.startQueued_ && b.IsAlive()) QueueStart(b);
 }
@@ -145,6 +148,7 @@ void World::EnableBehaviour(Behaviour& b) {
 void World::DisableBehaviour(Behaviour& b) {
     if (!b.onEnableCalled_) return;
     b.onEnableCalled_ = false;
+    if (b.runningIn_ == runningList_) runningStale_ = true;
     b.OnDisable();
 }
 
@@ -186,7 +190,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
 void World::KillComponent(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) DisableBehaviour(*b);
+    if (auto* b = c.AsBehaviour()) DisableBehaviour(*b);
     if (c.awoken_) c.OnDestroy();
     c.Kill();
     UnindexComponent(c);
@@ -210,6 +214,7 @@ void World::KillTree(GameObject& go) {
         UnindexComponent(*c);
     }
     go.Kill();
+    UntagObject(go);
     Detach(go);
     MarkOrderDirty();
 }
@@ -264,7 +269,18 @@ void World::FlushDestroys() {
     }
 }
 
+void World::TakeMoved(std::vector<Transform*>& into) {
+    into.clear();
+    std::swap(into, moved_);
+    std::erase_if(into, [](Transform* t) {
+        t->movedListed_ = false;
+        return !t->IsAlive();
+    });
+}
+
 void World::FreeGraveyard() {
+    if (!graveyard_.empty())  // the moved list must not name the memory freed here
+        std::erase_if(moved_, [](const Transform* t) { return !t->IsAlive(); });
     graveyard_.clear();
     if (!deadComponents_) return;
     deadComponents_ = false;
@@ -321,15 +337,43 @@ void World::IndexComponent(Component& c) {
     ++version_;
 }
 
+namespace {
+// The indexes' lists are in no order: the last member takes the leaving one's place.
+template <class T>
+void Unlist(std::vector<T*>& members, T& leaving, std::size_t T::*slotOf) {
+    const std::size_t slot = leaving.*slotOf;
+    members[slot] = members.back();
+    members[slot]->*slotOf = slot;
+    members.pop_back();
+    leaving.*slotOf = static_cast<std::size_t>(-1);
+}
+}  // namespace
+
 void World::UnindexComponent(Component& c) {
     if (c.indexSlot_ == static_cast<std::size_t>(-1)) return;
-    auto& members = byClass_[&typeid(c)];
-    const std::size_t slot = c.indexSlot_;
-    members[slot] = members.back();
-    members[slot]->indexSlot_ = slot;
-    members.pop_back();
-    c.indexSlot_ = static_cast<std::size_t>(-1);
+    Unlist(byClass_[&typeid(c)], c, &Component::indexSlot_);
     ++version_;
+}
+
+void World::TagObject(GameObject& go) {
+    auto it = byTag_.find(std::string_view(go.tag_));
+    if (it == byTag_.end()) it = byTag_.emplace(go.tag_, Tagged{}).first;
+    go.tagSlot_ = it->second.members.size();
+    it->second.members.push_back(&go);
+    ++version_;
+}
+
+void World::UntagObject(GameObject& go) {
+    if (go.tagSlot_ == static_cast<std::size_t>(-1)) return;
+    Unlist(byTag_.find(std::string_view(go.tag_))->second.members, go, &GameObject::tagSlot_);
+    ++version_;
+}
+
+void World::NumberObjects() const {
+    if (numbered_ == version_) return;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < roots_.size(); ++i) Number(*roots_[i], next);
+    numbered_ = version_;
 }
 
 void World::Number(GameObject& go, std::size_t& next) {
@@ -345,11 +389,7 @@ const std::vector<Component*>& World::Indexed(const void* key, ClassTest test,
                                               const void* arg) const {
     Found& found = found_[key];
     if (found.version == version_) return found.components;
-    if (numbered_ != version_) {
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < roots_.size(); ++i) Number(*roots_[i], next);
-        numbered_ = version_;
-    }
+    NumberObjects();
     found.components.clear();
     for (const auto& [cls, members] : byClass_) {
         if (members.empty() || !test(*members.front(), arg)) continue;
@@ -368,9 +408,22 @@ const std::vector<Component*>& World::Indexed(const void* key, ClassTest test,
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    ForEachObject([&](GameObject& go) {
-        if (go.activeInHierarchy() && go.CompareTag(tag)) out.push_back(&go);
-    });
+    const auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return out;
+    const Tagged& tagged = it->second;
+    if (tagged.version != version_) {
+        NumberObjects();
+        tagged.sorted.clear();
+        for (GameObject* go : tagged.members)
+            if (go->placed_) tagged.sorted.push_back(go);  // not a tree being built
+        std::sort(tagged.sorted.begin(), tagged.sorted.end(),
+                  [](const GameObject* a, const GameObject* b) {
+                      return a->hierarchyIndex_ < b->hierarchyIndex_;
+                  });
+        tagged.version = version_;
+    }
+    for (GameObject* go : tagged.sorted)
+        if (go->activeInHierarchy()) out.push_back(go);
     return out;
 }
 
@@ -394,13 +447,116 @@ void World::AddSubsystem(std::shared_ptr<Subsystem> subsystem) {
 // ----- the frame -------------------------------------------------------------------------------
 
 void World::RebuildOrder() {
-    if (!orderDirty_) return;
     orderDirty_ = false;
     order_.clear();
-    ForEachObject([&](GameObject& go) {
-        for (const auto& c : go.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive()) order_.push_back(b);
+    for (auto& list : running_) list.clear();
+    joining_.clear();
+    runningStale_ = false;
+    // The lists' old members may be freed: new counts unlist them all without touching them.
+    ++runningList_;
+    ++joiningList_;
+    // The same walk numbers the objects for the searches.
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < roots_.size(); ++i) ListInOrder(*roots_[i], next);
+    numbered_ = version_;
+}
+
+void World::ListInOrder(GameObject& go, std::size_t& next) {
+    if (!go.IsAlive()) return;
+    go.hierarchyIndex_ = next++;
+    for (const auto& c : go.components_) {
+        Behaviour* b = c->AsBehaviour();
+        if (!b || !b->IsAlive()) continue;
+        b->orderSlot_ = order_.size();
+        order_.push_back(b);
+        b->hooks_ = b->Type().frameHooks;
+        if (!b->onEnableCalled_ || b->hooks_ == 0) continue;
+        b->runningIn_ = runningList_;
+        for (std::size_t k = 0; k < kPasses; ++k)
+            if (b->hooks_ & (1u << k)) running_[k].push_back(b);
+    }
+    const auto& children = go.transform().children_;
+    for (std::size_t i = 0; i < children.size(); ++i) ListInOrder(children[i]->gameObject(), next);
+}
+
+bool World::InOrder(const Behaviour& b) const {
+    return b.orderSlot_ < order_.size() && order_[b.orderSlot_] == &b;
+}
+
+// A behaviour whose class has no frame hooks (a renderer, a collider) never joins.
+void World::Join(Behaviour& b) {
+    b.hooks_ = b.Type().frameHooks;
+    if (b.hooks_ == 0) return;
+    if (b.joinedIn_ != joiningList_) {
+        b.joinedIn_ = joiningList_;
+        joining_.push_back(&b);
+    }
+    if (passBit_ && (b.hooks_ & passBit_) && b.runningIn_ != runningList_ &&
+        b.orderSlot_ >= passNext_ && InOrder(b)) {
+        lateJoiners_.push_back(&b);
+        std::push_heap(lateJoiners_.begin(), lateJoiners_.end(), LaterInOrder);
+    }
+}
+
+// Between passes nothing is freed without the order being marked for a rebuild, so the lists
+// are walked here only while their members are alive.
+void World::PreparePass() {
+    if (orderDirty_) {
+        RebuildOrder();
+        return;
+    }
+    if (runningStale_) {
+        runningStale_ = false;
+        for (auto& list : running_)
+            std::erase_if(list, [](Behaviour* b) {
+                if (b->onEnableCalled_) return false;
+                b->runningIn_ = 0;
+                return true;
+            });
+    }
+    if (joining_.empty()) return;
+    ++joiningList_;
+    std::erase_if(joining_, [this](const Behaviour* b) {
+        return !b->onEnableCalled_ || b->runningIn_ == runningList_ || !InOrder(*b);
     });
+    std::sort(joining_.begin(), joining_.end(), EarlierInOrder);
+    for (Behaviour* b : joining_) b->runningIn_ = runningList_;
+    for (std::size_t k = 0; k < kPasses; ++k) {
+        auto& list = running_[k];
+        const auto middle = static_cast<std::ptrdiff_t>(list.size());
+        for (Behaviour* b : joining_)
+            if (b->hooks_ & (1u << k)) list.push_back(b);
+        std::inplace_merge(list.begin(), list.begin() + middle, list.end(), EarlierInOrder);
+    }
+    joining_.clear();
+}
+
+void World::RunPass(void (Behaviour::*hook)(), unsigned bit) {
+    PreparePass();
+    const auto visit = [&](Behaviour* b) {
+        passNext_ = b->orderSlot_ + 1;
+        if (b->IsAlive() && b->started_ && b->enabled_ && b->gameObject().activeInHierarchy_)
+            (b->*hook)();
+    };
+    // Behaviours enabled during this pass that come before `slot` in the order.
+    const auto lateBefore = [&](std::size_t slot) {
+        while (!lateJoiners_.empty() && lateJoiners_.front()->orderSlot_ < slot) {
+            std::pop_heap(lateJoiners_.begin(), lateJoiners_.end(), LaterInOrder);
+            Behaviour* b = lateJoiners_.back();
+            lateJoiners_.pop_back();
+            if (b->orderSlot_ >= passNext_) visit(b);  // else listed twice, and visited
+        }
+    };
+    passBit_ = bit;
+    passNext_ = 0;
+    const auto& list = running_[static_cast<std::size_t>(std::countr_zero(bit))];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        lateBefore(b->orderSlot_);
+        visit(b);
+    }
+    lateBefore(static_cast<std::size_t>(-1));
+    passBit_ = 0;
 }
 
 void World::RunStarts() {
@@ -414,10 +570,6 @@ void World::RunStarts() {
     }
     startQueue_.clear();
 }
-
-namespace {
-bool Runs(const Behaviour* b) { return b->IsAlive(); }
-}  // namespace
 
 void World::Step(double realDelta) {
     // 0. input
@@ -444,11 +596,7 @@ void World::Step(double realDelta) {
         ++fixedSteps_;
         time_.fixedTime = static_cast<double>(fixedSteps_) * time_.fixedDeltaTime;
         time_.deltaTime = time_.fixedDeltaTime;
-        RebuildOrder();
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            Behaviour* b = order_[i];
-            if (Runs(b) && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
-        }
+        RunPass(&Behaviour::FixedUpdate, kFixedUpdateHook);
         for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(*this, time_.fixedDeltaTime);
     }
     time_.inFixedStep = false;
@@ -458,22 +606,14 @@ void World::Step(double realDelta) {
     RunStarts();
 
     // 5. updates
-    RebuildOrder();
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Behaviour* b = order_[i];
-        if (Runs(b) && b->started_ && b->isActiveAndEnabled()) b->Update();
-    }
+    RunPass(&Behaviour::Update, kUpdateHook);
 
     // 6. delayed calls, routines
     scheduler_.RunDue();
 
     // 7. animation, late updates
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Animate(*this);
-    RebuildOrder();
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Behaviour* b = order_[i];
-        if (Runs(b) && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
-    }
+    RunPass(&Behaviour::LateUpdate, kLateUpdateHook);
 
     // 8. destroys, then a requested scene load
     FlushDestroys();

@@ -21,6 +21,7 @@
 //   7. subsystem animation (tweens, animators), then LateUpdate in hierarchy order;
 //   8. deferred destroys, then a requested scene load;
 //   9. (the frontend renders and mixes audio after Step returns).
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,7 +109,8 @@ public:
             if (includeInactive || c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
         return nullptr;
     }
-    /// Objects with this tag that are active in the hierarchy, in hierarchy order.
+    /// Objects with this tag that are active in the hierarchy, in hierarchy order; from the
+    /// world's index of tags (no walk of the tree).
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     /// Object by path from the root ("Canvas/Panel"); null when absent.
     GameObject* FindByPath(std::string_view path) const;
@@ -138,6 +140,9 @@ public:
         ++version_;
     }
     void QueueStart(Behaviour& behaviour);
+    /// Replaces `into` with the live transforms watched for moves (Transform::WatchMoves) that
+    /// moved since the last call, each once. Physics takes them before every step and raycast.
+    void TakeMoved(std::vector<Transform*>& into);
     std::size_t objectCount() const { return objects_.size(); }
 
 private:
@@ -155,6 +160,17 @@ private:
     void Detach(GameObject& object);
     void SetPlaced(GameObject& object, bool placed);
     void RebuildOrder();
+    void ListInOrder(GameObject& go, std::size_t& next);
+    void PreparePass();
+    void RunPass(void (Behaviour::*hook)(), unsigned bit);
+    void Join(Behaviour& b);
+    bool InOrder(const Behaviour& b) const;
+    static bool EarlierInOrder(const Behaviour* a, const Behaviour* b) {
+        return a->orderSlot_ < b->orderSlot_;
+    }
+    static bool LaterInOrder(const Behaviour* a, const Behaviour* b) {
+        return a->orderSlot_ > b->orderSlot_;
+    }
     // The index of components by class. Every component of a class gives the same answer to a
     // search's test, so a search asks one per class; its answer, in hierarchy order, is kept
     // under `key` until a component comes or goes or the hierarchy changes.
@@ -167,6 +183,9 @@ private:
                                            const void* arg = nullptr) const;
     void IndexComponent(Component& c);
     void UnindexComponent(Component& c);
+    void TagObject(GameObject& go);
+    void UntagObject(GameObject& go);
+    void NumberObjects() const;
     static void Number(GameObject& go, std::size_t& next);
     void CompactSiblings();
     void RunStarts();
@@ -180,6 +199,21 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> order_;  // behaviours in hierarchy order
     bool orderDirty_ = true;
+    // The frame's passes visit only the active, enabled behaviours of order_, in its order.
+    // Those disabled since leave the list before the next pass, those enabled join it then;
+    // one enabled during a pass, further down the order than the pass has come, joins that
+    // pass too, as it would on a walk of the whole order.
+    // One list for each frame hook (FixedUpdate, Update, LateUpdate), of the behaviours whose
+    // class defines it.
+    static constexpr std::size_t kPasses = 3;
+    std::array<std::vector<Behaviour*>, kPasses> running_;
+    std::vector<Behaviour*> joining_;
+    std::vector<Behaviour*> lateJoiners_;  // a heap, lowest place in the order first
+    std::uint64_t runningList_ = 1;        // bumped when running_ is rebuilt
+    std::uint64_t joiningList_ = 1;        // bumped when joining_ is taken into running_
+    bool runningStale_ = false;            // some of running_ were disabled since
+    unsigned passBit_ = 0;                 // the hook of the pass under way
+    std::size_t passNext_ = 0;  // places in order_ from here on the pass has not reached
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
@@ -197,9 +231,22 @@ private:
         std::vector<Component*> components;
     };
     mutable std::unordered_map<const void*, Found> found_;
+    // The index of tags: every live object is listed under its tag, in no order; the placed
+    // ones, sorted in hierarchy order, are kept until the hierarchy or the list changes.
+    struct Tagged {
+        std::vector<GameObject*> members;
+        mutable std::uint64_t version = 0;
+        mutable std::vector<GameObject*> sorted;
+    };
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Tagged, TagHash, std::equal_to<>> byTag_;
     std::uint64_t version_ = 1;  // bumped when components come or go or the hierarchy changes
     mutable std::uint64_t numbered_ = 0;       // version_ when the objects were last numbered
     std::uint64_t componentSerial_ = 0;        // order of addition, across objects
+    std::vector<Transform*> moved_;            // see TakeMoved
     std::vector<Transform*> compactChildren_;  // parents that lost children this batch
     bool compactRoots_ = false;
 };

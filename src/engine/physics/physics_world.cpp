@@ -41,6 +41,7 @@ struct ColliderRecord {
     Collider* collider = nullptr;
     Transform* transform = nullptr;
     std::uint32_t serial = 0;
+    std::size_t slot = 0;  // in the physics world's list
     bool resolved = false;
     // What the Bullet side was built from.
     bool trigger = false;
@@ -51,7 +52,8 @@ struct ColliderRecord {
     BodyRecord* body = nullptr;                 // a solid part of this body
     BodyRecord* carrier = nullptr;              // a trigger riding on this body
     std::unique_ptr<btCollisionObject> object;  // a static collider or a trigger
-    std::uint64_t version = 0;
+    std::uint64_t version = 0;       // the transform's, when the object was last posed
+    std::uint64_t scaleVersion = 0;  // the transform's, when its scale was last compared
 };
 
 struct BodyRecord {
@@ -225,15 +227,20 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    // In the order they came; a removed one leaves a hole (null) until the holes are half the
+    // list, so that removing many costs the same whatever the number left.
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::size_t colliderHoles = 0;
     std::vector<ColliderRecord*> unresolved;
     std::vector<Overlap> overlaps;  // sorted by key
     std::vector<Overlap> scratch;
     std::vector<Event> events;
     std::uint32_t nextSerial = 1;
     std::uint64_t steps = 0;
+    World& world;
+    std::vector<Transform*> moved;  // the world's moved transforms, taken at each sync
 
-    Impl() {
+    explicit Impl(World& w) : world(w) {
         dynamics.setGravity(btVector3(0, -9.81f, 0));
         // Only awake objects need their bounds refreshed; statics and triggers are refreshed
         // by hand when code moves them.
@@ -249,7 +256,7 @@ struct PhysicsWorld::Impl {
             if (b->inWorld) dynamics.removeRigidBody(b->body.get());
         }
         for (auto& c : colliders)
-            if (c->object) dynamics.removeCollisionObject(c->object.get());
+            if (c && c->object) dynamics.removeCollisionObject(c->object.get());
     }
 
     // ----- records ---------------------------------------------------------------------------
@@ -261,6 +268,7 @@ struct PhysicsWorld::Impl {
         rec->serial = nextSerial++;
         c.record_ = rec.get();
         unresolved.push_back(rec.get());
+        rec->slot = colliders.size();
         colliders.push_back(std::move(rec));
     }
 
@@ -271,7 +279,11 @@ struct PhysicsWorld::Impl {
         DropOverlaps([rec](const Overlap& o) { return o.trigger == rec || o.other == rec; });
         Detach(*rec);
         std::erase(unresolved, rec);
-        std::erase_if(colliders, [rec](const auto& p) { return p.get() == rec; });
+        colliders[rec->slot].reset();
+        if (++colliderHoles * 2 <= colliders.size()) return;
+        std::erase_if(colliders, [](const auto& p) { return !p; });
+        for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot = i;
+        colliderHoles = 0;
     }
 
     void AddBody(Rigidbody& rb) {
@@ -290,7 +302,7 @@ struct PhysicsWorld::Impl {
         rb.record_ = rec.get();
         // Colliders below may have been static until now.
         for (auto& c : colliders)
-            if (c->resolved && c->transform->IsChildOf(*rec->transform)) Unresolve(*c);
+            if (c && c->resolved && c->transform->IsChildOf(*rec->transform)) Unresolve(*c);
         bodies.push_back(std::move(rec));
     }
 
@@ -306,7 +318,7 @@ struct PhysicsWorld::Impl {
         if (rec->inWorld) dynamics.removeRigidBody(rec->body.get());
         rec->inWorld = false;
         for (auto& c : colliders)
-            if (c->body == rec || c->carrier == rec) Unresolve(*c);
+            if (c && (c->body == rec || c->carrier == rec)) Unresolve(*c);
         std::erase_if(bodies, [rec](const auto& p) { return p.get() == rec; });
     }
 
@@ -353,6 +365,7 @@ struct PhysicsWorld::Impl {
         rec.shape = rec.collider->shape();
         rec.center = rec.collider->center;
         rec.scale = Abs(rec.transform->lossyScale());
+        rec.scaleVersion = rec.transform->version();
         if (rec.shape.kind == ShapeDesc::Kind::Sphere) {
             const float s = std::max({rec.scale.x, rec.scale.y, rec.scale.z});
             rec.btShape =
@@ -394,6 +407,7 @@ struct PhysicsWorld::Impl {
         }
         object->forceActivationState(ISLAND_SLEEPING);
         rec.object = std::move(object);
+        rec.transform->WatchMoves();
         if (rec.trigger) WakeBodies();
     }
 
@@ -586,6 +600,7 @@ struct PhysicsWorld::Impl {
     // Field and scale changes of resolved colliders.
     void CheckColliders() {
         for (auto& c : colliders) {
+            if (!c) continue;
             ColliderRecord& rec = *c;
             if (!rec.resolved) continue;
             const Collider& col = *rec.collider;
@@ -594,8 +609,11 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             bool changed = !(col.shape() == rec.shape) || col.center != rec.center;
-            if (!changed && rec.transform->version() != rec.version)
+            // A static collider's or trigger's scale is checked when its transform moves.
+            if (!changed && rec.body && rec.transform->version() != rec.scaleVersion) {
                 changed = Abs(rec.transform->lossyScale()) != rec.scale;
+                rec.scaleVersion = rec.transform->version();
+            }
             if (!changed) continue;
             if (rec.body) {
                 BuildShapeKeepingAttachment(rec);
@@ -623,13 +641,34 @@ struct PhysicsWorld::Impl {
         if (rec.trigger) WakeBodies();
     }
 
+    // Everything: field changes of every collider, then the moves.
     void Sync() {
         CheckColliders();
+        SyncMoves();
+    }
+
+    // New colliders, the bodies (a few), and the static colliders and triggers whose objects
+    // moved: the world lists the transforms that moved since the last sync.
+    void SyncMoves() {
+        world.TakeMoved(moved);
+        // A moved object may have been scaled: a new shape, built when it is resolved again.
+        ForMovedStandalone([this](ColliderRecord& rec) {
+            if (Abs(rec.transform->lossyScale()) != rec.scale) Unresolve(rec);
+        });
         // Resolving can queue more (a rebuilt body re-resolves nothing, but stay safe).
         for (std::size_t i = 0; i < unresolved.size(); ++i) Resolve(*unresolved[i]);
         unresolved.clear();
         for (auto& b : bodies) SyncBody(*b);
-        for (auto& c : colliders) SyncStandalone(*c);
+        ForMovedStandalone([this](ColliderRecord& rec) { SyncStandalone(rec); });
+    }
+
+    template <class Fn>
+    void ForMovedStandalone(Fn fn) {
+        for (Transform* t : moved)
+            for (const auto& c : t->gameObject().components())
+                if (auto* collider = dynamic_cast<Collider*>(c.get());
+                    collider && collider->record_ && collider->record_->object)
+                    fn(*collider->record_);
     }
 
     void WriteBack() {
@@ -650,7 +689,7 @@ struct PhysicsWorld::Impl {
     // not refreshed every step.
     void ResleepTriggers() {
         for (auto& c : colliders)
-            if (c->object && c->object->getActivationState() != ISLAND_SLEEPING)
+            if (c && c->object && c->object->getActivationState() != ISLAND_SLEEPING)
                 c->object->forceActivationState(ISLAND_SLEEPING);
     }
 
@@ -790,7 +829,7 @@ struct PhysicsWorld::Impl {
 
 // ----- PhysicsWorld --------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
@@ -814,12 +853,13 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncMoves() { impl_->SyncMoves(); }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            RaycastHit& hit, const Rigidbody* ignore) {
     const float length = glm::length(direction);
     if (!(length > 0) || !(maxDistance > 0)) return false;
-    impl_->Sync();
+    impl_->SyncMoves();
     const Vec3 dir = direction / length;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * maxDistance);
@@ -852,11 +892,11 @@ int PhysicsWorld::bodyCount() const {
 }
 int PhysicsWorld::staticColliderCount() const {
     return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
-                                          [](const auto& c) { return c->object && !c->trigger; }));
+                                          [](const auto& c) { return c && c->object && !c->trigger; }));
 }
 int PhysicsWorld::triggerCount() const {
     return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
-                                          [](const auto& c) { return c->object && c->trigger; }));
+                                          [](const auto& c) { return c && c->object && c->trigger; }));
 }
 int PhysicsWorld::overlapCount() const { return static_cast<int>(impl_->overlaps.size()); }
 std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }

@@ -64,13 +64,17 @@ public:
 
     /// Closest solid collider along the ray from `origin` in `direction` (need not be unit)
     /// within `maxDistance` metres; triggers are never hit, nor colliders of `ignore`.
-    /// Sees moves made by code since the last step.
+    /// Sees moves made by code and colliders added since the last step; changed collider fields
+    /// (size, centre, trigger) count from the next step or SyncTransforms.
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  const Rigidbody* ignore = nullptr);
 
     /// Applies moves by code, field changes and new or removed colliders now (each fixed step
-    /// and raycast does this itself).
+    /// does this itself).
     void SyncTransforms();
+    /// The part of SyncTransforms a raycast does: moves by code, the bodies' fields, new or
+    /// removed colliders; the fields of colliders already in place count from the next step.
+    void SyncMoves();
 
     /// Counts for tests and diagnostics.
     int bodyCount() const;

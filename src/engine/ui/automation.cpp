@@ -16,27 +16,39 @@ std::string ButtonMatch::state() const {
     return "pressable";
 }
 
-std::vector<ButtonMatch> FindButtonsBinding(const World& world, std::string_view type,
-                                            std::string_view method,
-                                            const std::optional<MethodArg>& arg) {
+namespace {
+
+// The autopilot asks for its buttons every frame: the pressable search tests the cheap flags
+// first, and builds a path only for a match.
+std::vector<ButtonMatch> Matches(const World& world, std::string_view type, std::string_view method,
+                                 const std::optional<MethodArg>& arg, bool pressableOnly) {
     std::vector<ButtonMatch> out;
     for (Button* button : world.FindObjectsOfType<Button>(true)) {
+        const ButtonMatch flags{button, {}, button->gameObject().activeInHierarchy(),
+                                button->enabled(), button->interactable()};
+        if (pressableOnly && !flags.pressable()) continue;
         bool calls = false;
         for (const Binding& b : button->onClick.bindings)
             calls = calls || BindingCalls(b, type, method, arg);
         if (!calls) continue;
-        out.push_back({button, button->transform().Path(), button->gameObject().activeInHierarchy(),
-                       button->enabled(), button->interactable()});
+        out.push_back(flags);
+        out.back().path = button->transform().Path();
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<ButtonMatch> FindButtonsBinding(const World& world, std::string_view type,
+                                            std::string_view method,
+                                            const std::optional<MethodArg>& arg) {
+    return Matches(world, type, method, arg, false);
 }
 
 std::vector<ButtonMatch> FindPressableButtonsBinding(const World& world, std::string_view type,
                                                      std::string_view method,
                                                      const std::optional<MethodArg>& arg) {
-    std::vector<ButtonMatch> all = FindButtonsBinding(world, type, method, arg);
-    std::erase_if(all, [](const ButtonMatch& m) { return !m.pressable(); });
-    return all;
+    return Matches(world, type, method, arg, true);
 }
 
 std::optional<std::string> DescribeWidget(const Component& component) {

@@ -305,7 +305,7 @@ void VehicleController::FixedUpdate() {
         return;
     }
     PlaceCenterOfMass(*rb);
-    PhysicsWorld::Of(world()).SyncTransforms();
+    PhysicsWorld::Of(world()).SyncMoves();
     if (!EnsureChassis(*rb)) return;
     Tune(*rb);
     const float dt = static_cast<float>(world().time().fixedDeltaTime);

@@ -60,6 +60,14 @@ protected:
     std::string Label() const override { return gameObject().name() + "#2"; }
 };
 
+// Defines one frame hook only; the frame calls it for that hook and skips it in the others.
+class UpdateOnly : public dovo::Behaviour {
+    DOVO_COMPONENT(UpdateOnly)
+
+private:
+    void Update() override { Record(gameObject().name() + ".only"); }
+};
+
 // The pattern of the process-wide managers: the first instance survives loads, a second one
 // destroys its own object at once when it wakes.
 class LoneManager : public dovo::Behaviour {
@@ -95,6 +103,7 @@ public:
 DOVO_REFLECT(LifeProbe, type) { type.Base<dovo::Behaviour>().Method("Ping", &LifeProbe::Ping); }
 DOVO_REFLECT(LifeProbe2, type) { type.Base<LifeProbe>(); }
 DOVO_REFLECT(LoneManager, type) { type.Base<dovo::Behaviour>(); }
+DOVO_REFLECT(UpdateOnly, type) { type.Base<dovo::Behaviour>(); }
 
 namespace {
 
@@ -185,6 +194,55 @@ TEST_F(Lifecycle, BehaviourAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(Take(), (Calls{"S.Update", "N.Awake", "N.OnEnable", "S.LateUpdate"}));
     Frame();
     EXPECT_EQ(Take(), (Calls{"N.Start", "S.Update", "N.Update", "S.LateUpdate", "N.LateUpdate"}));
+}
+
+// The passes visit only active, enabled behaviours, yet in the order of a walk of the whole
+// hierarchy: one enabled during a pass runs in that pass when the pass has not reached it yet.
+TEST_F(Lifecycle, PassesTakeInWhatIsEnabledOnTheWayInHierarchyOrder) {
+    std::vector<LifeProbe*> probes;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        probes.push_back(world.CreateObject(name).AddComponent<LifeProbe>());
+    auto& e = *world.FindByPath("E");
+    e.AddComponent<UpdateOnly>();
+    Frame();
+    probes[1]->SetEnabled(false);
+    probes[3]->gameObject().SetActive(false);
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"A.Update", "C.Update", "E.Update", "E.only", "A.LateUpdate",
+                             "C.LateUpdate", "E.LateUpdate"}));
+
+    // C turns B (passed) and D (ahead) back on and A (passed) off, and E (ahead) off and on.
+    probes[2]->onUpdate = [&] {
+        probes[2]->onUpdate = nullptr;
+        probes[1]->SetEnabled(true);
+        probes[3]->gameObject().SetActive(true);
+        probes[0]->SetEnabled(false);
+        e.SetActive(false);
+        e.SetActive(true);
+    };
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"A.Update", "C.Update", "B.OnEnable", "D.OnEnable", "A.OnDisable",
+                             "E.OnDisable", "E.OnEnable", "D.Update", "E.Update", "E.only",
+                             "B.LateUpdate", "C.LateUpdate", "D.LateUpdate", "E.LateUpdate"}));
+
+    // Moved in the hierarchy while running: the next frame follows the new order.
+    probes[0]->SetEnabled(true);
+    probes[1]->transform().SetParent(&e.transform());
+    Take();
+    world.Step(0.02);
+    EXPECT_EQ(Take(), (Calls{"A.FixedUpdate", "C.FixedUpdate", "D.FixedUpdate", "E.FixedUpdate",
+                             "B.FixedUpdate", "A.Update", "C.Update", "D.Update", "E.Update",
+                             "E.only", "B.Update", "A.LateUpdate", "C.LateUpdate",
+                             "D.LateUpdate", "E.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST(FrameHooks, ComeFromTheClassAndItsBases) {
+    EXPECT_EQ(LifeProbe::StaticType().frameHooks, dovo::kAllFrameHooks);
+    EXPECT_EQ(LifeProbe2::StaticType().frameHooks, dovo::kAllFrameHooks) << "inherited";
+    EXPECT_EQ(UpdateOnly::StaticType().frameHooks, dovo::kUpdateHook);
+    EXPECT_EQ(LoneManager::StaticType().frameHooks, 0u);
+    EXPECT_EQ(dovo::Transform::StaticType().frameHooks, 0u) << "not a behaviour";
 }
 
 TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrameDestroyImmediateDoesNot) {

@@ -175,6 +175,42 @@ TEST(Ref, SearchesByTypeFollowTheHierarchyAsItChanges) {
     EXPECT_EQ(world.FindComponents(DerivedTarget::StaticType()).size(), 1u);
 }
 
+// Searches by tag answer in hierarchy order too, following moves, tag changes, destroys and
+// trees still being built.
+TEST(Ref, SearchesByTagFollowTheHierarchyAndTheTags) {
+    dovo::World world;
+    auto& a = world.CreateObject("A");
+    auto& b = world.CreateObject("B");
+    auto& a1 = world.CreateObject("A1", &a.transform());
+    for (auto* go : {&b, &a1, &a}) go->SetTag("Zone");
+    using Objects = std::vector<dovo::GameObject*>;
+    EXPECT_EQ(world.FindGameObjectsWithTag("Zone"), (Objects{&a, &a1, &b}));
+    EXPECT_TRUE(world.FindGameObjectsWithTag("Nothing").empty());
+
+    a1.transform().SetParent(nullptr);
+    b.SetTag("Other");
+    EXPECT_EQ(world.FindGameObjectsWithTag("Zone"), (Objects{&a, &a1}));
+    EXPECT_EQ(world.FindGameObjectsWithTag("Other"), (Objects{&b}));
+    b.SetTag("Zone");
+    b.transform().SetParent(&a.transform());
+    EXPECT_EQ(world.FindGameObjectsWithTag("Zone"), (Objects{&a, &b, &a1}));
+    EXPECT_TRUE(world.FindGameObjectsWithTag("Other").empty());
+
+    auto& built = world.CreateDetached("Built");
+    built.SetTag("Zone");
+    EXPECT_EQ(world.FindGameObjectsWithTag("Zone").size(), 3u) << "not in the hierarchy yet";
+    world.Place(built, &a.transform());
+    EXPECT_EQ(world.FindGameObjectsWithTag("Zone"), (Objects{&a, &b, &built, &a1}));
+
+    a.SetActive(false);
+    EXPECT_EQ(world.FindGameObjectsWithTag("Zone"), (Objects{&a1}));
+    a.SetActive(true);
+    world.Destroy(b);
+    world.Step(0);
+    EXPECT_EQ(world.FindGameObjectsWithTag("Zone"), (Objects{&a, &built, &a1}));
+    EXPECT_EQ(world.FindGameObjectsWithTag("Untagged").size(), 0u);
+}
+
 // Many siblings destroyed together leave the others in order, counted right, in the frame's
 // destroys and at once.
 TEST(Ref, DestroyedSiblingsLeaveTheRestInOrder) {
