@@ -40,7 +40,7 @@ void AddBuildings(dovo::World& world, int count) {
             if (i != 0) b.transform().SetLocalPosition({static_cast<float>(i % 3) * 15.0f, 0,
                                                         static_cast<float>(i / 3) * 15.0f});
             b.AddComponent<dovo::MeshRenderer>();
-            b.AddComponent<dovo::BoxCollider>()->size = {10, 20, 10};
+            b.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
         }
     }
 }

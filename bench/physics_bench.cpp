@@ -38,13 +38,13 @@ struct City {
         dovo::Log::Get().SetEcho(false);
         auto& road = world.CreateObject("Road");
         road.transform().SetPosition({0, -0.5f, 0});
-        road.AddComponent<dovo::BoxCollider>()->size = {2000, 1, 2000};
+        road.AddComponent<dovo::BoxCollider>()->SetSize({2000, 1, 2000});
         // 20 x 15 buildings on a 40 m grid leave 30 m wide streets.
         for (int i = 0; i < 20; ++i)
             for (int j = 0; j < 15; ++j) {
                 auto& b = world.CreateObject("Building");
                 b.transform().SetPosition({i * 40.0f, 10, j * 40.0f});
-                b.AddComponent<dovo::BoxCollider>()->size = {10, 20, 10};
+                b.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
             }
         // Ten zones on the vehicle's circle, the rest along other streets.
         for (int k = 0; k < 100; ++k) {
@@ -56,15 +56,15 @@ struct City {
                                           60.0f + 40 * static_cast<float>(k % 13)};
             z.transform().SetPosition(at);
             auto* box = z.AddComponent<dovo::BoxCollider>();
-            box->isTrigger = true;
-            box->size = {4, 3, 4};
+            box->SetTrigger(true);
+            box->SetSize({4, 3, 4});
         }
         auto& car = world.CreateObject("Car");
         car.transform().SetPosition({13, 0, 20});  // circles about (20, 20)
         car.AddComponent<dovo::Rigidbody>()->mass = 1500;
         auto* chassis = car.AddComponent<dovo::BoxCollider>();
-        chassis->size = {1.8f, 1.0f, 4.2f};
-        chassis->center = {0, 0.9f, 0};
+        chassis->SetSize({1.8f, 1.0f, 4.2f});
+        chassis->SetCenter({0, 0.9f, 0});
         counter = car.AddComponent<ZoneCounter>();
         vehicle = car.AddComponent<dovo::VehicleController>();
         vehicle->playerControlled = false;
@@ -100,12 +100,12 @@ void BM_DestroyBuildings(benchmark::State& state) {
             auto& root = world->CreateObject("Block");
             root.transform().SetPosition({static_cast<float>(block % 100) * 60.0f, 10,
                                           static_cast<float>(block / 100) * 60.0f});
-            root.AddComponent<dovo::BoxCollider>()->size = {10, 20, 10};
+            root.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
             for (int i = 1; i < 10; ++i) {
                 auto& b = world->CreateObject("Building", &root.transform());
                 b.transform().SetLocalPosition({static_cast<float>(i % 3) * 15.0f, 0,
                                                 static_cast<float>(i / 3) * 15.0f});
-                b.AddComponent<dovo::BoxCollider>()->size = {10, 20, 10};
+                b.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
             }
         }
         world->Step(0.02);  // every collider in place

@@ -12,7 +12,7 @@ namespace {
 
 bool HasEnabledTrigger(const dovo::GameObject& object) {
     for (const dovo::Collider* c : object.GetComponents<dovo::Collider>())
-        if (c->isTrigger && c->isActiveAndEnabled()) return true;
+        if (c->isTrigger() && c->isActiveAndEnabled()) return true;
     return false;
 }
 

@@ -109,9 +109,9 @@ void ExpectPickupPoint(const GameObject& point) {
     EXPECT_EQ(point.tag(), "TrashPickupPoint");
     auto* box = point.GetComponent<dovo::BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isTrigger);
+    EXPECT_TRUE(box->isTrigger());
     EXPECT_NEAR(point.transform().position().y, 0.0f, 0.05f) << "the road is the floor";
-    EXPECT_GE(box->size.y, 3.0f);
+    EXPECT_GE(box->size().y, 3.0f);
     EXPECT_NE(point.GetComponent<dovo::ParticleSystem>(), nullptr);
     for (const char* part : {"Flash", "Circle", "Glow", "basket"}) {
         dovo::Transform* child = point.transform().Find(part);
@@ -381,7 +381,7 @@ TEST_F(GameplaySceneTest, EveryLevelHasItsPickupPointsAndDropoffLevelsTheirDepot
                 EXPECT_TRUE(animator->enabled());
                 auto* box = go.GetComponent<dovo::BoxCollider>();
                 ASSERT_NE(box, nullptr);
-                EXPECT_TRUE(box->isTrigger);
+                EXPECT_TRUE(box->isTrigger());
             }
         }
         for (GameObject* p : points) ExpectPickupPoint(*p);
@@ -403,7 +403,7 @@ TEST_F(GameplaySceneTest, EveryLevelHasItsPickupPointsAndDropoffLevelsTheirDepot
         for (GameObject* d : dropoffs) {
             auto* box = d->GetComponent<dovo::BoxCollider>();
             ASSERT_NE(box, nullptr);
-            EXPECT_TRUE(box->isTrigger);
+            EXPECT_TRUE(box->isTrigger());
         }
     }
     EXPECT_GE(gates, 1);

@@ -36,7 +36,7 @@ protected:
 
     dovo::GameObject& truck() { return *run_->manager().SelectedVehicleObject(); }
     Vec3 at() { return truck().transform().position(); }
-    float halfLength() { return truck().GetComponent<dovo::BoxCollider>()->size.z / 2; }
+    float halfLength() { return truck().GetComponent<dovo::BoxCollider>()->size().z / 2; }
     /// The world position of the scene object at `path`.
     Vec3 Of(const std::string& path) {
         dovo::GameObject* go = run_->world().FindByPath(path);

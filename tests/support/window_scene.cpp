@@ -65,7 +65,7 @@ VehicleController& AddTruckOnARoad(World& world) {
 
     GameObject& ground = world.CreateObject("Road");
     ground.transform().SetPosition({0, -0.5f, 0});
-    ground.AddComponent<BoxCollider>()->size = {400, 1, 400};
+    ground.AddComponent<BoxCollider>()->SetSize({400, 1, 400});
     GameObject& surface = world.CreateObject("Surface", &ground.transform());
     surface.transform().SetLocalPosition({0, 0.5f, 0});
     surface.transform().SetLocalScale({40, 1, 40});
@@ -78,8 +78,8 @@ VehicleController& AddTruckOnARoad(World& world) {
     truck.transform().SetPosition({0, 0.5f, 0});
     truck.AddComponent<Rigidbody>()->mass = 1500;
     auto* box = truck.AddComponent<BoxCollider>();
-    box->size = {1.8f, 1.0f, 4.2f};
-    box->center = {0, 0.9f, 0};
+    box->SetSize({1.8f, 1.0f, 4.2f});
+    box->SetCenter({0, 0.9f, 0});
     auto* vehicle = truck.AddComponent<VehicleController>();
     GameObject& body = world.CreateObject("Body", &truck.transform());
     body.transform().SetLocalPosition({0, 1.2f, 0});

@@ -6,10 +6,14 @@ namespace dovo {
 
 class BoxCollider final : public Collider {
     DOVO_COMPONENT(BoxCollider)
-    Vec3 size{1, 1, 1};
+    const Vec3& size() const { return size_; }
+    void SetSize(const Vec3& size);
 
     ShapeDesc shape() const override;
     std::string CheckData() const override;
+
+private:
+    Vec3 size_{1, 1, 1};
 };
 
 }  // namespace dovo

@@ -14,12 +14,29 @@ void Collider::OnDisable() {
     if (PhysicsWorld* physics = PhysicsWorld::Find(world())) physics->RemoveCollider(*this);
 }
 
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    ShapeChanged();
+}
+
+void Collider::SetCenter(const Vec3& center) {
+    if (center == center_) return;
+    center_ = center;
+    ShapeChanged();
+}
+
+// Fields written by the scene loader come before physics first looks at the collider.
+void Collider::ShapeChanged() {
+    if (record_) PhysicsWorld::Of(world()).ColliderChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const { return PhysicsWorld::AttachedBody(*this); }
 
 DOVO_REFLECT(Collider, type) {
     type.Base<Behaviour>()
-        .Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center);
+        .Field("isTrigger", &Collider::isTrigger_)
+        .Field("center", &Collider::center_);
 }
 
 }  // namespace dovo

@@ -8,8 +8,9 @@
 // overlapping it; the rules are in physics_world.h.
 //
 // A collider takes part while it is enabled and its object is active in the hierarchy
-// (from OnEnable to OnDisable). Its fields may change at run time; physics picks the change
-// up before the next fixed step.
+// (from OnEnable to OnDisable). Its fields may change at run time through the setters;
+// physics picks the change up before the next fixed step. The setters tell physics which
+// collider changed, so a step never has to compare the fields of every collider.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
@@ -33,8 +34,11 @@ struct ShapeDesc {
 
 class Collider : public Behaviour {
 public:
-    bool isTrigger = false;
-    Vec3 center{0, 0, 0};  // the shape's centre in the object's local space
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    /// The shape's centre in the object's local space.
+    const Vec3& center() const { return center_; }
+    void SetCenter(const Vec3& center);
 
     const TypeInfo& Type() const override = 0;
     static const TypeInfo& StaticType();
@@ -49,9 +53,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Tells physics that a field of the shape changed (the setters call it).
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
+    bool isTrigger_ = false;
+    Vec3 center_{0, 0, 0};
     physics_detail::ColliderRecord* record_ = nullptr;  // owned by the PhysicsWorld
 };
 

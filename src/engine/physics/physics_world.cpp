@@ -43,6 +43,7 @@ struct ColliderRecord {
     std::uint32_t serial = 0;
     std::size_t slot = 0;  // in the physics world's list
     bool resolved = false;
+    bool changed = false;  // listed in the physics world's changed colliders
     // What the Bullet side was built from.
     bool trigger = false;
     ShapeDesc shape;
@@ -215,6 +216,28 @@ struct RayQuery final : btBroadphaseRayCallback {
     int child = -1;
 };
 
+// Bullet's own per-step passes go over every collision object, the city's hundreds of static
+// colliders and triggers included. Those never move by themselves (code that moves one refreshes
+// its bounds) and are never kinematic bodies, so these passes need only the moving bodies.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+};
+
 }  // namespace physics_detail
 
 using namespace physics_detail;
@@ -224,7 +247,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     // In the order they came; a removed one leaves a hole (null) until the holes are half the
@@ -232,6 +255,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::size_t colliderHoles = 0;
     std::vector<ColliderRecord*> unresolved;
+    std::vector<ColliderRecord*> triggers;  // those in Bullet
+    std::vector<ColliderRecord*> changed;   // fields set since the last sync
+    std::vector<ColliderRecord*> rescaled;  // scratch of CheckColliders
     std::vector<Overlap> overlaps;  // sorted by key
     std::vector<Overlap> scratch;
     std::vector<Event> events;
@@ -242,8 +268,8 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(World& w) : world(w) {
         dynamics.setGravity(btVector3(0, -9.81f, 0));
-        // Only awake objects need their bounds refreshed; statics and triggers are refreshed
-        // by hand when code moves them.
+        // Only awake bodies need their bounds refreshed (see DynamicsWorld); statics and
+        // triggers are refreshed by hand when code moves them.
         dynamics.setForceUpdateAllAabbs(false);
     }
 
@@ -279,11 +305,18 @@ struct PhysicsWorld::Impl {
         DropOverlaps([rec](const Overlap& o) { return o.trigger == rec || o.other == rec; });
         Detach(*rec);
         std::erase(unresolved, rec);
+        if (rec->changed) std::erase(changed, rec);
         colliders[rec->slot].reset();
         if (++colliderHoles * 2 <= colliders.size()) return;
         std::erase_if(colliders, [](const auto& p) { return !p; });
         for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot = i;
         colliderHoles = 0;
+    }
+
+    void ColliderChanged(ColliderRecord& rec) {
+        if (rec.changed) return;
+        rec.changed = true;
+        changed.push_back(&rec);
     }
 
     void AddBody(Rigidbody& rb) {
@@ -336,6 +369,7 @@ struct PhysicsWorld::Impl {
     // Takes a collider out of Bullet, whatever it was attached as.
     void Detach(ColliderRecord& rec) {
         if (rec.object) {
+            if (rec.trigger) std::erase(triggers, &rec);
             dynamics.removeCollisionObject(rec.object.get());
             rec.object.reset();
         }
@@ -361,9 +395,9 @@ struct PhysicsWorld::Impl {
     }
 
     void BuildShape(ColliderRecord& rec) {
-        rec.trigger = rec.collider->isTrigger;
+        rec.trigger = rec.collider->isTrigger();
         rec.shape = rec.collider->shape();
-        rec.center = rec.collider->center;
+        rec.center = rec.collider->center();
         rec.scale = Abs(rec.transform->lossyScale());
         rec.scaleVersion = rec.transform->version();
         if (rec.shape.kind == ShapeDesc::Kind::Sphere) {
@@ -408,7 +442,10 @@ struct PhysicsWorld::Impl {
         object->forceActivationState(ISLAND_SLEEPING);
         rec.object = std::move(object);
         rec.transform->WatchMoves();
-        if (rec.trigger) WakeBodies();
+        if (rec.trigger) {
+            triggers.push_back(&rec);
+            WakeBodies();
+        }
     }
 
     btTransform StandalonePose(const ColliderRecord& rec) const {
@@ -597,32 +634,41 @@ struct PhysicsWorld::Impl {
 
     // ----- per-step upkeep -------------------------------------------------------------------
 
-    // Field and scale changes of resolved colliders.
+    // Field changes (the setters list the colliders) and scale changes of resolved colliders.
+    // A static collider's or trigger's scale is checked when its transform moves (SyncMoves);
+    // a body's part's here, when its transform moved.
     void CheckColliders() {
-        for (auto& c : colliders) {
-            if (!c) continue;
-            ColliderRecord& rec = *c;
-            if (!rec.resolved) continue;
-            const Collider& col = *rec.collider;
-            if (col.isTrigger != rec.trigger) {
-                Unresolve(rec);
-                continue;
-            }
-            bool changed = !(col.shape() == rec.shape) || col.center != rec.center;
-            // A static collider's or trigger's scale is checked when its transform moves.
-            if (!changed && rec.body && rec.transform->version() != rec.scaleVersion) {
-                changed = Abs(rec.transform->lossyScale()) != rec.scale;
-                rec.scaleVersion = rec.transform->version();
-            }
-            if (!changed) continue;
-            if (rec.body) {
-                BuildShapeKeepingAttachment(rec);
-                continue;
-            }
-            // A standalone object gets a new shape: take it out and put it back so Bullet
-            // forgets the pairs it had with the old one.
-            Unresolve(rec);
+        rescaled.clear();
+        for (auto& b : bodies)
+            for (ColliderRecord* part : b->parts)
+                if (part->transform->version() != part->scaleVersion) {
+                    part->scaleVersion = part->transform->version();
+                    if (Abs(part->transform->lossyScale()) != part->scale) rescaled.push_back(part);
+                }
+        for (ColliderRecord* rec : rescaled) ColliderChanged(*rec);
+        // Rebuilding and re-resolving leave this list alone.
+        for (ColliderRecord* rec : changed) {
+            rec->changed = false;
+            if (rec->resolved) CheckCollider(*rec);
         }
+        changed.clear();
+    }
+
+    void CheckCollider(ColliderRecord& rec) {
+        const Collider& col = *rec.collider;
+        if (col.isTrigger() != rec.trigger) {
+            Unresolve(rec);
+            return;
+        }
+        const bool scaled = rec.body && Abs(rec.transform->lossyScale()) != rec.scale;
+        if (!scaled && col.shape() == rec.shape && col.center() == rec.center) return;
+        if (rec.body) {
+            BuildShapeKeepingAttachment(rec);
+            return;
+        }
+        // A standalone object gets a new shape: take it out and put it back so Bullet
+        // forgets the pairs it had with the old one.
+        Unresolve(rec);
     }
 
     void BuildShapeKeepingAttachment(ColliderRecord& rec) {
@@ -688,9 +734,9 @@ struct PhysicsWorld::Impl {
     // A kinematic body touching a trigger wakes it; put it back to sleep so its bounds are
     // not refreshed every step.
     void ResleepTriggers() {
-        for (auto& c : colliders)
-            if (c && c->object && c->object->getActivationState() != ISLAND_SLEEPING)
-                c->object->forceActivationState(ISLAND_SLEEPING);
+        for (ColliderRecord* t : triggers)
+            if (t->object->getActivationState() != ISLAND_SLEEPING)
+                t->object->forceActivationState(ISLAND_SLEEPING);
     }
 
     // ----- triggers --------------------------------------------------------------------------
@@ -918,6 +964,9 @@ void PhysicsWorld::FixedStep(World&, double dt) {
 
 void PhysicsWorld::AddCollider(Collider& c) { impl_->AddCollider(c); }
 void PhysicsWorld::RemoveCollider(Collider& c) { impl_->RemoveCollider(c); }
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    if (c.record_) impl_->ColliderChanged(*c.record_);
+}
 void PhysicsWorld::AddBody(Rigidbody& rb) { impl_->AddBody(rb); }
 void PhysicsWorld::RemoveBody(Rigidbody& rb) { impl_->RemoveBody(rb); }
 

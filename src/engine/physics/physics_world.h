@@ -92,6 +92,7 @@ private:
     // Hooks of the components' lifecycles and accessors.
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void ApplyKinematic(Rigidbody& body);

@@ -7,17 +7,23 @@ namespace dovo {
 ShapeDesc SphereCollider::shape() const {
     ShapeDesc d;
     d.kind = ShapeDesc::Kind::Sphere;
-    d.radius = radius;
+    d.radius = radius_;
     return d;
 }
 
+void SphereCollider::SetRadius(float radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    ShapeChanged();
+}
+
 std::string SphereCollider::CheckData() const {
-    if (!(radius > 0)) return "field \"radius\": must be above 0";
+    if (!(radius_ > 0)) return "field \"radius\": must be above 0";
     return {};
 }
 
 DOVO_REFLECT(SphereCollider, type) {
-    type.Base<Collider>().Field("radius", &SphereCollider::radius);
+    type.Base<Collider>().Field("radius", &SphereCollider::radius_);
 }
 
 }  // namespace dovo

@@ -7,10 +7,14 @@ namespace dovo {
 
 class SphereCollider final : public Collider {
     DOVO_COMPONENT(SphereCollider)
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
 
     ShapeDesc shape() const override;
     std::string CheckData() const override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace dovo

@@ -37,7 +37,7 @@ void MoveTo(VehicleController& v, const Vec3& position, const Quat* rotation) {
 
 bool HasEnabledTrigger(const GameObject& go) {
     for (const Collider* c : go.GetComponents<Collider>())
-        if (c->isTrigger && c->isActiveAndEnabled()) return true;
+        if (c->isTrigger() && c->isActiveAndEnabled()) return true;
     return false;
 }
 

@@ -20,7 +20,7 @@ protected:
     dovo::GameObject& Ground() {
         auto& go = world.CreateObject("Ground");
         go.transform().SetPosition({0, -0.5f, 0});
-        go.AddComponent<dovo::BoxCollider>()->size = {200, 1, 200};
+        go.AddComponent<dovo::BoxCollider>()->SetSize({200, 1, 200});
         return go;
     }
     dovo::Rigidbody& Crate(Vec3 at) {
@@ -126,10 +126,10 @@ TEST_F(Bodies, RaycastHitsSolidCollidersOnly) {
     auto& zone = world.CreateObject("Zone");
     zone.transform().SetPosition({0, 2, 0});
     auto* trigger = zone.AddComponent<dovo::BoxCollider>();
-    trigger->isTrigger = true;
+    trigger->SetTrigger(true);
     auto& ball = world.CreateObject("Ball");
     ball.transform().SetPosition({0, 5, 0});
-    ball.AddComponent<dovo::SphereCollider>()->radius = 1;
+    ball.AddComponent<dovo::SphereCollider>()->SetRadius(1);
     auto* body = ball.AddComponent<dovo::Rigidbody>();
     body->isKinematic = true;
 

@@ -56,8 +56,8 @@ struct Scene {
         go.SetTag(std::move(tag));
         go.transform().SetPosition(at);
         auto* box = go.AddComponent<dovo::BoxCollider>();
-        box->size = {4, 4, 4};
-        box->isTrigger = true;
+        box->SetSize({4, 4, 4});
+        box->SetTrigger(true);
         go.AddComponent<TriggerRecorder>();
         return go;
     }
@@ -70,8 +70,8 @@ struct Scene {
         rb->useGravity = false;
         rb->isKinematic = kinematic;
         auto* box = go.AddComponent<dovo::BoxCollider>();
-        box->size = {2, 1, 4};
-        box->isTrigger = trigger;
+        box->SetSize({2, 1, 4});
+        box->SetTrigger(trigger);
         go.AddComponent<TriggerRecorder>();
         return go;
     }
@@ -175,7 +175,7 @@ const std::vector<TriggerCase>& Cases() {
          [](Scene& s) {
              auto& car = s.Car("Car", kOutside);
              auto& sensor = s.world.CreateObject("Sensor", &car.transform());
-             sensor.AddComponent<dovo::BoxCollider>()->isTrigger = true;
+             sensor.AddComponent<dovo::BoxCollider>()->SetTrigger(true);
              sensor.AddComponent<TriggerRecorder>();
              s.Steps(3);
          },
@@ -227,7 +227,7 @@ const std::vector<TriggerCase>& Cases() {
              auto& zone = s.Zone("Zone", {0, 0, 8});
              s.Car("Car", kInside);
              s.Steps(2);
-             zone.GetComponent<dovo::BoxCollider>()->size = {4, 4, 14};
+             zone.GetComponent<dovo::BoxCollider>()->SetSize({4, 4, 14});
              s.Steps(2);
          },
          {"Zone enter Car", "Car enter Zone"}},

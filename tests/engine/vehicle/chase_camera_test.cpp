@@ -140,7 +140,7 @@ TEST_F(ChaseCameraTest, PullsInFrontOfWhatBlocksTheViewAndEasesBackOut) {
     cam->pitch = 0;
     auto* own = car->gameObject().AddComponent<dovo::Rigidbody>();
     own->isKinematic = true;
-    car->gameObject().AddComponent<dovo::BoxCollider>()->size = {2, 3, 20};  // a long truck
+    car->gameObject().AddComponent<dovo::BoxCollider>()->SetSize({2, 3, 20});  // a long truck
     const struct {
         const char* what;
         bool trigger;
@@ -156,11 +156,11 @@ TEST_F(ChaseCameraTest, PullsInFrontOfWhatBlocksTheViewAndEasesBackOut) {
         auto& thing = world.CreateObject(c.what);
         thing.transform().SetPosition({0, 2, -6});
         if (c.sphere) {
-            thing.AddComponent<dovo::SphereCollider>()->radius = 1;
+            thing.AddComponent<dovo::SphereCollider>()->SetRadius(1);
         } else {
             auto* box = thing.AddComponent<dovo::BoxCollider>();
-            box->size = {8, 6, 1};
-            box->isTrigger = c.trigger;
+            box->SetSize({8, 6, 1});
+            box->SetTrigger(c.trigger);
         }
         Frames(2);
         const float z = cam->transform().position().z;

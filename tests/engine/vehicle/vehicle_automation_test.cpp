@@ -49,7 +49,7 @@ protected:
         auto* rb = go.AddComponent<dovo::Rigidbody>();
         rb->mass = 1500;
         rb->useGravity = false;
-        go.AddComponent<dovo::BoxCollider>()->size = {2, 1, 4};
+        go.AddComponent<dovo::BoxCollider>()->SetSize({2, 1, 4});
         go.AddComponent<EntryCounter>();
         return *go.AddComponent<dovo::VehicleController>();
     }
@@ -58,8 +58,8 @@ protected:
         go.SetTag(tag);
         go.transform().SetPosition(at);
         auto* box = go.AddComponent<dovo::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {6, 6, 6};
+        box->SetTrigger(true);
+        box->SetSize({6, 6, 6});
         return go;
     }
     dovo::World world;

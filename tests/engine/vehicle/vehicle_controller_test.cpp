@@ -33,7 +33,7 @@ protected:
         // A city-sized road: large boxes must hold the wheels as well as small ones.
         auto& ground = world.CreateObject("Ground");
         ground.transform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<dovo::BoxCollider>()->size = {4000, 1, 4000};
+        ground.AddComponent<dovo::BoxCollider>()->SetSize({4000, 1, 4000});
     }
     void TearDown() override { dovo::VehicleInput::Get().Reset(); }
 
@@ -45,12 +45,12 @@ protected:
         vehicle->playerControlled = false;
         if (kind == Kind::Car) {
             body->mass = 1500;
-            box->size = {1.8f, 1.0f, 4.2f};
-            box->center = {0, 0.9f, 0};
+            box->SetSize({1.8f, 1.0f, 4.2f});
+            box->SetCenter({0, 0.9f, 0});
         } else {
             body->mass = 500;
-            box->size = {1.4f, 1.2f, 3.0f};
-            box->center = {0, 1.0f, 0};
+            box->SetSize({1.4f, 1.2f, 3.0f});
+            box->SetCenter({0, 1.0f, 0});
             vehicle->engineForce = 2500;
             vehicle->brakeForce = 6000;
             vehicle->wheels.clear();
@@ -217,7 +217,7 @@ TEST_F(Driving, WheelVisualsSteerAndSpin) {
     dovo::Transform* visuals[4];
     body = car.AddComponent<dovo::Rigidbody>();
     body->mass = 1500;
-    car.AddComponent<dovo::BoxCollider>()->center = {0, 0.9f, 0};
+    car.AddComponent<dovo::BoxCollider>()->SetCenter({0, 0.9f, 0});
     vehicle = car.AddComponent<VehicleController>();
     vehicle->playerControlled = false;
     for (int i = 0; i < 4; ++i) {
@@ -309,10 +309,10 @@ TEST(DrivingDeterminism, TheSameDriveEndsExactlyTheSame) {
         dovo::World world;
         auto& ground = world.CreateObject("Ground");
         ground.transform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<dovo::BoxCollider>()->size = {500, 1, 500};
+        ground.AddComponent<dovo::BoxCollider>()->SetSize({500, 1, 500});
         auto& car = world.CreateObject("Car");
         car.AddComponent<dovo::Rigidbody>()->mass = 1500;
-        car.AddComponent<dovo::BoxCollider>()->center = {0, 0.9f, 0};
+        car.AddComponent<dovo::BoxCollider>()->SetCenter({0, 0.9f, 0});
         auto* v = car.AddComponent<VehicleController>();
         v->playerControlled = false;
         const float plan[][3] = {{1, 0, 0}, {0.5f, 1, 0}, {1, -0.4f, 0}, {-1, 0, 0}, {0, 0, 1}};
