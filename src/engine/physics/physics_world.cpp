@@ -731,8 +731,8 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // A kinematic body touching a trigger wakes it; put it back to sleep so its bounds are
-    // not refreshed every step.
+    // A kinematic body touching a trigger wakes it; put it back to sleep, as it was built
+    // (a trigger never moves by itself).
     void ResleepTriggers() {
         for (ColliderRecord* t : triggers)
             if (t->object->getActivationState() != ISLAND_SLEEPING)
