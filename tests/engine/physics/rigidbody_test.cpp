@@ -219,3 +219,48 @@ TEST(PhysicsRegistry, ComponentsAreConfigurableFromData) {
 }
 
 }  // namespace
+
+// Physics hears of field changes from the setters and of a part's scale from its body: the
+// next step sees each, for a static collider and for a part of a body alike.
+TEST(ColliderChanges, TheNextStepSeesEveryChangedFieldAndScale) {
+    dovo::Log::Get().SetEcho(false);
+    struct Case {
+        const char* name;
+        bool onBody;
+        void (*change)(dovo::BoxCollider&);
+        bool hitAfter;
+    };
+    const Case cases[] = {
+        {"static size", false, [](dovo::BoxCollider& b) { b.SetSize({8, 1, 8}); }, true},
+        {"static centre", false, [](dovo::BoxCollider& b) { b.SetCenter({3, 0, 0}); }, true},
+        {"static trigger", false,
+         [](dovo::BoxCollider& b) {
+             b.SetSize({8, 1, 8});
+             b.SetTrigger(true);
+         },
+         false},
+        {"part size", true, [](dovo::BoxCollider& b) { b.SetSize({8, 1, 8}); }, true},
+        {"part centre", true, [](dovo::BoxCollider& b) { b.SetCenter({3, 0, 0}); }, true},
+        {"part scale", true,
+         [](dovo::BoxCollider& b) { b.transform().SetLocalScale({8, 1, 8}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dovo::World world;
+        auto& cart = world.CreateObject("Cart");
+        cart.transform().SetPosition({0, 0, c.onBody ? 0.0f : 50.0f});
+        cart.AddComponent<dovo::Rigidbody>()->isKinematic = true;
+        auto& part = world.CreateObject("Part", &cart.transform());
+        auto* partBox = part.AddComponent<dovo::BoxCollider>();
+        auto& wall = world.CreateObject("Wall");
+        wall.transform().SetPosition({0, 0, c.onBody ? 50.0f : 0.0f});
+        auto* wallBox = wall.AddComponent<dovo::BoxCollider>();
+        world.Step(0.02);
+        dovo::PhysicsWorld& physics = dovo::PhysicsWorld::Of(world);
+        dovo::RaycastHit hit;
+        ASSERT_FALSE(physics.Raycast({3, 10, 0}, {0, -1, 0}, 20, hit));
+        c.change(c.onBody ? *partBox : *wallBox);
+        world.Step(0.02);
+        EXPECT_EQ(physics.Raycast({3, 10, 0}, {0, -1, 0}, 20, hit), c.hitAfter);
+    }
+}
