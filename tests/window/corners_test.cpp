@@ -73,11 +73,7 @@ TEST_F(CornersInTheWindow, ALevelsCardHasRoundCornersAtEveryWindowSize) {
             ASSERT_FALSE(backend->PollEvents());
             app.Frame(1.0 / 60);
         }
-        backend->session().Present();
-        backend->renderer().Render(app.world(), &backend->session().ui(), width, height,
-                                   test::ShippedQuality(2));
-        const test::Picture p{width, height, backend->renderer().ReadPixels(width, height)};
-        test::KeepPicture(p, "Corners" + size);
+        const test::Picture p = test::Look(*backend, app.world(), width, height, "Corners" + size);
 
         const GameObject* card = app.world().FindByPath("Canvas/LevelDescriptionPanel/Card");
         ASSERT_TRUE(card && card->activeInHierarchy());

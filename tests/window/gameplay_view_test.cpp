@@ -80,13 +80,7 @@ protected:
     void Do(const std::string& lines) { run_->Do(lines); }
     void Frames(double seconds) { run_->Frames(static_cast<int>(seconds * 60 + 0.5)); }
     Picture Look(const std::string& name) {
-        backend_->session().Present();
-        backend_->renderer().Render(run_->world(), &backend_->session().ui(), width_, height_,
-                                    test::ShippedQuality(2));
-        Picture p{width_, height_, backend_->renderer().ReadPixels(width_, height_)};
-        backend_->window().Swap();
-        test::KeepPicture(p, name);
-        return p;
+        return test::Look(*backend_, run_->world(), width_, height_, name);
     }
     /// What `shown(false)` takes out of this frame's picture (`shown(true)` puts it back); the
     /// two pictures are kept as NAME and NAMEHidden.

@@ -75,13 +75,7 @@ protected:
         return rect ? dovo_test::WindowCentre(*rect, static_cast<float>(height_)) : Vec2{};
     }
     Picture Look(const std::string& name) {
-        backend_->session().Present();
-        backend_->renderer().Render(app_->world(), &backend_->session().ui(), width_, height_,
-                                    test::ShippedQuality(2));
-        Picture p{width_, height_, backend_->renderer().ReadPixels(width_, height_)};
-        backend_->window().Swap();
-        test::KeepPicture(p, name);
-        return p;
+        return test::Look(*backend_, app_->world(), width_, height_, name);
     }
     void Click(Vec2 pixel) {
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {

@@ -104,13 +104,7 @@ protected:
     }
     // The picture of the current state, read back before it is shown.
     Picture Look(const std::string& name) {
-        backend->session().Present();
-        backend->renderer().Render(world, &backend->session().ui(), width, height,
-                                   test::ShippedQuality(2));
-        Picture p{width, height, backend->renderer().ReadPixels(width, height)};
-        backend->window().Swap();
-        test::KeepPicture(p, name);
-        return p;
+        return test::Look(*backend, world, width, height, name);
     }
     void Push(SDL_Event e) { SDL_PushEvent(&e); }
     void Click(Vec2 pixel) {

@@ -16,6 +16,8 @@
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/quality_profile.h"
 #include "engine/platform/png_file.h"
+#include "engine/platform/sdl/sdl_backend.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/project.h"
 
 namespace dovo::test {
@@ -97,6 +99,18 @@ inline void KeepPicture(const Picture& p, const std::string& name) {
     const char* dir = std::getenv("DOVO_WINDOW_TEST_PICTURES");
     if (!dir) return;
     WritePng(std::string(dir) + "/" + name + ".png", p.width, p.height, p.rgba.data());
+}
+
+/// The picture `backend` draws of `world` now at shipped quality 2, its UI included, read back
+/// before it is shown (and kept as NAME, as KeepPicture does).
+inline Picture Look(SdlBackend& backend, World& world, int width, int height,
+                    const std::string& name) {
+    backend.session().Present();
+    backend.renderer().Render(world, &backend.session().ui(), width, height, ShippedQuality(2));
+    Picture p{width, height, backend.renderer().ReadPixels(width, height)};
+    backend.window().Swap();
+    KeepPicture(p, name);
+    return p;
 }
 
 /// Quiet SDL: no sound card needed.
