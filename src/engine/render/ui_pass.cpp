@@ -13,43 +13,55 @@ const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aKind;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-flat out float vKind;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vKind = aKind;
     vec2 clip = vec2(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0);
     gl_Position = vec4(clip, 0.0, 1.0);
 }
 )";
 
-// Kind 0: an image (its texture was uploaded bottom row first, the list's v runs from the top);
-// 1 and 2: text from the regular and the bold distance-field atlas (0.5 on the outline).
-const char* kFragment = R"(#version 300 es
-precision highp float;
-uniform sampler2D uImage;
-uniform sampler2D uFont;
-uniform sampler2D uFontBold;
-in vec2 vUv;
+// One program per kind of item, so no pixel pays for another kind's work (software GL runs
+// every branch of a shader that the pixels of one draw could take).
+const char* kColorFragment = R"(#version 300 es
+precision mediump float;
 in vec4 vColor;
-flat in float vKind;
 out vec4 fragColor;
 void main() {
-    if (vKind < 0.5) {
-        fragColor = texture(uImage, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
-        return;
-    }
-    float d = vKind < 1.5 ? texture(uFont, vUv).r : texture(uFontBold, vUv).r;
+    fragColor = vColor;
+}
+)";
+
+// Image textures were uploaded bottom row first; the vertices carry v already flipped.
+const char* kImageFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// Text from a distance-field atlas (regular or bold, whichever is bound): 0.5 on the outline.
+const char* kTextFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = texture(uTexture, vUv).r;
     float w = max(fwidth(d) * 0.7, 0.01);
     fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
 }
 )";
 
-constexpr int kFloatsPerVertex = 9;
+constexpr int kFloatsPerVertex = 8;
 constexpr float kItalicSlant = 0.2f;  // horizontal shift per pixel above the baseline
 
 GLuint MakeAtlasTexture() {
@@ -83,8 +95,11 @@ bool UiPass::Init(std::string& error) {
         LogWarning("RENDER: " + error + "; bold text drawn regular");
         error.clear();
     }
-    program_ = gl::BuildProgram(kVertex, kFragment, error);
-    if (!program_) return false;
+    const char* fragments[kPrograms] = {kColorFragment, kImageFragment, kTextFragment};
+    for (int i = 0; i < kPrograms; ++i) {
+        programs_[i] = gl::BuildProgram(kVertex, fragments[i], error);
+        if (!programs_[i]) return false;
+    }
     regularAtlas_ = MakeAtlasTexture();
     boldAtlas_ = MakeAtlasTexture();
     glGenVertexArrays(1, &vao_);
@@ -92,9 +107,9 @@ bool UiPass::Init(std::string& error) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const int sizes[] = {2, 2, 4, 1};
+    const int sizes[] = {2, 2, 4};
     std::size_t offset = 0;
-    for (GLuint a = 0; a < 4; ++a) {
+    for (GLuint a = 0; a < 3; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offset * sizeof(float)));
@@ -105,38 +120,43 @@ bool UiPass::Init(std::string& error) {
 }
 
 UiPass::~UiPass() {
-    glDeleteProgram(program_);
+    for (GLuint program : programs_) glDeleteProgram(program);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &buffer_);
     glDeleteTextures(1, &regularAtlas_);
     glDeleteTextures(1, &boldAtlas_);
 }
 
-void UiPass::UseTexture(GLuint texture) {
+void UiPass::UseBatch(Program program, GLuint texture) {
     const std::size_t at = vertices_.size() / kFloatsPerVertex;
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.texture == texture) return;
+        if (last.program == program && last.texture == texture) return;
         if (last.count == 0) {  // nothing drawn with it: retarget instead of adding
+            last.program = program;
             last.texture = texture;
             return;
         }
     }
-    batches_.push_back({texture, at, 0});
+    batches_.push_back({program, texture, at, 0});
 }
 
-void UiPass::Vertex(Vec2 position, Vec2 uv, const Color& color, float kind) {
-    const float v[kFloatsPerVertex] = {position.x, position.y, uv.x,    uv.y, color.r,
-                                       color.g,    color.b,    color.a, kind};
+void UiPass::Vertex(Vec2 position, Vec2 uv, const Color& color) {
+    const float v[kFloatsPerVertex] = {position.x, position.y, uv.x,    uv.y,
+                                       color.r,    color.g,    color.b, color.a};
     vertices_.insert(vertices_.end(), v, v + kFloatsPerVertex);
     ++batches_.back().count;
 }
 
-void UiPass::AddImage(const UiDrawList& list, const UiImageDraw& image, GLuint texture) {
+void UiPass::AddImage(const UiDrawList& list, const UiImageDraw& image, GLuint texture,
+                      GLuint white) {
     if (image.first + image.count > list.vertices.size()) return;  // a malformed item
-    UseTexture(texture);
-    for (std::size_t i = image.first; i < image.first + image.count; ++i)
-        Vertex(list.vertices[i].position, list.vertices[i].uv, image.color, 0);
+    const bool plain = texture == white;
+    UseBatch(plain ? kColorProgram : kImageProgram, plain ? 0 : texture);
+    for (std::size_t i = image.first; i < image.first + image.count; ++i) {
+        const UiDrawVertex& v = list.vertices[i];
+        Vertex(v.position, {v.uv.x, 1.0f - v.uv.y}, image.color);
+    }
 }
 
 void UiPass::AddText(const UiTextDraw& text) {
@@ -151,9 +171,7 @@ void UiPass::AddText(const UiTextDraw& text) {
     // An upright box on whole pixels puts the layout's whole-pixel baselines on pixel rows.
     if (std::abs(ux.y) < 1e-4f && std::abs(uy.x) < 1e-4f && ux.x > 0 && uy.y > 0)
         topLeft = glm::round(topLeft);
-    // Text does not use the image texture: keep whatever the batch has bound.
-    UseTexture(batches_.empty() ? 0 : batches_.back().texture);
-    const float kind = &font == bold_.get() ? 2.0f : 1.0f;
+    UseBatch(kTextProgram, &font == bold_.get() ? boldAtlas_ : regularAtlas_);
     const float slant = text.style.italic ? kItalicSlant : 0.0f;
     for (const TextGlyphQuad& q : layout.quads) {
         auto at = [&](float x, float y) {
@@ -163,12 +181,12 @@ void UiPass::AddText(const UiTextDraw& text) {
                    br = at(q.max.x, q.max.y);
         const Vec2 uvBl{q.uvMin.x, q.uvMax.y}, uvTl = q.uvMin, uvTr{q.uvMax.x, q.uvMin.y},
                                                uvBr = q.uvMax;
-        Vertex(bl, uvBl, text.color, kind);
-        Vertex(tl, uvTl, text.color, kind);
-        Vertex(tr, uvTr, text.color, kind);
-        Vertex(bl, uvBl, text.color, kind);
-        Vertex(tr, uvTr, text.color, kind);
-        Vertex(br, uvBr, text.color, kind);
+        Vertex(bl, uvBl, text.color);
+        Vertex(tl, uvTl, text.color);
+        Vertex(tr, uvTr, text.color);
+        Vertex(bl, uvBl, text.color);
+        Vertex(tr, uvTr, text.color);
+        Vertex(br, uvBr, text.color);
     }
 }
 
@@ -189,7 +207,7 @@ void UiPass::Draw(const UiDrawList& list, int width, int height, TextureCache& t
     for (const UiDrawItem& item : list.items) {
         if (const auto* image = std::get_if<UiImageDraw>(&item)) {
             if (image->color.a > 0 && image->count > 0)
-                AddImage(list, *image, TextureFor(image->texture, textures));
+                AddImage(list, *image, TextureFor(image->texture, textures), textures.white());
         } else if (const auto* text = std::get_if<UiTextDraw>(&item)) {
             if (text->color.a > 0 && !text->text.empty()) AddText(*text);
         }
@@ -203,35 +221,32 @@ void UiPass::Draw(const UiDrawList& list, int width, int height, TextureCache& t
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(program_);
-    glUniform2f(glGetUniformLocation(program_, "uScreen"), static_cast<float>(width),
-                static_cast<float>(height));
-    glUniform1i(glGetUniformLocation(program_, "uImage"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uFont"), 1);
-    glUniform1i(glGetUniformLocation(program_, "uFontBold"), 2);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, regularAtlas_);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, boldAtlas_);
+    for (GLuint program : programs_) {
+        glUseProgram(program);
+        glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(width),
+                    static_cast<float>(height));
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
                  vertices_.data(), GL_STREAM_DRAW);
+    GLuint bound = 0;
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : textures.white());
+        if (programs_[b.program] != bound) {
+            bound = programs_[b.program];
+            glUseProgram(bound);
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1}) {
-        glActiveTexture(unit);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace dovo

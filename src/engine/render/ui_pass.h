@@ -1,8 +1,8 @@
 #pragma once
 // The user interface over the 3D picture: image triangles (colour, texture) and texts (DejaVu
 // Sans, regular and bold, from distance-field atlases; italic drawn slanted), drawn in list
-// order with alpha blending at full window resolution. Runs of items on one texture go out as
-// one draw call.
+// order with alpha blending at full window resolution. Runs of items of one kind (plain colour,
+// image, text) on one texture go out as one draw call.
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,19 +34,22 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    enum Program { kColorProgram, kImageProgram, kTextProgram, kPrograms };
     struct Batch {
-        GLuint texture;
+        Program program;
+        GLuint texture;  // the image, the atlas, or 0 for plain colour
         std::size_t first;  // vertex
         std::size_t count;
     };
     bool Init(std::string& error);
-    void AddImage(const UiDrawList& list, const UiImageDraw& image, GLuint texture);
+    void AddImage(const UiDrawList& list, const UiImageDraw& image, GLuint texture, GLuint white);
     void AddText(const UiTextDraw& text);
-    void Vertex(Vec2 position, Vec2 uv, const Color& color, float kind);
-    void UseTexture(GLuint texture);
+    void Vertex(Vec2 position, Vec2 uv, const Color& color);
+    void UseBatch(Program program, GLuint texture);
     void UploadAtlas(Font& font, GLuint texture, std::uint64_t& uploaded);
 
-    GLuint program_ = 0, vao_ = 0, buffer_ = 0;
+    GLuint programs_[kPrograms] = {};
+    GLuint vao_ = 0, buffer_ = 0;
     std::unique_ptr<Font> regular_, bold_;
     GLuint regularAtlas_ = 0, boldAtlas_ = 0;
     std::uint64_t regularVersion_ = 0, boldVersion_ = 0;
