@@ -9,6 +9,19 @@ namespace dovo::gl {
 
 /// Compiles and links a program from GLSL ES 3.00 sources; 0 with `error` set on failure.
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+
+/// A fragment shader drawing its texture (`uTexture` at `vUv`) tinted by `vColor`: the UI's
+/// images and the particles.
+inline constexpr const char* kTintedTextureFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
 /// Logs the GL errors raised since the last check, naming `where`; true when there were none.
 bool CheckErrors(const char* where);
 

@@ -184,17 +184,6 @@ void main() {
 }
 )";
 
-const char* kParticleFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uTexture;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
-}
-)";
-
 constexpr std::size_t kParticleFloats = 9;  // centre xyz, size, rgba, rotation
 
 void SetMatrix(GLuint program, const char* name, const Mat4& m) {
@@ -257,7 +246,7 @@ std::unique_ptr<ScenePass> ScenePass::Create(std::string& error) {
 bool ScenePass::Init(std::string& error) {
     depthProgram_ = gl::BuildProgram(kDepthVertex, kDepthFragment, error);
     if (!depthProgram_) return false;
-    particleProgram_ = gl::BuildProgram(kParticleVertex, kParticleFragment, error);
+    particleProgram_ = gl::BuildProgram(kParticleVertex, gl::kTintedTextureFragment, error);
     if (!particleProgram_) return false;
     for (int i = 0; i < kPrimitiveMeshCount; ++i) {
         meshes_[i] = std::make_unique<GpuMesh>(BuildPrimitiveMesh(static_cast<PrimitiveMesh>(i)));

@@ -35,18 +35,6 @@ void main() {
 }
 )";
 
-// Image textures were uploaded bottom row first; the vertices carry v already flipped.
-const char* kImageFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uTexture;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
-}
-)";
-
 // Text from a distance-field atlas (regular or bold, whichever is bound): 0.5 on the outline.
 const char* kTextFragment = R"(#version 300 es
 precision highp float;
@@ -95,7 +83,8 @@ bool UiPass::Init(std::string& error) {
         LogWarning("RENDER: " + error + "; bold text drawn regular");
         error.clear();
     }
-    const char* fragments[kPrograms] = {kColorFragment, kImageFragment, kTextFragment};
+    // Image textures were uploaded bottom row first; the vertices carry v already flipped.
+    const char* fragments[kPrograms] = {kColorFragment, gl::kTintedTextureFragment, kTextFragment};
     for (int i = 0; i < kPrograms; ++i) {
         programs_[i] = gl::BuildProgram(kVertex, fragments[i], error);
         if (!programs_[i]) return false;
