@@ -1,5 +1,5 @@
 #pragma once
-// The showroom: one vehicle at a time with its specifications panel, stepped through by the
+// The showroom: one vehicle at a time with its figures panel, stepped through by the
 // arrows with wrap-around. An owned vehicle becomes the selected one ("SelectedVehicle") as
 // soon as it is on display, and only then is NextButton offered; a vehicle not yet owned shows
 // its price and BuyButton. Vehicles are addressed by their index in Vehicles, which also
@@ -37,7 +37,7 @@ public:
     /// Shows the vehicle on display with its panel and either Next (owned; then stored as the
     /// selection) or Buy and its price.
     void ShowVehicle();
-    /// Hides the vehicle on display and its specifications panel.
+    /// Hides the vehicle on display and its figures panel.
     void HideVehicle();
     void OnLeftArrowButtonClicked();
     void OnRightArrowButtonClicked();

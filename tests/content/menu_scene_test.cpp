@@ -121,7 +121,7 @@ TEST_F(MenuSceneTest, TheMenuAndTheGameplaySceneListTheSameVehiclesAndLevels) {
                                                       "CompactTruck", "HeavyTruck",
                                                       "CargoRickshaw"}));
     EXPECT_EQ(menuVehicles, gameVehicles);
-    EXPECT_EQ(specs, menuVehicles) << "each vehicle's specifications panel, in the same order";
+    EXPECT_EQ(specs, menuVehicles) << "each vehicle's figures panel, in the same order";
     std::vector<std::string> levels;
     for (int n = 1; n <= 15; ++n) levels.push_back("Level" + std::to_string(n));
     EXPECT_EQ(menuLevels, levels);

@@ -32,7 +32,7 @@ WALL_Z = 13.0
 # One turn of the platform, in seconds: slow enough to read the vehicle as it goes round.
 TURN_SECONDS = 24.0
 
-# What the specifications panels show, read off each build so that the bars tell the truth
+# What the figures panels show, read off each build so that the bars tell the truth
 # about the vehicle the player will drive: top speed, the load space and how it handles.
 SPEC_RANGES = {"speed": (40.0, 85.0), "load": (0.0, 7.0), "handling": (0.0, 1.0)}
 
@@ -77,7 +77,7 @@ def display_model(name):
 
 
 def stats(name):
-    """The three bars of `name`'s specifications panel, each 0..1, and its kind."""
+    """The three bars of `name`'s figures panel, each 0..1, and its kind."""
     kind, cfg = BUILDS[name]
     t = cfg["tuning"]
     # Load: the square root of the load space in cubic metres, so that a rickshaw's container

@@ -1,5 +1,5 @@
 """The main menu's own UI pieces, drawn in the shared look of `theme`: rounded boxes, cards on a
-dimmed backdrop, coin chips, round icon buttons, the bars of the specifications panels and the
+dimmed backdrop, coin chips, round icon buttons, the bars of the figures panels and the
 badges of the level grid."""
 
 from .. import theme as th
@@ -100,7 +100,7 @@ def modal(name, header, size, body, color=th.HEADER, active=False, header_h=76):
 
 
 def bar(name, caption, value, y, color):
-    """One line of a specifications panel: the caption, a track and its filled part."""
+    """One line of a figures panel: the caption, a track and its filled part."""
     return ui.element(name, ui.rect((0, 1), (1, 1), (0.5, 1), pos=(0, y), size=(-48, 46)),
                       children=[
                           ui.label("Caption", caption, ui.rect((0, 0.5), pivot=(0, 0.5),
