@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "support/temp_dir.h"
+#include "headless_game.h"
 
 namespace {
 
@@ -26,18 +27,11 @@ void BM_AutopilotAllLevels(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
-        dovo::AppOptions options;
-        options.headless = true;
-        options.quiet = true;
-        options.dataDir = dir.string();
+        const dovo::AppOptions options = dovo::bench::HeadlessOptions(dir);
         std::ostringstream out, err;
         {
             dovo::App app(options);
-            std::string error;
-            if (app.Start(error) != 0) {
-                state.SkipWithError(error.c_str());
-                break;
-            }
+            if (!dovo::bench::StartOrSkip(app, state)) break;
             dovo::ScriptRunner runner(app, out, err);
             std::istringstream setup(
                 "pref CurrentMode 1\npref SelectedLevel 1\npref SelectedVehicle 0\n"

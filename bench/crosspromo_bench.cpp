@@ -21,6 +21,7 @@
 #include "engine/scene/scene_manager.h"
 #include "support/crosspromo/catalogue_server.h"
 #include "support/temp_dir.h"
+#include "headless_game.h"
 
 namespace {
 
@@ -68,17 +69,10 @@ void BM_MenuFrameWithDownloads(benchmark::State& state) {
     }
     const dovo::test::TempDir temp("cp-bench");
     const auto dir = temp / "data";
-    dovo::AppOptions options;
-    options.headless = true;
-    options.quiet = true;
-    options.dataDir = dir.string();
+    const dovo::AppOptions options = dovo::bench::HeadlessOptions(dir);
     {
         dovo::App app(options);
-        std::string error;
-        if (app.Start(error) != 0) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        if (!dovo::bench::StartOrSkip(app, state)) return;
         dovo::net::NetSettings settings;
         settings.extraCaFile = server.caFile();
         settings.lowSpeedBytesPerSecond = 0;  // keep the trickles going for the whole run

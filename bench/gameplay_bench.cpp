@@ -23,6 +23,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/trash_vehicle_level_handler.h"
+#include "headless_game.h"
 
 using namespace game;
 
@@ -49,18 +50,12 @@ void AddBuildings(dovo::World& world, int count) {
 // first. Arg 0 of BM_GameplayFrameDriving plays the test fixture instead of the real scene.
 void DriveAFrame(benchmark::State& state, bool fixture, int buildings) {
     const dovo::test::TempDir dir("gameplay-bench");
-    dovo::AppOptions options;
-    options.headless = true;
-    options.quiet = true;
-    options.dataDir = dir.path().string();
+    dovo::AppOptions options = dovo::bench::HeadlessOptions(dir.path());
     if (fixture) options.assetsDir = std::string(DOVO_FIXTURES) + "/gameplay";
     {
         dovo::App app(options);
+        if (!dovo::bench::StartOrSkip(app, state)) return;
         std::string error;
-        if (app.Start(error) != 0) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
         app.store()->SetInt("CurrentMode", 1);
         app.store()->SetInt("SelectedLevel", fixture ? 1 : 2);  // no start cutscene
         if (error = app.scenes().LoadNow("DovovOzuzuGameplay"); !error.empty()) {

@@ -12,6 +12,7 @@
 #include "gameplay/trash_vehicle_level_handler.h"
 #include "state/run_flags.h"
 #include "support/temp_dir.h"
+#include "headless_game.h"
 
 namespace dovo::bench {
 
@@ -21,10 +22,7 @@ public:
 
     explicit GameplayStage(int mode) : temp_("gameplay-stage") {
         game::RunFlags::Reset();
-        AppOptions options;
-        options.headless = true;
-        options.quiet = true;
-        options.dataDir = (temp_ / "data").string();
+        const AppOptions options = HeadlessOptions(temp_ / "data");
         app_ = std::make_unique<App>(options);
         if (app_->Start(error_) != 0) return;
         app_->store()->SetInt("CurrentMode", mode);

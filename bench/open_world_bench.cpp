@@ -20,6 +20,7 @@
 #include "engine/vehicle/vehicle_automation.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "hud/map_marker.h"
+#include "headless_game.h"
 
 using namespace game;
 
@@ -27,19 +28,13 @@ namespace {
 
 void BM_OpenWorldFrameDriving(benchmark::State& state) {
     const dovo::test::TempDir dir("open-world-bench");
-    dovo::AppOptions options;
-    options.headless = true;
-    options.quiet = true;
-    options.dataDir = dir.path().string();
+    dovo::AppOptions options = dovo::bench::HeadlessOptions(dir.path());
     const bool fixture = state.range(0) == 0;
     if (fixture) options.assetsDir = std::string(DOVO_FIXTURES) + "/vehicles";
     {
         dovo::App app(options);
+        if (!dovo::bench::StartOrSkip(app, state)) return;
         std::string error;
-        if (app.Start(error) != 0) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
         app.store()->SetInt("CurrentMode", 2);
         app.store()->SetInt("SelectedVehicle", 0);
         if (error = app.scenes().LoadNow("DovovOzuzuGameplay"); !error.empty()) {

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "support/temp_dir.h"
+#include "headless_game.h"
 
 namespace {
 
@@ -80,17 +81,11 @@ BENCHMARK(BM_LoadFlatScene)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_LoadRealScene(benchmark::State& state) {
     const dovo::test::TempDir temp("load-bench");
     const auto dir = temp / "data";
-    dovo::AppOptions options;
-    options.headless = true;
-    options.quiet = true;
-    options.dataDir = dir.string();
+    const dovo::AppOptions options = dovo::bench::HeadlessOptions(dir);
     {
         dovo::App app(options);
+        if (!dovo::bench::StartOrSkip(app, state)) return;
         std::string error;
-        if (app.Start(error) != 0) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
         const std::string scene = state.range(0) == 0 ? "DovovOzuzuMainMenu" : "DovovOzuzuGameplay";
         for (auto _ : state) {
             error = app.scenes().LoadNow(scene);

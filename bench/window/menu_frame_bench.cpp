@@ -21,6 +21,7 @@
 #include "engine/ui/ui_draw.h"
 #include "state/run_flags.h"
 #include "support/temp_dir.h"
+#include "headless_game.h"
 
 namespace dovo {
 namespace {
@@ -41,10 +42,8 @@ void BM_MenuFrame(benchmark::State& state) {
     const auto dir = temp / "data";
     // A run's first visit of the menu, whatever the benchmarks before this one loaded.
     game::RunFlags::Reset();
-    AppOptions options;
-    options.headless = true;  // the game's own step; the picture comes from the window below
-    options.quiet = true;
-    options.dataDir = dir.string();
+    // Headless: the game's own step; the picture comes from the window below.
+    const AppOptions options = bench::HeadlessOptions(dir);
     {
         App app(options);
         std::string error;
