@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -216,12 +218,67 @@ struct RayQuery final : btBroadphaseRayCallback {
     int child = -1;
 };
 
+// Bullet numbers the simulation islands with a pass over every collision object, twice a step;
+// in a city of thousands of static colliders and triggers those passes were most of the step.
+// Only the world's rigid bodies can be dynamic (statics and triggers are plain collision
+// objects, whose island tag stays -1 from construction), so the numbering visits them alone.
+// They are numbered in the order of the world's object array, as Bullet numbers them, so the
+// islands and the solver's order come out the same.
+class BodyIslands final : public btSimulationIslandManager {
+public:
+    explicit BodyIslands(const btAlignedObjectArray<btRigidBody*>& bodies) : bodies_(bodies) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        dynamic_.clear();
+        for (int i = 0; i < bodies_.size(); ++i) {
+            btRigidBody* body = bodies_[i];
+            body->setCompanionId(-1);
+            body->setHitFraction(1);
+            if (!body->isStaticOrKinematicObject()) dynamic_.push_back(body);
+        }
+        std::sort(dynamic_.begin(), dynamic_.end(), [](const btRigidBody* a, const btRigidBody* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (std::size_t i = 0; i < dynamic_.size(); ++i) dynamic_[i]->setIslandTag(static_cast<int>(i));
+        initUnionFind(static_cast<int>(dynamic_.size()));
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        for (int i = 0; i < bodies_.size(); ++i) {
+            btRigidBody* body = bodies_[i];
+            if (!body->isStaticOrKinematicObject()) continue;
+            body->setIslandTag(-1);
+            body->setCompanionId(-2);
+        }
+        for (std::size_t i = 0; i < dynamic_.size(); ++i) {
+            const int index = static_cast<int>(i);
+            dynamic_[i]->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = dynamic_[i]->getWorldArrayIndex();
+        }
+    }
+
+private:
+    const btAlignedObjectArray<btRigidBody*>& bodies_;
+    std::vector<btRigidBody*> dynamic_;
+};
+
 // Bullet's own per-step passes go over every collision object, the city's hundreds of static
 // colliders and triggers included. Those never move by themselves (code that moves one refreshes
 // its bounds) and are never kinematic bodies, so these passes need only the moving bodies.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        // The base allocated its own island manager; ours takes its place (see BodyIslands).
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+    }
 
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
@@ -236,6 +293,9 @@ protected:
                 body->saveKinematicState(timeStep);
         }
     }
+
+private:
+    BodyIslands islands_{m_nonStaticRigidBodies};
 };
 
 }  // namespace physics_detail
@@ -265,6 +325,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t steps = 0;
     World& world;
     std::vector<Transform*> moved;  // the world's moved transforms, taken at each sync
+    std::size_t staticsSinceRebuild = 0;
+    std::uint64_t lastStaticStep = 0;
 
     explicit Impl(World& w) : world(w) {
         dynamics.setGravity(btVector3(0, -9.81f, 0));
@@ -440,6 +502,8 @@ struct PhysicsWorld::Impl {
             dynamics.addCollisionObject(object.get(), kGroupStatic, kMaskStatic);
         }
         object->forceActivationState(ISLAND_SLEEPING);
+        ++staticsSinceRebuild;
+        lastStaticStep = steps;
         rec.object = std::move(object);
         rec.transform->WatchMoves();
         if (rec.trigger) {
@@ -865,6 +929,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Bullet's broadphase files a new static object in its tree of moving objects, and moves it
+    // to the tree of fixed ones a few steps later, one insertion at a time; a city loaded at
+    // once ends up in a lopsided tree, where a short ray visits thousands of nodes far from it.
+    // Once a scene's worth of statics has settled there (or any number amounting to a sixteenth
+    // of the tree), the fixed tree is built again top-down. A few added later go in as they come.
+    void RebuildFixedTree() {
+        if (staticsSinceRebuild == 0 || steps <= lastStaticStep + btDbvtBroadphase::STAGECOUNT) return;
+        btDbvt& fixed = broadphase.m_sets[1];
+        if (staticsSinceRebuild * 16 < static_cast<std::size_t>(fixed.m_leaves)) return;
+        fixed.optimizeTopDown();
+        staticsSinceRebuild = 0;
+    }
+
     // ----- queries ---------------------------------------------------------------------------
 
     bool CastRay(const btVector3& from, const btVector3& to, RayQuery& query) {
@@ -952,6 +1029,7 @@ void PhysicsWorld::FixedStep(World&, double dt) {
     im.Sync();
     im.dynamics.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     ++im.steps;
+    im.RebuildFixedTree();
     im.WriteBack();
     // Bullet refreshes bounds before it detects contacts, not after it moves bodies; raycasts
     // until the next step need them where the bodies are now.

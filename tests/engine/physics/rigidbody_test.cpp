@@ -152,6 +152,66 @@ TEST_F(Bodies, RaycastHitsSolidCollidersOnly) {
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
+// A city's statics arrive in one frame and settle into the broadphase's fixed tree, which is
+// then built again; rays must still find each box, after more come and some go.
+TEST_F(Bodies, RaysFindEveryOneOfThousandsOfStaticsLoadedAtOnce) {
+    constexpr int kSide = 50;
+    std::vector<dovo::GameObject*> boxes;
+    const auto centre = [](int i) { return Vec3((i % kSide) * 4.0f, 0, (i / kSide) * 4.0f); };
+    for (int i = 0; i < kSide * kSide; ++i) {
+        auto& go = world.CreateObject("Box");
+        go.transform().SetPosition(centre(i));
+        go.AddComponent<dovo::BoxCollider>()->SetSize({2, 2, 2});
+        boxes.push_back(&go);
+    }
+    const auto expectRays = [&](int first, int last, const char* when) {
+        SCOPED_TRACE(when);
+        for (int i = first; i < last; i += 7) {
+            dovo::RaycastHit hit;
+            const bool present = boxes[static_cast<std::size_t>(i)] != nullptr;
+            ASSERT_EQ(physics().Raycast(centre(i) + Vec3(0, 10, 0), {0, -1, 0}, 20, hit), present)
+                << "box " << i;
+            if (present) {
+                EXPECT_EQ(&hit.collider->gameObject(), boxes[static_cast<std::size_t>(i)]);
+            }
+            EXPECT_FALSE(physics().Raycast(centre(i) + Vec3(2, 10, 0), {0, -1, 0}, 20, hit));
+        }
+    };
+    Seconds(0.2);
+    expectRays(0, kSide * kSide, "loaded");
+    for (int i = 0; i < kSide; ++i) {  // the first row goes, ten more come past the end
+        world.Destroy(*boxes[static_cast<std::size_t>(i)]);
+        boxes[static_cast<std::size_t>(i)] = nullptr;
+    }
+    for (int i = 0; i < 10; ++i) {
+        auto& go = world.CreateObject("Box");
+        go.transform().SetPosition(centre(kSide * kSide + i));
+        go.AddComponent<dovo::BoxCollider>()->SetSize({2, 2, 2});
+        boxes.push_back(&go);
+    }
+    Seconds(0.2);
+    expectRays(0, kSide * kSide + 10, "changed");
+}
+
+// Bodies in contact share an island: a resting crate wakes when another slides into it, and
+// when a kinematic body pushes it.
+TEST_F(Bodies, ACrateAtRestIsWokenByWhatRunsIntoIt) {
+    Ground();
+    auto& hitBySlider = Crate({0, 0.5f, 0});
+    auto& hitByPusher = Crate({0, 0.5f, 10});
+    Seconds(4);  // long enough to fall asleep
+    auto& slider = Crate({-6, 0.5f, 0});
+    slider.SetVelocity({8, 0, 0});
+    auto& pusher = Crate({-6, 0.5f, 10});
+    pusher.SetKinematic(true);
+    for (int i = 0; i < 100; ++i) {
+        pusher.transform().SetPosition({-6 + static_cast<float>(i) * 0.08f, 0.5f, 10});
+        world.Step(0.02);
+    }
+    EXPECT_GT(hitBySlider.transform().position().x, 0.3f);
+    EXPECT_GT(hitByPusher.transform().position().x, 0.3f);
+}
+
 TEST_F(Bodies, CollidersOnChildrenFormOneStaticCompoundOrOneBody) {
     auto& block = world.CreateObject("Block");
     for (int i = 0; i < 3; ++i) {
