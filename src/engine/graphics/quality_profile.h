@@ -12,6 +12,8 @@ struct QualityProfile {
     float shadowDistance = 70;  // metres in front of the camera that receive shadows
     float drawDistance = 0;     // metres beyond which meshes are not drawn; 0: the camera's far
                                 // plane
+    bool blendMipmaps = true;   // minified textures blend two mipmap levels; off: the nearer
+                                // one alone, a sixth less of software GL's time at 2 threads
 };
 
 }  // namespace dovo

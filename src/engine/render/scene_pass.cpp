@@ -205,13 +205,18 @@ bool InLightBox(const MeshDraw& draw, const Mat4& lightViewProj) {
     return std::abs(c.x) <= 1 + rx && std::abs(c.y) <= 1 + ry;
 }
 
-// Opaque batches split by distance from the camera, so that the near ones go first and hide
-// what lies behind them: a band's far edge is twice its near edge, from 16 m.
 // Round meshes whose bounding radius spans fewer pixels than this are drawn with
 // kCoarseSegments around: their outline then strays from the full mesh's by under a pixel.
 constexpr float kCoarseBelowPixels = 12;
 constexpr int kCoarseSegments = 8;
 
+// The opaque draws go to the driver in this many pieces (see DrawBatches). Measured on the
+// real scene with 8 rasterizer threads: about a quarter more frames a second than one piece;
+// more pieces gained nothing, each one costs the rasterizer a reload of its tiles.
+constexpr std::size_t kOpaquePieces = 4;
+
+// Opaque batches split by distance from the camera, so that the near ones go first and hide
+// what lies behind them: a band's far edge is twice its near edge, from 16 m.
 int DistanceBand(float depth) {
     int band = 0;
     for (float edge = 16; depth > edge && band < 6; edge *= 2) ++band;
@@ -335,7 +340,7 @@ void ScenePass::SetLitUniforms(GLuint lit, const SceneView& view, const QualityP
 
 void ScenePass::DrawBatches(const std::vector<Batch>& batches, const SceneView& view,
                             const QualityProfile& quality, bool shadows,
-                            const Mat4& lightViewProj) {
+                            const Mat4& lightViewProj, std::size_t pieces) {
     int used = -1;
     GLuint program = 0;
     bool set[kVariants] = {};
@@ -350,6 +355,12 @@ void ScenePass::DrawBatches(const std::vector<Batch>& batches, const SceneView& 
             }
         }
         if (!program) continue;
+        // A software rasterizer starts on what it has been handed only at a flush, and our
+        // thread hands it nothing while it waits at the frame's end: handed over in pieces, its
+        // threads fill the next piece's tiles while this thread sets up the next draws.
+        const std::size_t i = static_cast<std::size_t>(&b - batches.data());
+        if (pieces > 1 && i > 0 && i * pieces / batches.size() != (i - 1) * pieces / batches.size())
+            glFlush();
         glBindTexture(GL_TEXTURE_2D, b.texture);
         (b.coarse ? coarseMeshes_ : meshes_)[static_cast<int>(b.mesh)]->Draw(instanceBuffer_,
                                                                            b.first, b.count);
@@ -419,6 +430,7 @@ void ScenePass::DrawShadowMap(const SceneView&, const QualityProfile& quality,
 void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int width, int height,
                      TextureCache& textures) {
     stats_ = {};
+    textures.SetBlendMipmaps(quality.blendMipmaps);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 
@@ -513,12 +525,12 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    DrawBatches(opaque_, view, quality, shadows, lightViewProj);
+    DrawBatches(opaque_, view, quality, shadows, lightViewProj, kOpaquePieces);
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);
-        DrawBatches(transparent_, view, quality, shadows, lightViewProj);
+        DrawBatches(transparent_, view, quality, shadows, lightViewProj, 1);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -73,7 +73,8 @@ private:
     void SetLitUniforms(GLuint program, const SceneView& view, const QualityProfile& quality,
                         bool shadows, const Mat4& lightViewProj);
     void DrawBatches(const std::vector<Batch>& batches, const SceneView& view,
-                     const QualityProfile& quality, bool shadows, const Mat4& lightViewProj);
+                     const QualityProfile& quality, bool shadows, const Mat4& lightViewProj,
+                     std::size_t pieces);
 
     GLuint litPrograms_[kVariants] = {}, depthProgram_ = 0, particleProgram_ = 0;
     bool litFailed_[kVariants] = {};

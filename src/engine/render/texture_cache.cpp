@@ -79,12 +79,29 @@ GLuint TextureCache::Upload(int width, int height, const std::uint8_t* rgba, boo
         HalveLevel(level, width, height, next);
         level.swap(next);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return texture;
+}
+
+GLint TextureCache::MinFilter() const {
+    return blendMipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+}
+
+void TextureCache::SetBlendMipmaps(bool blend) {
+    if (blend == blendMipmaps_) return;
+    blendMipmaps_ = blend;
+    const auto apply = [this](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
+    };
+    apply(white_);
+    for (const auto& [name, texture] : named_) apply(texture);
+    for (const auto& [id, entry] : pixels_) apply(entry.texture);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 GLuint TextureCache::Named(const std::string& name) {

@@ -34,6 +34,9 @@ public:
     bool CutsOut(GLuint texture) const { return cutOut_.contains(texture); }
     /// Frees pixel textures that no frame has drawn for a few seconds.
     void EndFrame();
+    /// Whether minified textures blend their two nearest mipmap levels (trilinear) or take the
+    /// nearer alone; applies to every texture, those uploaded later included.
+    void SetBlendMipmaps(bool blend);
 
 private:
     struct PixelEntry {
@@ -43,6 +46,7 @@ private:
         std::uint64_t lastFrame = 0;
     };
     GLuint Upload(int width, int height, const std::uint8_t* rgba, bool repeat, GLuint reuse = 0);
+    GLint MinFilter() const;
 
     std::string assetRoot_;
     GLuint white_ = 0;
@@ -51,6 +55,7 @@ private:
     std::set<GLuint> cutOut_;
     std::map<std::uint64_t, PixelEntry> pixels_;
     std::uint64_t frame_ = 0;
+    bool blendMipmaps_ = true;
 };
 
 }  // namespace dovo

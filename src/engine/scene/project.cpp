@@ -29,9 +29,9 @@ bool ReadQualityProfile(const nlohmann::json& level, QualityProfile& out, std::s
         const std::string& key = it.key();
         const auto& v = it.value();
         if (key == "name") continue;
-        if (key == "shadows") {
-            if (!v.is_boolean()) return bad("shadows must be true or false");
-            out.shadows = v.get<bool>();
+        if (key == "shadows" || key == "blendMipmaps") {
+            if (!v.is_boolean()) return bad(key + " must be true or false");
+            (key == "shadows" ? out.shadows : out.blendMipmaps) = v.get<bool>();
         } else if (key == "shadowMapSize") {
             if (!v.is_number_integer() || v.get<long long>() < 256 || v.get<long long>() > 8192)
                 return bad("shadowMapSize must be a whole number from 256 to 8192");

@@ -655,6 +655,8 @@ TEST(ProjectTest, ReadsTheFixtureProject) {
     EXPECT_EQ(project.qualityLevels[0].name, "Low");
     EXPECT_FLOAT_EQ(project.qualityLevels[0].profile.renderScale, 0.5f);
     EXPECT_FALSE(project.qualityLevels[0].profile.shadows);
+    EXPECT_FALSE(project.qualityLevels[0].profile.blendMipmaps);
+    EXPECT_TRUE(project.qualityLevels[1].profile.blendMipmaps);
     EXPECT_TRUE(project.qualityLevels[2].profile.shadows);
     EXPECT_EQ(project.qualityLevels[2].profile.shadowMapSize, dovo::QualityProfile{}.shadowMapSize)
         << "a key left out keeps the default";
@@ -682,6 +684,8 @@ TEST(ProjectTest, BadProjectFilesAreReported) {
          "renderScale must be a number"},
         {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "shadows": 1}]})",
          "qualityLevels: Low: shadows must be true or false"},
+        {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "blendMipmaps": "no"}]})",
+         "qualityLevels: Low: blendMipmaps must be true or false"},
         {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Low", "renderScale": 0}]})",
          "renderScale must lie in (0, 2]"},
         {R"({"scenes": ["Main"], "qualityLevels": [{"name": "Hi", "shadowMapSize": 100000}]})",
