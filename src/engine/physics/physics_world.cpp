@@ -298,12 +298,22 @@ private:
     BodyIslands islands_{m_nonStaticRigidBodies};
 };
 
+// Bullet sets aside room for 4,096 contact manifolds and as many pair algorithms up front,
+// 4.4 MB; a vehicle in a city touches a few dozen things at once, and past its pools Bullet
+// takes memory from the heap, so 256 of each are plenty.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace physics_detail
 
 using namespace physics_detail;
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
