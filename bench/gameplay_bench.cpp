@@ -70,33 +70,10 @@ void DriveAFrame(benchmark::State& state, bool fixture, int buildings) {
         dovo::vehicle_automation::Drive(world, 0.6f, 0.4f, 0);  // a wide circle
         for (int i = 0; i < 120; ++i) app.Frame(kFrame);        // settle on the wheels
         TrashVehicleLevelHandler& level = *TrashVehicleLevelHandler::Instance;
-        const dovo::VehicleController& truck = *dovo::VehicleController::Player(world);
-        const dovo::Vec3 start = truck.transform().position();
-        const float heading = truck.transform().heading();
-
-        // The city's walls, trees and lamps are solid: after about eight seconds the circle
-        // meets one, and a truck pushing a tree is not a driving frame. Every six seconds
-        // (untimed) the truck goes back to the start, standing, and drives the circle again.
-        constexpr int kLap = 360;
-        int frame = 0;
-        double moved = 0, frames = 0;
-        for (auto _ : state) {
+        dovo::bench::DriveLaps(state, world, [&] {
             if (level.levelTime < 10) level.levelTime = 90;  // the level never times out
             app.Frame(kFrame);
-            if (++frame == kLap) {
-                state.PauseTiming();
-                moved += glm::length(truck.transform().position() - start);
-                frames += frame;
-                frame = 0;
-                std::string placeError;
-                dovo::vehicle_automation::Place(world, start, heading, placeError);
-                state.ResumeTiming();
-            }
-        }
-        moved += glm::length(truck.transform().position() - start);
-        frames += frame;
-        // Straight-line distance from the start over game time: under the speed driven.
-        state.counters["kmh_from_start"] = moved / (frames * kFrame) * 3.6;
+        });
         state.counters["objects"] = static_cast<double>(world.objectCount());
     }
 }

@@ -3,7 +3,8 @@
 // the runner plays it at 60 frames a second. Arg 0: the vehicles' test fixture
 // (tests/fixtures/vehicles): a group of six pickup points and one more, each with a radar
 // marker, the minimap, every panel; the truck circles clear of the zones, so it never stops.
-// Arg 1: the real city scene of assets/, the truck circling from where the scene puts it.
+// Arg 1: the real city scene of assets/, the truck circling from where the scene puts it (and
+// put back there every six seconds: see DriveLaps).
 #include <benchmark/benchmark.h>
 
 #include "support/temp_dir.h"
@@ -48,14 +49,8 @@ void BM_OpenWorldFrameDriving(benchmark::State& state) {
         if (fixture) dovo::vehicle_automation::Place(world, {-130, 0.5f, -130}, 0.0f, error);
         dovo::vehicle_automation::Drive(world, 0.6f, 0.4f, 0);
         for (int i = 0; i < 120; ++i) app.Frame(kFrame);  // settle on the wheels
-        dovo::VehicleController& truck = *dovo::VehicleController::Player(world);
-        const dovo::Vec3 start = truck.transform().position();
-
-        for (auto _ : state) app.Frame(kFrame);
-
-        const dovo::Vec3 end = truck.transform().position();
-        state.counters["moved_m"] = glm::length(end - start);
-        state.counters["speed_kmh"] = truck.speedKmh();
+        dovo::bench::DriveLaps(state, world, [&] { app.Frame(kFrame); });
+        const dovo::VehicleController& truck = *dovo::VehicleController::Player(world);
         state.counters["frozen"] = truck.gameObject().GetComponent<dovo::Rigidbody>()->isKinematic;
         state.counters["markers"] =
             static_cast<double>(world.FindObjectsOfType<MapMarker>().size());
