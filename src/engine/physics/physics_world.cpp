@@ -988,19 +988,10 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 void PhysicsWorld::SyncMoves() { impl_->SyncMoves(); }
 
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                           RaycastHit& hit, const Rigidbody* ignore) {
-    const float length = glm::length(direction);
-    if (!(length > 0) || !(maxDistance > 0)) return false;
-    impl_->SyncMoves();
-    const Vec3 dir = direction / length;
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * maxDistance);
-    const btCollisionObject* skip =
-        ignore && ignore->record_ ? ignore->record_->body.get() : nullptr;
-    RayQuery result(from, to, skip);
-    if (!impl_->CastRay(from, to, result)) return false;
-    hit = RaycastHit{};
+namespace {
+
+RaycastHit HitOf(const RayQuery& result, const Vec3& origin, const Vec3& dir) {
+    RaycastHit hit;
     hit.distance = static_cast<float>(result.best);
     hit.point = origin + dir * hit.distance;
     hit.normal = FromBt(result.normal);
@@ -1016,7 +1007,67 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     } else {
         hit.collider = static_cast<ColliderRecord*>(object->getUserPointer())->collider;
     }
+    return hit;
+}
+
+// The broadphase's objects whose bounds meet a box.
+struct Candidates final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(proxy);
+        return true;
+    }
+    std::vector<const btBroadphaseProxy*> found;
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           RaycastHit& hit, const Rigidbody* ignore) {
+    const float length = glm::length(direction);
+    if (!(length > 0) || !(maxDistance > 0)) return false;
+    impl_->SyncMoves();
+    const Vec3 dir = direction / length;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * maxDistance);
+    const btCollisionObject* skip =
+        ignore && ignore->record_ ? ignore->record_->body.get() : nullptr;
+    RayQuery result(from, to, skip);
+    if (!impl_->CastRay(from, to, result)) return false;
+    hit = HitOf(result, origin, dir);
     return true;
+}
+
+void PhysicsWorld::RaycastParallel(std::span<const Vec3> origins, const Vec3& direction,
+                                   float maxDistance, std::vector<std::optional<RaycastHit>>& hits,
+                                   const Rigidbody* ignore) {
+    hits.assign(origins.size(), std::nullopt);
+    const float length = glm::length(direction);
+    if (origins.empty() || !(length > 0) || !(maxDistance > 0)) return;
+    impl_->SyncMoves();
+    const Vec3 dir = direction / length;
+    const Vec3 travel = dir * maxDistance;
+    Vec3 low = origins[0], high = origins[0];
+    for (const Vec3& o : origins) {
+        low = glm::min(low, glm::min(o, o + travel));
+        high = glm::max(high, glm::max(o, o + travel));
+    }
+    Candidates candidates;
+    impl_->broadphase.aabbTest(ToBt(low), ToBt(high), candidates);
+    const btCollisionObject* skip =
+        ignore && ignore->record_ ? ignore->record_->body.get() : nullptr;
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        const btVector3 from = ToBt(origins[i]);
+        RayQuery query(from, ToBt(origins[i] + travel), skip);
+        // The same bounds test the broadphase's own ray search makes, before the exact one.
+        for (const btBroadphaseProxy* proxy : candidates.found) {
+            const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+            btScalar enter = 0;
+            if (btRayAabb2(from, query.m_rayDirectionInverse, query.m_signs, bounds, enter, 0,
+                           query.m_lambda_max))
+                query.process(proxy);
+        }
+        if (query.hitObject) hits[i] = HitOf(query, origins[i], dir);
+    }
 }
 
 int PhysicsWorld::bodyCount() const {

@@ -25,6 +25,9 @@
 //   - A body's own trigger colliders never report the body itself.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -68,6 +71,12 @@ public:
     /// (size, centre, trigger) count from the next step or SyncTransforms.
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  const Rigidbody* ignore = nullptr);
+    /// Parallel rays from each of `origins`, each answered as Raycast answers it (hits[i] empty
+    /// where ray i hits nothing), for one search of the broadphase: a bundle of rays close
+    /// together (a camera's clearance) costs about what one ray does. `hits` is resized.
+    void RaycastParallel(std::span<const Vec3> origins, const Vec3& direction, float maxDistance,
+                         std::vector<std::optional<RaycastHit>>& hits,
+                         const Rigidbody* ignore = nullptr);
 
     /// Applies moves by code, field changes and new or removed colliders now (each fixed step
     /// does this itself).

@@ -110,14 +110,12 @@ float ChaseCamera::ClearDistance(const Transform& target, const Vec3& pivot, con
     // that only grazes the centre line still must not fill half the picture.
     const Vec3 side = glm::normalize(glm::cross(back, Vec3(0, 1, 0)) + Vec3(1e-6f, 0, 0));
     const Vec3 up = glm::cross(side, back);
-    const Vec3 offsets[] = {Vec3(0), side * kClearance, -side * kClearance, up * kClearance,
-                            -up * kClearance};
+    const Vec3 origins[] = {pivot, pivot + side * kClearance, pivot - side * kClearance,
+                            pivot + up * kClearance, pivot - up * kClearance};
+    physics->RaycastParallel(origins, back, d + kClearance, hits_, own);
     float clear = d;
-    for (const Vec3& o : offsets) {
-        RaycastHit hit;
-        if (physics->Raycast(pivot + o, back, d + kClearance, hit, own))
-            clear = std::min(clear, hit.distance - kClearance);
-    }
+    for (const auto& hit : hits_)
+        if (hit) clear = std::min(clear, hit->distance - kClearance);
     return std::max(clear, kMinDistance);
 }
 

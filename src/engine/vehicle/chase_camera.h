@@ -15,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
+#include "engine/physics/physics_world.h"
 
 namespace dovo {
 
@@ -59,6 +60,7 @@ private:
     bool placed_ = false;
     const Transform* following_ = nullptr;
     Ref<VehicleController> found_;  // the player's vehicle, found once rather than every frame
+    std::vector<std::optional<RaycastHit>> hits_;  // ClearDistance's, kept between frames
 };
 
 }  // namespace dovo

@@ -212,6 +212,56 @@ TEST_F(Bodies, ACrateAtRestIsWokenByWhatRunsIntoIt) {
     EXPECT_GT(hitByPusher.transform().position().x, 0.3f);
 }
 
+// A bundle of parallel rays answers each ray as a ray of its own does: the nearest solid hit,
+// through triggers, past the ignored body, from inside a box, or nothing.
+TEST_F(Bodies, ParallelRaysAnswerAsSingleRays) {
+    Ground();
+    for (int i = 0; i < 6; ++i) {
+        auto& post = world.CreateObject("Post");
+        post.transform().SetPosition({static_cast<float>(i) * 1.5f - 4, 1, 6 + static_cast<float>(i)});
+        if (i % 2)
+            post.AddComponent<dovo::SphereCollider>()->SetRadius(0.6f);
+        else
+            post.AddComponent<dovo::BoxCollider>()->SetSize({1, 2, 1});
+    }
+    auto& zone = world.CreateObject("Zone");
+    zone.transform().SetPosition({0, 1, 3});
+    zone.AddComponent<dovo::BoxCollider>()->SetTrigger(true);
+    auto& cart = world.CreateObject("Cart");
+    cart.transform().SetPosition({2, 1, 2});
+    cart.AddComponent<dovo::BoxCollider>();
+    auto* cartBody = cart.AddComponent<dovo::Rigidbody>();
+    cartBody->isKinematic = true;
+    Seconds(0.1);
+
+    std::vector<Vec3> origins;
+    for (int x = -6; x <= 6; ++x)
+        for (float y : {0.5f, 1.5f, 3.0f}) origins.push_back({static_cast<float>(x) * 0.7f, y, -1});
+    origins.push_back({-4, 1, 6});  // inside the first post
+    for (const dovo::Rigidbody* ignore : {static_cast<dovo::Rigidbody*>(nullptr), cartBody}) {
+        for (const Vec3 direction : {Vec3(0, 0, 1), Vec3(0.3f, -0.2f, 1)}) {
+            std::vector<std::optional<dovo::RaycastHit>> bundle;
+            physics().RaycastParallel(origins, direction, 12, bundle, ignore);
+            ASSERT_EQ(bundle.size(), origins.size());
+            int hits = 0;
+            for (std::size_t i = 0; i < origins.size(); ++i) {
+                SCOPED_TRACE("ray " + std::to_string(i));
+                dovo::RaycastHit single;
+                const bool hit = physics().Raycast(origins[i], direction, 12, single, ignore);
+                ASSERT_EQ(bundle[i].has_value(), hit);
+                if (!hit) continue;
+                ++hits;
+                EXPECT_EQ(bundle[i]->collider, single.collider);
+                EXPECT_EQ(bundle[i]->rigidbody, single.rigidbody);
+                EXPECT_FLOAT_EQ(bundle[i]->distance, single.distance);
+                EXPECT_EQ(bundle[i]->normal, single.normal);
+            }
+            EXPECT_GT(hits, 5);
+            EXPECT_LT(hits, static_cast<int>(origins.size()));
+        }
+    }
+}
+
 TEST_F(Bodies, CollidersOnChildrenFormOneStaticCompoundOrOneBody) {
     auto& block = world.CreateObject("Block");
     for (int i = 0; i < 3; ++i) {
