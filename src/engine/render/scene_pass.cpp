@@ -212,7 +212,7 @@ constexpr int kCoarseSegments = 8;
 
 // The opaque draws go to the driver in this many pieces (see DrawBatches). Measured on the
 // real scene with 8 rasterizer threads: about a quarter more frames a second than one piece;
-// more pieces gained nothing, each one costs the rasterizer a reload of its tiles.
+// two gained less, five no more.
 constexpr std::size_t kOpaquePieces = 4;
 
 // Opaque batches split by distance from the camera, so that the near ones go first and hide
