@@ -109,7 +109,7 @@ TEST_F(MenuSceneTest, TheMenuAndTheGameplaySceneListTheSameVehiclesAndLevels) {
     EXPECT_EQ(Faults(), std::vector<std::string>{});
     const std::vector<std::string> menuVehicles = Names(Field("VehicleSelection", "Vehicles"));
     const std::vector<std::string> menuLevels = Names(Field("LevelsStatus", "Levels"));
-    const std::vector<std::string> specs = Names(Field("VehicleSelection", "specsPanel"));
+    const std::vector<std::string> figuresPanels = Names(Field("VehicleSelection", "specsPanel"));
 
     ASSERT_EQ(app_->scenes().LoadNow("DovovOzuzuGameplay"), "");
     app_->Frame(1.0 / 60);
@@ -121,7 +121,7 @@ TEST_F(MenuSceneTest, TheMenuAndTheGameplaySceneListTheSameVehiclesAndLevels) {
                                                       "CompactTruck", "HeavyTruck",
                                                       "CargoRickshaw"}));
     EXPECT_EQ(menuVehicles, gameVehicles);
-    EXPECT_EQ(specs, menuVehicles) << "each vehicle's figures panel, in the same order";
+    EXPECT_EQ(figuresPanels, menuVehicles) << "each vehicle's figures panel, in the same order";
     std::vector<std::string> levels;
     for (int n = 1; n <= 15; ++n) levels.push_back("Level" + std::to_string(n));
     EXPECT_EQ(menuLevels, levels);

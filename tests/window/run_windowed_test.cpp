@@ -24,6 +24,15 @@ namespace {
 
 using test::Picture;
 
+// What the window system sends a window when it loses focus, is minimised, closed and so on.
+void PushWindowEvent(SdlBackend& backend, Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = backend.window().id();
+    SDL_PushEvent(&e);
+}
+
 class WindowedRun : public testing::Test {
 protected:
     void SetUp() override {
@@ -113,11 +122,7 @@ TEST_F(WindowedRun, AStopSignalEndsARunHeldWhileTheWindowIsAway) {
     app.step = [&](double dt) {
         world.Step(dt);
         if (++steps == 2) {
-            SDL_Event away{};
-            away.type = SDL_WINDOWEVENT;
-            away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-            away.window.windowID = backend->window().id();
-            SDL_PushEvent(&away);
+            PushWindowEvent(*backend, SDL_WINDOWEVENT_FOCUS_LOST);
             signal = std::thread([] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 std::raise(SIGTERM);
@@ -144,11 +149,7 @@ TEST_F(WindowedRun, ClosingTheWindowQuitsInOrder) {
     app.step = [&](double dt) {
         world.Step(dt);
         if (++steps == 5) {
-            SDL_Event close{};
-            close.type = SDL_WINDOWEVENT;
-            close.window.event = SDL_WINDOWEVENT_CLOSE;
-            close.window.windowID = backend->window().id();
-            SDL_PushEvent(&close);
+            PushWindowEvent(*backend, SDL_WINDOWEVENT_CLOSE);
         }
         return FrameResult::Continue();
     };
@@ -176,13 +177,7 @@ TEST_F(WindowedRun, AWindowAwayHoldsTheLoopAndItGoesOnFromTheSameState) {
         auto backend = SdlBackend::Open(here, options, error);
         ASSERT_NE(backend, nullptr) << error;
         const std::uint32_t id = backend->window().id();
-        auto push = [id](Uint8 what) {
-            SDL_Event e{};
-            e.type = SDL_WINDOWEVENT;
-            e.window.event = what;
-            e.window.windowID = id;
-            SDL_PushEvent(&e);
-        };
+        auto push = [&backend](Uint8 what) { PushWindowEvent(*backend, what); };
         // A button held down with the mouse when the window goes away.
         Button& button = dovo_test::AddButton(here, dovo_test::AddCanvas(here), "Hold", {0, 0},
                                               {300, 200}, Color::White(), "Hold");
