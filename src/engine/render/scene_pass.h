@@ -3,8 +3,9 @@
 // opaque meshes in view batched by mesh and texture within bands of distance, nearest band
 // first and near to far within a batch (so hidden pixels fail the depth test before they are
 // shaded), the cut-out ones after them, the see-through meshes back to front, then the particle
-// quads. Round meshes small on screen are drawn with fewer segments. Lighting is one directional light plus ambient, with exponential fog. Each shader
-// variant is built the first time a frame needs it.
+// quads; the opaque draws reach the driver in a few pieces. Round meshes small on screen are
+// drawn with fewer segments. Lighting is one directional light plus ambient, with exponential
+// fog. Each shader variant is built the first time a frame needs it.
 #include <memory>
 #include <string>
 #include <vector>
