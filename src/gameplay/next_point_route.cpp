@@ -76,7 +76,7 @@ void NextPointRoute::Recompute(const dovo::Vec3& from, const dovo::Vec3& to,
     ++recomputes_;
     target_ = to;
     const dovo::RoadGraph& graph = *roads;
-    route_ = graph.FindRoute(from, to, ClosedEdges(graph, vehicle));
+    route_ = graph.FindRoute(from, to, Closures(graph, vehicle));
     if (route_.empty()) {
         // No way there now: the vehicle's own place stands for the way, so that it is looked
         // for again once the vehicle has moved on, not every frame.
@@ -89,18 +89,25 @@ void NextPointRoute::Recompute(const dovo::Vec3& from, const dovo::Vec3& to,
     slack_ = Flat(from, route_.front());
 }
 
-std::vector<bool> NextPointRoute::ClosedEdges(const dovo::RoadGraph& graph,
-                                              const dovo::Rigidbody* vehicle) {
+std::vector<dovo::RoadClosure> NextPointRoute::Closures(const dovo::RoadGraph& graph,
+                                                        const dovo::Rigidbody* vehicle) {
+    // A ray along each street from either end: what it meets first from each side bounds the
+    // stretch that cannot be driven through.
     dovo::PhysicsWorld& physics = dovo::PhysicsWorld::Of(world());
-    std::vector<bool> closed(graph.edges.size(), false);
+    std::vector<dovo::RoadClosure> closures;
+    const dovo::Vec3 up(0, kProbeHeight, 0);
     for (std::size_t i = 0; i < graph.edges.size(); ++i) {
-        const dovo::Vec3 up(0, kProbeHeight, 0);
         const dovo::Vec3 a = graph.nodes[static_cast<std::size_t>(graph.edges[i].from)] + up;
         const dovo::Vec3 b = graph.nodes[static_cast<std::size_t>(graph.edges[i].to)] + up;
-        dovo::RaycastHit hit;
-        closed[i] = physics.Raycast(a, b - a, glm::length(b - a), hit, vehicle);
+        const float length = glm::length(b - a);
+        dovo::RaycastHit forth, back;
+        const bool fromA = physics.Raycast(a, b - a, length, forth, vehicle);
+        const bool fromB = physics.Raycast(b, a - b, length, back, vehicle);
+        if (fromA || fromB)
+            closures.push_back({static_cast<int>(i), fromA ? forth.distance : 0,
+                                fromB ? length - back.distance : length});
     }
-    return closed;
+    return closures;
 }
 
 void NextPointRoute::Draw(std::size_t segment, const dovo::Vec3& start) {

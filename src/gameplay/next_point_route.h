@@ -2,8 +2,8 @@
 // The way to the next pickup or dropoff point, drawn on the road: chevrons along the streets
 // from the player's vehicle to the nearest open point (the one the autopilot and the edge
 // arrow pick), pointing the way to go. It follows the scene's street graph, so it turns at the
-// junctions and never cuts through a block, and it keeps off a street that something solid
-// closes (a barrier across the centre line).
+// junctions and never cuts through a block, and it drives round what stands across a street
+// (a barrier on the centre line), reaching a point beyond it from the street's other end.
 //
 // The way is found again only when it must be: when the point changes (a point is used, the
 // open world's meter fills) or when the vehicle strays from it by more than `leaveDistance`;
@@ -26,6 +26,7 @@
 namespace dovo {
 class MeshRenderer;
 class RoadGraph;
+struct RoadClosure;
 class Rigidbody;
 }  // namespace dovo
 
@@ -54,7 +55,8 @@ protected:
 
 private:
     void Recompute(const dovo::Vec3& from, const dovo::Vec3& to, const dovo::Rigidbody* vehicle);
-    std::vector<bool> ClosedEdges(const dovo::RoadGraph& graph, const dovo::Rigidbody* vehicle);
+    std::vector<dovo::RoadClosure> Closures(const dovo::RoadGraph& graph,
+                                            const dovo::Rigidbody* vehicle);
     void Draw(std::size_t segment, const dovo::Vec3& start);
     void Lay(std::size_t index, const dovo::Vec3& from, const dovo::Vec3& to);
     void Hide(std::size_t fromPiece = 0);

@@ -17,8 +17,8 @@ constexpr float kStraight = 0.1f;  // sine of the angle below which a way goes o
 
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
-bool IsClosed(const std::vector<bool>& closed, std::size_t edge) {
-    return edge < closed.size() && closed[edge];
+bool Inside(const RoadClosure& c, int edge, float along) {
+    return c.edge == edge && along > c.begin && along < c.end;
 }
 
 // Whether b lies on the straight way from a on to c.
@@ -78,59 +78,91 @@ float RoadGraph::EdgeLength(int edge) const {
     return Flat(nodes[static_cast<std::size_t>(e.from)], nodes[static_cast<std::size_t>(e.to)]);
 }
 
-RoadPlace RoadGraph::Nearest(const Vec3& p, const std::vector<bool>& closed) const {
+std::vector<std::pair<float, float>> RoadGraph::OpenStretches(
+    int edge, const std::vector<RoadClosure>& closures) const {
+    std::vector<std::pair<float, float>> open{{0.0f, EdgeLength(edge)}};
+    for (const RoadClosure& c : closures) {
+        if (c.edge != edge || !(c.end > c.begin)) continue;
+        std::vector<std::pair<float, float>> left;
+        for (const auto& [a, b] : open) {
+            if (c.begin > a) left.emplace_back(a, std::min(b, c.begin));
+            if (c.end < b) left.emplace_back(std::max(a, c.end), b);
+        }
+        open.clear();
+        for (const auto& stretch : left)
+            if (stretch.second - stretch.first >= kSamePoint) open.push_back(stretch);
+    }
+    return open;
+}
+
+RoadPlace RoadGraph::Nearest(const Vec3& p, const std::vector<RoadClosure>& closures) const {
     RoadPlace best;
     best.distance = kInfinity;
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        if (IsClosed(closed, i)) continue;
         const Vec3& a = nodes[static_cast<std::size_t>(edges[i].from)];
         const Vec3& b = nodes[static_cast<std::size_t>(edges[i].to)];
-        float t = 0;
-        const float d = DistanceToSegment(p, a, b, &t);
-        if (d < best.distance) best = {static_cast<int>(i), t * Flat(a, b), a + (b - a) * t, d};
+        const float length = Flat(a, b);
+        for (const auto& [open, shut] : OpenStretches(static_cast<int>(i), closures)) {
+            float t = 0;
+            const Vec3 p0 = a + (b - a) * (open / length), p1 = a + (b - a) * (shut / length);
+            const float d = DistanceToSegment(p, p0, p1, &t);
+            if (d < best.distance)
+                best = {static_cast<int>(i), open + t * (shut - open), p0 + (p1 - p0) * t, d};
+        }
     }
     if (best.edge < 0) best.distance = 0;
     return best;
 }
 
 std::vector<Vec3> RoadGraph::FindRoute(const Vec3& from, const Vec3& to,
-                                       const std::vector<bool>& closed) const {
-    const RoadPlace start = Nearest(from, closed);
-    const RoadPlace end = Nearest(to, closed);
+                                       const std::vector<RoadClosure>& closures) const {
+    const RoadPlace start = Nearest(from, closures);
+    const RoadPlace end = Nearest(to, closures);
     if (start.edge < 0 || end.edge < 0) return {};
     if (Flat(start.point, end.point) < kSamePoint) return {start.point};
 
-    // The two places become nodes of their own, their edges cut in two there (a place at a
-    // junction is that junction).
+    // The two places and the ends of the closed stretches become nodes of their own, their
+    // edges cut there (a cut at a junction, or at another cut, is that one); the closed
+    // stretches drop out.
     std::vector<Vec3> points = nodes;
-    auto placeNode = [&](const RoadPlace& place) {
-        const RoadEdge& e = edges[static_cast<std::size_t>(place.edge)];
-        if (place.along < kSamePoint) return e.from;
-        if (EdgeLength(place.edge) - place.along < kSamePoint) return e.to;
-        points.push_back(place.point);
-        return static_cast<int>(points.size() - 1);
+    std::vector<std::vector<std::pair<float, int>>> cuts(edges.size());
+    auto cutAt = [&](int edge, float along) {
+        const RoadEdge& e = edges[static_cast<std::size_t>(edge)];
+        const float length = EdgeLength(edge);
+        if (along < kSamePoint) return e.from;
+        if (length - along < kSamePoint) return e.to;
+        auto& made = cuts[static_cast<std::size_t>(edge)];
+        for (const auto& [at, node] : made)
+            if (std::abs(at - along) < kSamePoint) return node;
+        const Vec3& a = points[static_cast<std::size_t>(e.from)];
+        points.push_back(a + (points[static_cast<std::size_t>(e.to)] - a) * (along / length));
+        made.emplace_back(along, static_cast<int>(points.size() - 1));
+        return made.back().second;
     };
-    const int source = placeNode(start);
-    const int target = placeNode(end);
-    if (source == target) return {points[static_cast<std::size_t>(source)]};
+    const int source = cutAt(start.edge, start.along);
+    const int target = cutAt(end.edge, end.along);
+    for (const RoadClosure& c : closures)
+        if (c.edge >= 0 && static_cast<std::size_t>(c.edge) < edges.size() && c.end > c.begin)
+            for (float along : {c.begin, c.end})
+                if (along > 0 && along < EdgeLength(c.edge)) cutAt(c.edge, along);
     struct Piece {
         int a, b;
     };
     std::vector<Piece> pieces;
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        if (IsClosed(closed, i)) continue;
         const int edge = static_cast<int>(i);
-        // The places on this edge, in order from its `from` node.
-        std::vector<std::pair<float, int>> cuts;
-        if (edge == start.edge) cuts.emplace_back(start.along, source);
-        if (edge == end.edge) cuts.emplace_back(end.along, target);
-        std::sort(cuts.begin(), cuts.end());
-        int at = edges[i].from;
-        for (const auto& [along, node] : cuts) {
-            if (node != at) pieces.push_back({at, node});
-            at = node;
+        // The edge's nodes in order from its `from` node.
+        std::vector<std::pair<float, int>> along = cuts[i];
+        along.emplace_back(0.0f, edges[i].from);
+        along.emplace_back(EdgeLength(edge), edges[i].to);
+        std::sort(along.begin(), along.end());
+        for (std::size_t k = 0; k + 1 < along.size(); ++k) {
+            const float middle = (along[k].first + along[k + 1].first) / 2;
+            const bool shut =
+                std::any_of(closures.begin(), closures.end(),
+                            [&](const RoadClosure& c) { return Inside(c, edge, middle); });
+            if (!shut) pieces.push_back({along[k].second, along[k + 1].second});
         }
-        if (at != edges[i].to) pieces.push_back({at, edges[i].to});
     }
 
     // Dijkstra over the pieces driven one way or the other (arc 2k is piece k from a to b,

@@ -11,6 +11,7 @@
 // Distances are measured in the horizontal plane (x and z); heights come from the nodes.
 // Edges run both ways. A node may end any number of edges, or none.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -27,6 +28,14 @@ struct RoadEdge {
     int from = 0;
     int to = 0;
     static void Reflect(StructBuilder<RoadEdge>& b);
+};
+
+/// A stretch of an edge that cannot be driven through (something solid stands across it),
+/// from `begin` to `end` metres from the edge's `from` node.
+struct RoadClosure {
+    int edge = -1;
+    float begin = 0;
+    float end = 0;
 };
 
 /// A place on the roads: on edge `edge`, `along` metres from its `from` node.
@@ -48,21 +57,25 @@ class RoadGraph final : public Component {
     /// Every edge must join two nodes of the list at different places.
     std::string CheckData() const override;
 
-    /// The place on the roads nearest to `p`, among the edges not marked in `closed` (indexed
-    /// like `edges`; empty: every edge is open). Ties go to the earlier edge.
-    RoadPlace Nearest(const Vec3& p, const std::vector<bool>& closed = {}) const;
+    /// The place on the open roads nearest to `p`: on no stretch in `closures`. Ties go to the
+    /// earlier edge.
+    RoadPlace Nearest(const Vec3& p, const std::vector<RoadClosure>& closures = {}) const;
 
-    /// The shortest way along the open roads from the place nearest to `from` to the place
-    /// nearest to `to`, each turn on it counted as `turnCost` metres more: that first place,
-    /// the junctions where the way turns, that last place. Junctions the way runs straight
-    /// through are left out, so each stretch between two points is straight; it never turns
-    /// back on an edge. One point when both places are one; empty when there is no open edge
+    /// The shortest way along the open roads (none through a closed stretch) from the place nearest
+    /// to `from` to the place nearest to `to`, each turn on it counted as `turnCost` metres more:
+    /// that first place, the junctions where the way turns, that last place. Junctions the way runs
+    /// straight through are left out, so each stretch between two points is straight; it never
+    /// turns back on an edge. One point when both places are one; empty when there is no open edge
     /// or no way between the two.
     std::vector<Vec3> FindRoute(const Vec3& from, const Vec3& to,
-                                const std::vector<bool>& closed = {}) const;
+                                const std::vector<RoadClosure>& closures = {}) const;
 
     /// Length of `edge` in metres (horizontal).
     float EdgeLength(int edge) const;
+    /// The stretches of `edge` that `closures` leave open, in order, as metres from its `from`
+    /// node; none shorter than a centimetre.
+    std::vector<std::pair<float, float>> OpenStretches(
+        int edge, const std::vector<RoadClosure>& closures) const;
 };
 
 /// Horizontal distance from `p` to the segment a..b, and where on it (0 at a, 1 at b) the
