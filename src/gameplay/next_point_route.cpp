@@ -86,7 +86,8 @@ void NextPointRoute::Recompute(const dovo::Vec3& from, const dovo::Vec3& to,
     }
     // A point off the roads (across a yard) is reached straight from the nearest road.
     if (Flat(route_.back(), to) > graph.roadWidth / 2) route_.push_back(to);
-    slack_ = Flat(from, route_.front());
+    // A vehicle found off the roads (in the depot's yard) has not left the way for being there.
+    slack_ = std::max(0.0f, Flat(from, route_.front()) - graph.roadWidth / 2);
 }
 
 std::vector<dovo::RoadClosure> NextPointRoute::Closures(const dovo::RoadGraph& graph,

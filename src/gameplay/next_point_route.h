@@ -63,7 +63,7 @@ private:
 
     std::vector<dovo::Vec3> route_;
     dovo::Vec3 target_{0, 0, 0};  // the point the way leads to
-    float slack_ = 0;             // m from the vehicle to the roads when the way was found
+    float slack_ = 0;             // m the vehicle stood off the roads when the way was found
     bool shown_ = false;
     int recomputes_ = 0;
     std::vector<dovo::Ref<dovo::MeshRenderer>> pieces_;  // made on demand, reused
