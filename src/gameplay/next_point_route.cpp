@@ -23,8 +23,6 @@ constexpr float kShortest = 0.5f;    // m: shorter pieces are not drawn
 // road's own surface, below any barrier's top.
 constexpr float kProbeHeight = 0.5f;
 
-float Flat(const dovo::Vec3& a, const dovo::Vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
-
 struct OnRoute {
     std::size_t segment = 0;  // from route[segment] to route[segment + 1]
     dovo::Vec3 point{0, 0, 0};
@@ -34,7 +32,7 @@ struct OnRoute {
 // Where on `route` the point `p` is nearest; a route of one point is that point.
 OnRoute Closest(const std::vector<dovo::Vec3>& route, const dovo::Vec3& p) {
     OnRoute best;
-    if (route.size() == 1) return {0, route[0], Flat(p, route[0])};
+    if (route.size() == 1) return {0, route[0], dovo::FlatDistance(p, route[0])};
     for (std::size_t i = 0; i + 1 < route.size(); ++i) {
         float t = 0;
         const float d = dovo::DistanceToSegment(p, route[i], route[i + 1], &t);
@@ -59,7 +57,8 @@ void NextPointRoute::LateUpdate() {
     if (!next.zone) return Hide();
 
     const dovo::Vec3 point = next.zone->transform().position();
-    if (recomputes_ == 0 || Flat(point, target_) > kSameTarget) Recompute(at, point, body);
+    if (recomputes_ == 0 || dovo::FlatDistance(point, target_) > kSameTarget)
+        Recompute(at, point, body);
     OnRoute on = Closest(route_, at);
     if (on.distance > leaveDistance + slack_) {
         Recompute(at, point, body);
@@ -85,9 +84,9 @@ void NextPointRoute::Recompute(const dovo::Vec3& from, const dovo::Vec3& to,
         return;
     }
     // A point off the roads (across a yard) is reached straight from the nearest road.
-    if (Flat(route_.back(), to) > graph.roadWidth / 2) route_.push_back(to);
+    if (dovo::FlatDistance(route_.back(), to) > graph.roadWidth / 2) route_.push_back(to);
     // A vehicle found off the roads (in the depot's yard) has not left the way for being there.
-    slack_ = std::max(0.0f, Flat(from, route_.front()) - graph.roadWidth / 2);
+    slack_ = std::max(0.0f, dovo::FlatDistance(from, route_.front()) - graph.roadWidth / 2);
 }
 
 std::vector<dovo::RoadClosure> NextPointRoute::Closures(const dovo::RoadGraph& graph,
@@ -119,10 +118,10 @@ void NextPointRoute::Draw(std::size_t segment, const dovo::Vec3& start) {
     for (std::size_t i = segment; i + 1 < route_.size(); ++i) {
         const dovo::Vec3 a = i == segment ? start : route_[i];
         const dovo::Vec3 b = route_[i + 1];
-        const float length = Flat(a, b);
+        const float length = dovo::FlatDistance(a, b);
         if (length < 1e-3f) continue;
         const dovo::Vec3 along = (b - a) / length;
-        const float in = i > 0 ? std::max(0.0f, half - Flat(route_[i], a)) : 0.0f;
+        const float in = i > 0 ? std::max(0.0f, half - dovo::FlatDistance(route_[i], a)) : 0.0f;
         const float out = i + 2 < route_.size() ? half : 0.0f;
         if (length - in - out < kShortest) continue;
         Lay(piece++, a + along * in, b - along * out);
@@ -145,9 +144,9 @@ void NextPointRoute::Lay(std::size_t index, const dovo::Vec3& from, const dovo::
     }
     dovo::MeshRenderer& renderer = *pieces_[index];
     dovo::Transform& t = renderer.transform();
-    const float length = Flat(from, to);
+    const float length = dovo::FlatDistance(from, to);
     t.SetPosition((from + to) * 0.5f + dovo::Vec3(0, lift, 0));
-    t.SetHeading(glm::degrees(std::atan2(to.x - from.x, to.z - from.z)));
+    t.SetHeading(dovo::HeadingOfDirection(to - from));
     // The plane is 10 m square; its texture's v runs along the way.
     t.SetLocalScale({width / 10, 1, length / 10});
     // One chevron every `spacing` metres, counted from the piece's far end: that end stays

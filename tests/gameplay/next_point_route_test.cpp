@@ -23,11 +23,9 @@ namespace {
 
 using dovo::Vec3;
 
-float Flat(const Vec3& a, const Vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
-
 float Length(const std::vector<Vec3>& way) {
     float sum = 0;
-    for (std::size_t i = 0; i + 1 < way.size(); ++i) sum += Flat(way[i], way[i + 1]);
+    for (std::size_t i = 0; i + 1 < way.size(); ++i) sum += dovo::FlatDistance(way[i], way[i + 1]);
     return sum;
 }
 
@@ -82,14 +80,14 @@ TEST_F(NextPointRouteTest, TheStreetGraphsWaysKeepToTheRoads) {
         const std::vector<Vec3> way = graph->FindRoute(c.from, c.to);
         const std::string name = At(c.from) + " to " + At(c.to);
         ASSERT_GE(way.size(), 2u) << name;
-        EXPECT_LT(Flat(way.front(), c.from), graph->roadWidth / 2) << name;
-        EXPECT_LT(Flat(way.back(), c.to), graph->roadWidth / 2) << name;
+        EXPECT_LT(dovo::FlatDistance(way.front(), c.from), graph->roadWidth / 2) << name;
+        EXPECT_LT(dovo::FlatDistance(way.back(), c.to), graph->roadWidth / 2) << name;
         // A grid has no way shorter than the sum of the two offsets.
         EXPECT_LT(Length(way), std::abs(way.back().x - way.front().x) +
                                    std::abs(way.back().z - way.front().z) + 0.5f)
             << name;
         for (std::size_t i = 0; i + 1 < way.size(); ++i)
-            for (float s = 0; s <= 1; s += 1 / std::ceil(Flat(way[i], way[i + 1]))) {
+            for (float s = 0; s <= 1; s += 1 / std::ceil(dovo::FlatDistance(way[i], way[i + 1]))) {
                 const Vec3 p = way[i] + (way[i + 1] - way[i]) * s;
                 const std::string under = Ground(run.world(), p);
                 EXPECT_TRUE(under == "RoadSurface" || under == "Yard")
@@ -123,11 +121,20 @@ TEST_F(NextPointRouteTest, LeadsToTheNearestPointAndIsFoundAgainOnlyOffIt) {
     EXPECT_NEAR(pieces[0]->transform().localScale().z * 10, 30, 1);
     EXPECT_NEAR(pieces[0]->transform().position().z, -105, 1);
 
-    // On the next street it is found again, from there: up, across and back down to the point.
+    // On the next street it is found again, from there: up, across and up to the point.
     Place(run, 63, -150, 0);
     EXPECT_EQ(route.recomputes(), 2);
     EXPECT_EQ(At(route.route().front()), "(60,-150)");
     EXPECT_EQ(At(route.route().back()), "(0,-90)");
+    // Each piece turned along its stretch, so that its chevrons point the way: north, west,
+    // north.
+    ASSERT_EQ(route.route().size(), 4u);
+    const auto laid = Pieces(run);
+    ASSERT_GE(laid.size(), 3u);
+    const float headings[] = {0, 270, 0};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(std::remainder(laid[i]->transform().heading() - headings[i], 360.0f), 0, 0.5f)
+            << "piece " << i;
     run.Do("wait 1");
     EXPECT_EQ(route.recomputes(), 2) << "standing still";
     EXPECT_EQ(Shown(run), "true");

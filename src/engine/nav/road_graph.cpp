@@ -15,8 +15,6 @@ constexpr float kSamePoint = 0.01f;  // m: points nearer than this are one
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kStraight = 0.1f;  // sine of the angle below which a way goes on straight
 
-float Flat(const Vec3& a, const Vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
-
 bool Inside(const RoadClosure& c, int edge, float along) {
     return c.edge == edge && along > c.begin && along < c.end;
 }
@@ -32,7 +30,7 @@ bool Straight(const Vec3& a, const Vec3& b, const Vec3& c) {
 std::vector<Vec3> Simplify(const std::vector<Vec3>& points) {
     std::vector<Vec3> out;
     for (const Vec3& p : points) {
-        if (!out.empty() && Flat(out.back(), p) < kSamePoint) continue;
+        if (!out.empty() && FlatDistance(out.back(), p) < kSamePoint) continue;
         if (out.size() >= 2 && Straight(out[out.size() - 2], out.back(), p))
             out.back() = p;
         else
@@ -42,6 +40,8 @@ std::vector<Vec3> Simplify(const std::vector<Vec3>& points) {
 }
 
 }  // namespace
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
 void RoadEdge::Reflect(StructBuilder<RoadEdge>& b) {
     b.Field("from", &RoadEdge::from).Field("to", &RoadEdge::to);
@@ -64,8 +64,8 @@ std::string RoadGraph::CheckData() const {
         if (e.from < 0 || e.from >= count || e.to < 0 || e.to >= count)
             return where + "a node index outside the " + std::to_string(count) + " nodes";
         if (e.from == e.to) return where + "joins node " + std::to_string(e.from) + " to itself";
-        if (Flat(nodes[static_cast<std::size_t>(e.from)], nodes[static_cast<std::size_t>(e.to)]) <
-            kSamePoint)
+        if (FlatDistance(nodes[static_cast<std::size_t>(e.from)],
+                         nodes[static_cast<std::size_t>(e.to)]) < kSamePoint)
             return where + "its two nodes are one place";
     }
     if (!(roadWidth > 0)) return "field \"roadWidth\": must be above 0";
@@ -75,7 +75,8 @@ std::string RoadGraph::CheckData() const {
 
 float RoadGraph::EdgeLength(int edge) const {
     const RoadEdge& e = edges.at(static_cast<std::size_t>(edge));
-    return Flat(nodes[static_cast<std::size_t>(e.from)], nodes[static_cast<std::size_t>(e.to)]);
+    return FlatDistance(nodes[static_cast<std::size_t>(e.from)],
+                        nodes[static_cast<std::size_t>(e.to)]);
 }
 
 std::vector<std::pair<float, float>> RoadGraph::OpenStretches(
@@ -101,7 +102,7 @@ RoadPlace RoadGraph::Nearest(const Vec3& p, const std::vector<RoadClosure>& clos
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const Vec3& a = nodes[static_cast<std::size_t>(edges[i].from)];
         const Vec3& b = nodes[static_cast<std::size_t>(edges[i].to)];
-        const float length = Flat(a, b);
+        const float length = FlatDistance(a, b);
         for (const auto& [open, shut] : OpenStretches(static_cast<int>(i), closures)) {
             float t = 0;
             const Vec3 p0 = a + (b - a) * (open / length), p1 = a + (b - a) * (shut / length);
@@ -119,7 +120,7 @@ std::vector<Vec3> RoadGraph::FindRoute(const Vec3& from, const Vec3& to,
     const RoadPlace start = Nearest(from, closures);
     const RoadPlace end = Nearest(to, closures);
     if (start.edge < 0 || end.edge < 0) return {};
-    if (Flat(start.point, end.point) < kSamePoint) return {start.point};
+    if (FlatDistance(start.point, end.point) < kSamePoint) return {start.point};
 
     // The two places and the ends of the closed stretches become nodes of their own, their
     // edges cut there (a cut at a junction, or at another cut, is that one); the closed
@@ -176,8 +177,8 @@ std::vector<Vec3> RoadGraph::FindRoute(const Vec3& from, const Vec3& to,
         return glm::normalize(Vec2(d.x, d.z));
     };
     auto length = [&](std::size_t arc) {
-        return Flat(points[static_cast<std::size_t>(tail(arc))],
-                    points[static_cast<std::size_t>(head(arc))]);
+        return FlatDistance(points[static_cast<std::size_t>(tail(arc))],
+                            points[static_cast<std::size_t>(head(arc))]);
     };
     std::vector<std::vector<std::size_t>> leaving(points.size());
     for (std::size_t arc = 0; arc < arcs; ++arc)

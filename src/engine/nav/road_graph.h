@@ -78,6 +78,8 @@ class RoadGraph final : public Component {
         int edge, const std::vector<RoadClosure>& closures) const;
 };
 
+/// Distance from `a` to `b` in the horizontal plane.
+float FlatDistance(const Vec3& a, const Vec3& b);
 /// Horizontal distance from `p` to the segment a..b, and where on it (0 at a, 1 at b) the
 /// nearest point lies.
 float DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b, float* at = nullptr);
