@@ -51,10 +51,11 @@ void NextPointArrow::LateUpdate() {
     const dovo::Vec3 seen = camera->WorldToScreenPoint(aim, screen);
     const bool onScreen =
         seen.z > 0 && seen.x >= 0 && seen.x <= screen.x && seen.y >= 0 && seen.y <= screen.y;
-    // Followed off screen too, so that a point turning into the picture behind a building
-    // keeps its arrow.
-    const bool hidden = Hidden(camera->transform().position(), aim, body);
-    if (onScreen && !hidden) return Hide();
+    if (!onScreen) {
+        onScreen_ = false;
+    } else if (!Hidden(camera->transform().position(), aim, body)) {
+        return Hide();
+    }
 
     // Inside the rectangle inset by the margin, in screen pixels (0,0 bottom-left).
     const float margin = std::clamp(edgeMargin, 0.0f, 0.45f);
@@ -98,7 +99,13 @@ bool NextPointArrow::Hidden(const dovo::Vec3& eye, const dovo::Vec3& aim,
     dovo::RaycastHit hit;
     const bool blocked =
         dovo::PhysicsWorld::Of(world()).Raycast(eye, ray, glm::length(ray), hit, vehicle);
-    if (blocked == hidden_) {
+    // Coming into the picture it is seen as it is at once: from the edge's arrow to the arrow
+    // over it, or to none, without a blink between.
+    if (!onScreen_) {
+        onScreen_ = true;
+        hidden_ = blocked;
+        settling_ = 0;
+    } else if (blocked == hidden_) {
         settling_ = 0;
     } else if ((settling_ += static_cast<float>(world().time().unscaledDeltaTime)) >= kSettle) {
         hidden_ = blocked;

@@ -4,12 +4,13 @@
 // distance in metres beside it. It shows whenever the point is not in plain view: off screen,
 // at the screen's edge in the point's direction; on screen but hidden behind something solid
 // (a ray from the camera to the point's light column meets a collider first), over the point,
-// pointing down at it. A point that comes into view or goes behind a building does so for a
-// quarter of a second before the arrow follows, so a lamp post passing by does not make it
-// blink. It hides when there is no open point, no vehicle or no camera, and while the vehicle
-// is frozen (at a point, in a sequence, in a cutscene). It sits on the in-play panel, so it
-// goes with that panel. Arrow and distance keep off the on-screen driving controls and the
-// UI in `keepClear`, moving up or down beside them.
+// pointing down at it. A point on screen that comes out from behind a building or goes
+// behind one does so for a quarter of a second before the arrow follows, so a lamp post
+// passing by does not make it blink; one that comes onto the screen is judged at once. It hides
+// when there is no open point, no vehicle or no camera, and while the vehicle is frozen (at a
+// point, in a sequence, in a cutscene). It sits on the in-play panel, so it goes with that panel.
+// Arrow and distance keep off the on-screen driving controls and the UI in `keepClear`, moving up
+// or down beside them.
 //
 // Scene shape: this component on a full-screen UI object; `pointer`, a child it moves along the
 // screen's edge and shows or hides; `arrow`, the image under `pointer` that it turns (drawn
@@ -44,15 +45,17 @@ protected:
 
 private:
     void Hide();
-    /// Whether something solid stands between the camera at `eye` and `aim`, settled over a
-    /// quarter of a second of real time.
+    /// Whether something solid stands between the camera at `eye` and the point on screen at
+    /// `aim`: at once when it has just come on screen, then settled over a quarter of a second
+    /// of real time.
     bool Hidden(const dovo::Vec3& eye, const dovo::Vec3& aim, const dovo::Rigidbody* vehicle);
     /// `centre` (screen pixels) moved up or down until the arrow and its distance, laid out
     /// around it, cover neither a driving control nor anything in `keepClear`.
     dovo::Vec2 KeptClear(dovo::Vec2 centre, const dovo::Vec2& labelOffset, float scale) const;
 
-    bool hidden_ = false;  // the point is on screen behind something solid
-    float settling_ = 0;   // real seconds the ray has disagreed with hidden_
+    bool onScreen_ = false;  // the point was on screen last frame
+    bool hidden_ = false;    // the point is on screen behind something solid
+    float settling_ = 0;     // real seconds the ray has disagreed with hidden_
 };
 
 }  // namespace game

@@ -57,11 +57,14 @@ void NextPointRoute::LateUpdate() {
     if (!next.zone) return Hide();
 
     const dovo::Vec3 point = next.zone->transform().position();
-    if (recomputes_ == 0 || dovo::FlatDistance(point, target_) > kSameTarget)
-        Recompute(at, point, body);
+    if (recomputes_ == 0 || dovo::FlatDistance(point, target_) > kSameTarget) {
+        // A new point: what stands across the streets is looked at again on the way there.
+        closures_ = Closures(*roads, body);
+        Recompute(at, point);
+    }
     OnRoute on = Closest(route_, at);
     if (on.distance > leaveDistance + slack_) {
-        Recompute(at, point, body);
+        Recompute(at, point);
         on = Closest(route_, at);
     }
     if (route_.size() < 2) return Hide();
@@ -70,12 +73,11 @@ void NextPointRoute::LateUpdate() {
 
 void NextPointRoute::OnDisable() { Hide(); }
 
-void NextPointRoute::Recompute(const dovo::Vec3& from, const dovo::Vec3& to,
-                               const dovo::Rigidbody* vehicle) {
+void NextPointRoute::Recompute(const dovo::Vec3& from, const dovo::Vec3& to) {
     ++recomputes_;
     target_ = to;
     const dovo::RoadGraph& graph = *roads;
-    route_ = graph.FindRoute(from, to, Closures(graph, vehicle));
+    route_ = graph.FindRoute(from, to, closures_);
     if (route_.empty()) {
         // No way there now: the vehicle's own place stands for the way, so that it is looked
         // for again once the vehicle has moved on, not every frame.

@@ -6,9 +6,10 @@
 // (a barrier on the centre line), reaching a point beyond it from the street's other end.
 //
 // The way is found again only when it must be: when the point changes (a point is used, the
-// open world's meter fills) or when the vehicle strays from it by more than `leaveDistance`;
-// between those it is shortened from the vehicle's end as the vehicle drives along it. One
-// flat piece a straight stretch, kept from frame to frame.
+// open world's meter fills), and only then are the streets probed for what stands across
+// them; or when the vehicle strays from it by more than `leaveDistance`. Between those it is
+// shortened from the vehicle's end as the vehicle drives along it. One flat piece a straight
+// stretch, kept from frame to frame.
 //
 // It hides while there is nowhere to drive to: no open point, no vehicle, the vehicle frozen
 // (at a point, in a sequence, in a cutscene), or the game stopped or slowed behind a panel.
@@ -22,11 +23,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 #include "engine/graphics/material.h"
+#include "engine/nav/road_graph.h"
 
 namespace dovo {
 class MeshRenderer;
-class RoadGraph;
-struct RoadClosure;
 class Rigidbody;
 }  // namespace dovo
 
@@ -54,7 +54,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void Recompute(const dovo::Vec3& from, const dovo::Vec3& to, const dovo::Rigidbody* vehicle);
+    void Recompute(const dovo::Vec3& from, const dovo::Vec3& to);
     std::vector<dovo::RoadClosure> Closures(const dovo::RoadGraph& graph,
                                             const dovo::Rigidbody* vehicle);
     void Draw(std::size_t segment, const dovo::Vec3& start);
@@ -62,8 +62,9 @@ private:
     void Hide(std::size_t fromPiece = 0);
 
     std::vector<dovo::Vec3> route_;
-    dovo::Vec3 target_{0, 0, 0};  // the point the way leads to
-    float slack_ = 0;             // m the vehicle stood off the roads when the way was found
+    std::vector<dovo::RoadClosure> closures_;  // found when the point last changed
+    dovo::Vec3 target_{0, 0, 0};               // the point the way leads to
+    float slack_ = 0;  // m the vehicle stood off the roads when the way was found
     bool shown_ = false;
     int recomputes_ = 0;
     std::vector<dovo::Ref<dovo::MeshRenderer>> pieces_;  // made on demand, reused
