@@ -42,7 +42,8 @@ class NextPointRoute final : public dovo::Behaviour {
     float lift = 0.07f;       // m above the road: clear of its markings, no depth fighting
     float leaveDistance = 8;  // m from the way at which the vehicle has left it
 
-    /// The whole way last found, vehicle's end first; empty when none was found.
+    /// The whole way last found, vehicle's end first; the vehicle's place alone when there
+    /// was none, empty before the first.
     const std::vector<dovo::Vec3>& route() const { return route_; }
     /// Whether the way shows now.
     bool shown() const { return shown_; }

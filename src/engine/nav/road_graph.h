@@ -54,7 +54,8 @@ class RoadGraph final : public Component {
     float roadWidth = 12;         // m from kerb to kerb
     float turnCost = 0;           // m of straight road a turn is worth avoiding
 
-    /// Every edge must join two nodes of the list at different places.
+    /// Every edge joins two nodes of the list at different places; the road is wider than 0
+    /// and a turn costs 0 or more.
     std::string CheckData() const override;
 
     /// The place on the open roads nearest to `p`: on no stretch in `closures`. Ties go to the
