@@ -104,8 +104,9 @@ def next_point_arrow():
     return ui.element("NextPointArrow", ui.fill(), components=[{
         "type": "NextPointArrow", "pointer": Ref(here), "arrow": Ref(f"{here}/Arrow"),
         "distanceText": Ref(f"{here}/Distance"),
-        # Clear of the dashboard along the bottom and the buttons along the top.
-        "edgeMargin": 0.16}], children=[
+        # Clear of the dashboard along the bottom and the buttons along the top; the driving
+        # controls it keeps off by itself, the radar it is told of.
+        "edgeMargin": 0.16, "keepClear": [Ref("Canvas/MiniMap")]}], children=[
         ui.element("Pointer", ui.rect(size=(110, 110)), active=False, children=[
             ui.panel_image("Halo", ui.rect(size=(84, 84)), [0.11, 0.17, 0.23, 0.72], "circle",
                            raycast=False),
