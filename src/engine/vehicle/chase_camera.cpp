@@ -111,7 +111,7 @@ void ChaseCamera::EndOrbit() {
 
 void ChaseCamera::Snap() {
     placed_ = false;
-    following_ = nullptr;  // looks at the vehicle's body afresh too
+    following_.Reset();  // looks at the vehicle's body afresh too
     wantX_ = wantY_ = 0;
     returnX_ = returnY_ = 0;
     dragging_ = false;
@@ -132,7 +132,7 @@ Transform* ChaseCamera::Target() {
 
 // A new target: its controller, its body and the box around the body's solid colliders in the
 // target's own frame (rotated with it, in metres).
-void ChaseCamera::Follow(const Transform& t) {
+void ChaseCamera::Follow(Transform& t) {
     following_ = &t;
     placed_ = false;
     stuckFor_ = closer_ = 0;
@@ -189,7 +189,7 @@ void ChaseCamera::LateUpdate() {
     const float lo = std::min(minOrbitY, maxOrbitY), hi = std::max(minOrbitY, maxOrbitY);
     wantY_ = std::clamp(wantY_, lo, hi);  // the limits may have changed
     ReturnOrbit(dt, lo, hi);
-    if (t != following_) Follow(*t);
+    if (t != following_.Get()) Follow(*t);
 
     const bool jump = !placed_;
     if (jump) {

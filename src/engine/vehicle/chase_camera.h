@@ -88,7 +88,7 @@ private:
         bool fits() const { return clear >= out; }
     };
     Transform* Target();
-    void Follow(const Transform& t);
+    void Follow(Transform& t);
     void ReturnOrbit(float dt, float lo, float hi);
     void ComeCloserWhenStuck(float dt);
     Line Rise(const Transform& t, const Vec3& pivot, float az, float el, float d, bool jump);
@@ -108,7 +108,7 @@ private:
     float closer_ = 0;    // 0 = at `distance`, 1 = as close as a stuck vehicle brings it
     float sinceSnap_ = kSnapNodSeconds;
     bool placed_ = false;
-    const Transform* following_ = nullptr;
+    Ref<Transform> following_;
     Ref<VehicleController> found_;   // the player's vehicle, found once rather than every frame
     Ref<VehicleController> driver_;  // the followed target's controller, if it has one
     Ref<Rigidbody> own_;             // the followed target's body: its rays pass through it
