@@ -15,9 +15,10 @@
 // box around the colliders of the vehicle's rigid body, with a margin for the near plane),
 // at any orbit angle: when a solid is between the vehicle and the wanted spot, the camera pulls
 // in along its line at once and eases back out when the way is clear again; when the line has
-// no room between the body and the solid (a wall right behind the vehicle), it rises over the
-// vehicle until it finds room, and eases back down. Triggers never block it, and the vehicle's
-// own body never hides the view behind it.
+// no room between the body and the solid (a wall right behind the vehicle), or room only close
+// to the body, it rises over the vehicle until it finds room (a rise is not part of the orbit:
+// it may go above maxOrbitY, up to 80 degrees), and eases back down. Triggers never block it,
+// and the vehicle's own body never makes it pull in.
 //
 // When the player keeps trying to drive and the vehicle does not move (against a wall), the
 // camera comes in closer, to about half its distance, and goes back out once the vehicle is
