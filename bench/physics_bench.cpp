@@ -31,6 +31,19 @@ namespace {
 
 using dovo::Vec3;
 
+// A 2 km road box and 20 x 15 buildings on a 40 m grid, which leave 30 m wide streets.
+void AddStreets(dovo::World& world) {
+    auto& road = world.CreateObject("Road");
+    road.transform().SetPosition({0, -0.5f, 0});
+    road.AddComponent<dovo::BoxCollider>()->SetSize({2000, 1, 2000});
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 15; ++j) {
+            auto& b = world.CreateObject("Building");
+            b.transform().SetPosition({i * 40.0f, 10, j * 40.0f});
+            b.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
+        }
+}
+
 struct City {
     dovo::World world;
     dovo::VehicleController* vehicle = nullptr;
@@ -38,16 +51,7 @@ struct City {
 
     City() {
         dovo::Log::Get().SetEcho(false);
-        auto& road = world.CreateObject("Road");
-        road.transform().SetPosition({0, -0.5f, 0});
-        road.AddComponent<dovo::BoxCollider>()->SetSize({2000, 1, 2000});
-        // 20 x 15 buildings on a 40 m grid leave 30 m wide streets.
-        for (int i = 0; i < 20; ++i)
-            for (int j = 0; j < 15; ++j) {
-                auto& b = world.CreateObject("Building");
-                b.transform().SetPosition({i * 40.0f, 10, j * 40.0f});
-                b.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
-            }
+        AddStreets(world);
         // Ten zones on the vehicle's circle, the rest along other streets.
         for (int k = 0; k < 100; ++k) {
             auto& z = world.CreateObject("Zone");
@@ -97,15 +101,7 @@ BENCHMARK(BM_PhysicsStepCityBlock)->Unit(benchmark::kMicrosecond);
 void BM_ChaseCameraFrame(benchmark::State& state) {
     dovo::Log::Get().SetEcho(false);
     dovo::World world;
-    auto& road = world.CreateObject("Road");
-    road.transform().SetPosition({0, -0.5f, 0});
-    road.AddComponent<dovo::BoxCollider>()->SetSize({2000, 1, 2000});
-    for (int i = 0; i < 20; ++i)
-        for (int j = 0; j < 15; ++j) {
-            auto& b = world.CreateObject("Building");
-            b.transform().SetPosition({i * 40.0f, 10, j * 40.0f});
-            b.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
-        }
+    AddStreets(world);
     const Vec3 parked[] = {{20, 0, 20}, {40, 0, 9.6f}, {46.55f, 0, 40}};
     auto& truck = world.CreateObject("Truck");
     truck.transform().SetPosition(parked[state.range(0)]);
