@@ -79,6 +79,7 @@ private:
     void UiMove(Vec2 pixel);
     void UiUp(Vec2 pixel);
     void Orbit(Vec2 delta);
+    void EndOrbit();
     void ReleaseTouches();
     int TouchId(PointerId id, bool create);
     VehicleController* Player();
