@@ -12,6 +12,7 @@
 // process that holds it.
 #include <sys/types.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -93,17 +94,24 @@ private:
         dev_t device = 0;
         ino_t inode = 0;
     };
+    // The descriptors that hold the directory: the lock file's, and the directory's own.
     class LockHandle {
     public:
-        explicit LockHandle(int fd) : fd_(fd) {}
-        LockHandle(LockHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+        explicit LockHandle(std::array<int, 2> fds) : fds_(fds) {}
+        LockHandle(LockHandle&& other) noexcept : fds_(std::exchange(other.fds_, {-1, -1})) {}
         LockHandle& operator=(LockHandle&&) = delete;
         ~LockHandle() { reset(); }
-        explicit operator bool() const { return fd_ >= 0; }
+        explicit operator bool() const { return fds_[0] >= 0; }
         void reset();
 
     private:
-        int fd_;
+        std::array<int, 2> fds_;
+    };
+    // The store file as given (messages, checks) and as SQLite opens it (its directory
+    // resolved).
+    struct Paths {
+        std::filesystem::path path;
+        std::filesystem::path file;
     };
     // Only Open constructs a store.
     struct Token {
@@ -112,7 +120,7 @@ private:
 
 public:
     /// Use Open.
-    Store(Token, std::filesystem::path path, DbHandle db, FileId id, ValueMap values, LockHandle lock);
+    Store(Token, Paths paths, DbHandle db, FileId id, ValueMap values, LockHandle lock);
 
 private:
     static bool ReadFileId(const std::filesystem::path& path, FileId& id);
@@ -123,6 +131,7 @@ private:
 
     LockHandle lock_;  // first: released after the database is closed
     std::filesystem::path path_;
+    std::filesystem::path file_;
     DbHandle db_;
     FileId fileId_;
     ValueMap values_;
