@@ -7,9 +7,9 @@
 // journal, synchronous=FULL): a kill at any moment loses at most the unflushed writes and never
 // leaves the file unreadable. The destructor flushes, which covers an orderly exit.
 //
-// Main thread only. The data directory is held by one process at a time (an advisory lock on
-// progress.lock, held while the store is open): a second opener fails with a message naming the
-// process that holds it.
+// Main thread only. The data directory is held by one process at a time (advisory locks on
+// progress.lock and on the directory itself, held while the store is open): a second opener
+// fails with a message naming the process that holds it.
 #include <sys/types.h>
 
 #include <array>
@@ -37,11 +37,13 @@ public:
     /// The lock file beside it; it holds the id of the process that has the directory.
     static constexpr const char* kLockFileName = "progress.lock";
 
-    /// Opens (creating if missing) dataDir/progress.db, creating dataDir if missing. A file that
-    /// is not a readable store is moved aside as progress.db.corrupt-<UTC time> (never
-    /// overwriting an earlier one, never deleted), a warning is logged and a fresh store starts.
-    /// Returns nullptr and fills `error` when the directory cannot be created or written, the
-    /// file is locked by another process, or the file cannot be opened for another reason.
+    /// Opens (creating if missing) dataDir/progress.db, creating dataDir if missing; the
+    /// directories on the way may be links, the file and its journal may not. A file that SQLite
+    /// reads whole and finds is not a store is moved aside as progress.db.corrupt-<UTC time>
+    /// (never overwriting an earlier one, never deleted), a warning is logged and a fresh store
+    /// starts. Returns nullptr and fills `error` when the directory cannot be created or
+    /// written, is held by another process, or the file cannot be opened or read (a read error
+    /// is tried once more, and the file is left as it is).
     static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir, std::string& error);
 
     Store(const Store&) = delete;
