@@ -22,7 +22,8 @@ struct ImageLimits {
 /// `limits`.
 TexturePixels DecodeImage(std::string_view bytes, const ImageLimits& limits, std::string& error);
 
-/// DecodeImage of the file at `path`; a file over 64 MiB is refused unread.
+/// DecodeImage of the regular file at `path` (ReadRegularFile); a file over 64 MiB is refused
+/// unread, and `error` then names the path.
 TexturePixels LoadImageFile(const std::string& path, const ImageLimits& limits,
                             std::string& error);
 

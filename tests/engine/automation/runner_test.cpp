@@ -270,6 +270,8 @@ TEST_F(RunnerTest, FailuresNameTheLineAndTheReason) {
         {"print RunnerProbe.speed.active", 1, "is not a reference"},
         {"pref Coins 99999999999", 1, "does not fit a 32-bit integer"},
         {"print \"unterminated", 1, "unterminated quote"},
+        {"frames 1\nprint " + std::string(70000, 'x'), 1,
+         "test.script:2: the line is longer than the limit of 65536 bytes"},
         {"load Nowhere", 2, "no scene named \"Nowhere\""},
         {"load Broken", 2, "Broken.json: object \"Manager\": component RunnerProbe: field \"label\": expected a string"},
     };
