@@ -315,7 +315,8 @@ void ScriptRunner::RunFrames(int n) {
 int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
     std::string line;
     int number = 0;
-    while (!ended_ && !StopSignal() && ReadScriptLine(script, line)) {
+    bool outputClosed = false;
+    while (!ended_ && !StopSignal() && !outputClosed && ReadScriptLine(script, line)) {
         ++number;
         try {
             if (line.size() > kMaxScriptLineBytes)
@@ -327,8 +328,14 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
             err_ << scriptName << ":" << number << ": " << f.message << "\n";
             return f.exitCode;
         }
+        // The reader went away (`| head -1`): nothing more can be told, so the run ends as a
+        // stop signal would end it, flushed.
+        if (!out_) {
+            err_ << scriptName << ":" << number << ": standard output is closed; the run ends here\n";
+            outputClosed = true;
+        }
     }
-    if (!app_.firstSceneLoaded()) {
+    if (!app_.firstSceneLoaded() && !outputClosed) {
         std::string error;
         if (app_.LoadFirstScene(error) != 0) {
             err_ << scriptName << ": " << error << "\n";
@@ -337,6 +344,7 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
     }
     const bool saved = !store() || store()->Flush();
     if (const int sig = StopSignal()) return ExitStatusForSignal(sig);
+    if (outputClosed) return kExitOutputClosed;
     return saved ? 0 : kExitNotSaved;
 }
 
