@@ -95,7 +95,7 @@ void WebRequest::Fail(std::string why) {
     done_ = true;
     success_ = false;
     error_ = std::move(why);
-    LogWarning("net: [" + url_ + "] " + error_);
+    LogWarning("net: [" + LogValue(url_) + "] " + LogValue(error_));
 }
 
 void WebRequest::Succeed(std::string body, TextureRef texture) {
