@@ -79,4 +79,26 @@ TEST(CPHostileTest, EveryFailureLeavesTheViewsHiddenWithinItsLimit) {
     }
 }
 
+// A catalogue whose every picture is at the pixel cap: each view alone may take one, but all of
+// them together stay within the one budget of decoded pictures (two at the cap in the tests).
+TEST(CPHostileTest, PicturesAtTheCapForEveryViewShareOneBudget) {
+    CatalogueServer server;
+    ASSERT_EQ(server.error(), "");
+    std::string xml = "<c>";
+    for (const char* list : {"bannericonads", "bannerrectads", "interstitialads"})
+        xml += std::string("<") + list + "><ad><identifier>a</identifier><imagelink>{base}/img/1024x1024.png"
+               "</imagelink><storelink>s</storelink></ad></" + list + ">";
+    server.WriteCatalogue("pictures-at-the-cap", xml + "</c>");
+    CrossPromoRun run(server, server.CatalogueHost("pictures-at-the-cap"));
+    ASSERT_EQ(run.Load(), "");
+    ASSERT_TRUE(run.Settle(30));
+    int shown = 0;
+    for (const char* view : {"Icon1", "Icon2", "Rect1"})
+        shown += run.Object(std::string("Canvas/") + view + "/Button").activeInHierarchy();
+    shown += run.manager().IsInterstitialAdReady();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(run.net().decodedPixelsInUse(), run.net().settings().maxDecodedPixels);
+    EXPECT_GE(run.net().started(), 5u);  // the catalogue and four pictures were asked for
+}
+
 }  // namespace

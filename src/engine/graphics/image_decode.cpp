@@ -23,8 +23,8 @@ constexpr std::string_view kNotAPicture = "not a PNG or JPEG picture of a size w
 bool WithinLimits(std::int64_t w, std::int64_t h, const ImageLimits& limits, std::string& error) {
     if (w > 0 && h > 0 && w <= limits.maxSide && h <= limits.maxSide && w * h <= limits.maxPixels)
         return true;
-    error = "picture of " + std::to_string(w) + " x " + std::to_string(h) +
-            " pixels is over the limit";
+    error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is over " +
+            limits.limitName;
     return false;
 }
 

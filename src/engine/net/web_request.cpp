@@ -133,6 +133,14 @@ WebRequests& WebRequests::Install(World& world, NetSettings settings) {
 
 std::size_t WebRequests::inFlight() const { return core_->running.size(); }
 
+std::int64_t WebRequests::decodedPixelsInUse() {
+    std::erase_if(pictures_, [](const std::weak_ptr<const Texture>& picture) { return picture.expired(); });
+    std::int64_t pixels = 0;
+    for (const auto& picture : pictures_)
+        if (const TextureRef held = picture.lock()) pixels += std::int64_t{held->width()} * held->height();
+    return pixels;
+}
+
 WebRequestPtr WebRequests::Get(const std::string& url, WebRequestKind kind) {
     ++started_;
     if (history_.size() == kHistory) history_.erase(history_.begin());
@@ -218,14 +226,25 @@ void WebRequests::Finish(WebRequest& request, int curlCode) {
         request.Succeed(std::move(body), nullptr);
     } else {
         std::string error;
-        TexturePixels pixels =
-            DecodeImage(body, ImageLimits{Texture::kMaxSize, settings_.maxImagePixels}, error);
+        ImageLimits limits{Texture::kMaxSize, settings_.maxImagePixels};
+        const std::int64_t inUse = decodedPixelsInUse();
+        if (const std::int64_t left = std::max<std::int64_t>(0, settings_.maxDecodedPixels - inUse);
+            left < limits.maxPixels) {
+            limits.maxPixels = left;
+            limits.limitName = "what is left of the budget for downloaded pictures (" + std::to_string(inUse) +
+                               " of " + std::to_string(settings_.maxDecodedPixels) + " pixels held)";
+        }
+        TexturePixels pixels = DecodeImage(body, limits, error);
         TextureRef texture;
         if (!pixels.empty())
             texture = Texture::FromPixels(request.url(), pixels.width, pixels.height,
                                           std::move(pixels.rgba));
-        if (texture) request.Succeed({}, std::move(texture));
-        else request.Fail(error.empty() ? "picture refused by the texture" : error);
+        if (texture) {
+            pictures_.push_back(texture);
+            request.Succeed({}, std::move(texture));
+        } else {
+            request.Fail(error.empty() ? "picture refused by the texture" : error);
+        }
     }
 }
 

@@ -119,12 +119,16 @@ public:
     static constexpr std::size_t kHistory = 64;
     const NetSettings& settings() const { return settings_; }
     void SetSettings(NetSettings settings);
+    /// Pixels of the downloaded pictures still held anywhere (counted against maxDecodedPixels).
+    std::int64_t decodedPixelsInUse();
 
 private:
     void Finish(WebRequest& request, int curlCode);
 
     NetSettings settings_;
     std::shared_ptr<TransferCore> core_;
+    // Every picture decoded here, to count those still held; expired ones are dropped as it counts.
+    std::vector<std::weak_ptr<const Texture>> pictures_;
     std::size_t started_ = 0;
     std::vector<std::string> history_;
 };

@@ -103,6 +103,36 @@ TEST_F(WebRequestTest, HostileServersFailWithinTheirLimits) {
     EXPECT_EQ(net->inFlight(), 0u);
 }
 
+// Pictures that each stay under the pixel cap still share one budget while they are held: the
+// one that would pass it is refused like a picture over the cap, and a picture let go makes
+// room again.
+TEST_F(WebRequestTest, DecodedPicturesShareOneBudget) {
+    const auto fetch = [&](const std::string& size) {
+        auto request = net->Get(server.base() + "/img/" + size + ".png", WebRequestKind::Texture);
+        EXPECT_TRUE(Finish(request));
+        return request;
+    };
+    std::vector<dovo::TextureRef> held;
+    for (int i = 0; i < 2; ++i) {
+        const auto request = fetch("1024x1024");  // the cap of the tests, half their budget
+        ASSERT_TRUE(request->success()) << request->error();
+        held.push_back(request->texture());
+    }
+    EXPECT_EQ(net->decodedPixelsInUse(), 2 * 1024 * 1024);
+    for (const char* size : {"1024x1024", "8x8"}) {
+        const auto refused = fetch(size);
+        EXPECT_FALSE(refused->success());
+        EXPECT_NE(refused->error().find("pixels is over what is left of the budget for downloaded pictures "
+                                        "(2097152 of 2097152 pixels held)"),
+                  std::string::npos)
+            << refused->error();
+    }
+    held.pop_back();
+    const auto again = fetch("1024x1024");
+    EXPECT_TRUE(again->success()) << again->error();
+    EXPECT_EQ(net->decodedPixelsInUse(), 2 * 1024 * 1024);
+}
+
 TEST_F(WebRequestTest, ABodyAnnouncedOverTheCapIsRefusedAsAnOverlongOne) {
     // lying-length announces 100000 bytes: over the 64 KiB text cap before a byte arrives.
     const auto request = net->Get(server.base() + "/h/lying-length", WebRequestKind::Text);
