@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -50,6 +51,15 @@ struct TransferCore {
         if (request->body_.size() + n > request->cap_) return 0;
         request->body_.append(data, n);
         return n;
+    }
+    // Each header line, whole: only watched, to know whether a failure came while a response's
+    // header was still arriving (a redirect's response comes before the last one).
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* request = static_cast<WebRequest*>(user);
+        const std::string_view line(data, size * count);
+        if (line.starts_with("HTTP/")) request->inHeaders_ = true;
+        else if (line == "\r\n" || line == "\n") request->inHeaders_ = false;
+        return size * count;
     }
 };
 
@@ -177,6 +187,10 @@ WebRequestPtr WebRequests::Get(const std::string& url, WebRequestKind kind) {
                          info && info->capath ? info->capath : "/etc/ssl/certs");
     }
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "dovovozuzu/" DOVO_VERSION);
+    request->curlError_.assign(CURL_ERROR_SIZE, '\0');
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_.data());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TransferCore::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TransferCore::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     if (curl_multi_add_handle(core_->multi, easy) != CURLM_OK) {
@@ -215,11 +229,20 @@ void WebRequests::Finish(WebRequest& request, int curlCode) {
     std::string body = std::move(request.body_);
     const std::size_t cap = request.cap_;
     core_->Remove(request, nullptr);  // the handle goes; the outcome is decided below
+    // libcurl's words for the failure where it has them: one code stands for an expired
+    // certificate, a name that does not match and an unknown issuer alike, and another for a
+    // header line over its limit ("Out of memory").
+    std::string detail = request.curlError_.c_str();
+    request.curlError_.clear();
+    while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED) {
         request.Fail("body over the limit of " + std::to_string(cap) + " bytes");
+    } else if (code == CURLE_OUT_OF_MEMORY && request.inHeaders_ && detail.empty()) {
+        // This libcurl gives nothing but "Out of memory" for a header line over its limit.
+        request.Fail("a header line over the limit of " + std::to_string(CURL_MAX_HTTP_HEADER) + " bytes");
     } else if (code != CURLE_OK) {
-        request.Fail(curl_easy_strerror(code));
+        request.Fail(detail.empty() ? curl_easy_strerror(code) : detail);
     } else if (status < 200 || status > 299) {
         request.Fail("HTTP status " + std::to_string(status));
     } else if (request.kind() == WebRequestKind::Text) {

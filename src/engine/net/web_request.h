@@ -87,6 +87,8 @@ private:
     void* easy_ = nullptr;
     std::string body_;
     std::size_t cap_ = 0;
+    std::string curlError_;  // libcurl's own words for a failure, which tell the cases apart
+    bool inHeaders_ = true;  // between a response's status line and the blank line after it
     std::weak_ptr<TransferCore> core_;
 };
 

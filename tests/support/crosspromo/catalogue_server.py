@@ -4,9 +4,11 @@
 At start it makes a throwaway certificate authority with the openssl command, signs a
 certificate for 127.0.0.1 with it, and makes a second, self-signed one that nothing trusts.
 It serves HTTPS with the first (the "https" port), HTTPS with the second ("untrusted"),
-and plain HTTP ("http"), then prints one JSON line with the ports, a port where nothing
-listens ("refused") and the authority's PEM file ("ca"). It serves until its standard input
-closes.
+and plain HTTP ("http"), and HTTPS with certificates that fail in one way each: signed by the
+authority but expired ("expired") or made out to another name ("mismatch"), or signed by an
+authority nobody trusts ("unknown-issuer"). Then it prints one JSON line with the ports, a port
+where nothing listens ("refused") and the authority's PEM file ("ca"). It serves until its
+standard input closes.
 
 Paths:
   /c/NAME[/PARAM]/cp/xmls/googlecpads.xml   the catalogue NAME.xml (WORK/catalogues/, else
@@ -51,6 +53,32 @@ def make_certificates():
             "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext")
     openssl("req", "-x509", *ec, "-keyout", "stranger.key", "-out", "stranger.pem", "-days", "2",
             "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1")
+    # Made out to another name by the trusted authority.
+    with open(os.path.join(WORK, "mismatch.ext"), "w") as f:
+        f.write("subjectAltName=DNS:elsewhere.example\nextendedKeyUsage=serverAuth\n"
+                "basicConstraints=CA:FALSE\n")
+    openssl("req", *ec, "-keyout", "mismatch.key", "-out", "mismatch.csr", "-subj", "/CN=elsewhere.example")
+    openssl("x509", "-req", "-in", "mismatch.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+            "-CAcreateserial", "-out", "mismatch.pem", "-days", "2", "-extfile", "mismatch.ext")
+    # Signed by an authority that nothing trusts, for the right name.
+    openssl("req", "-x509", *ec, "-keyout", "other-ca.key", "-out", "other-ca.pem", "-days", "2",
+            "-subj", "/CN=Nobody's authority", "-addext", "basicConstraints=critical,CA:TRUE",
+            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("req", *ec, "-keyout", "unknown-issuer.key", "-out", "unknown-issuer.csr", "-subj", "/CN=127.0.0.1")
+    openssl("x509", "-req", "-in", "unknown-issuer.csr", "-CA", "other-ca.pem", "-CAkey", "other-ca.key",
+            "-CAcreateserial", "-out", "unknown-issuer.pem", "-days", "2", "-extfile", "server.ext")
+    # Signed by the trusted authority for the right name, valid for one day in 2020: `openssl ca`
+    # is the command that takes the dates.
+    with open(os.path.join(WORK, "ca.cnf"), "w") as f:
+        f.write("[ca]\ndefault_ca = test\n[test]\ndatabase = index.txt\nnew_certs_dir = .\n"
+                "serial = serial\ndefault_md = sha256\npolicy = any\n[any]\ncommonName = supplied\n")
+    open(os.path.join(WORK, "index.txt"), "w").close()
+    with open(os.path.join(WORK, "serial"), "w") as f:
+        f.write("1000\n")
+    openssl("req", *ec, "-keyout", "expired.key", "-out", "expired.csr", "-subj", "/CN=127.0.0.1")
+    openssl("ca", "-batch", "-config", "ca.cnf", "-cert", "ca.pem", "-keyfile", "ca.key",
+            "-in", "expired.csr", "-out", "expired.pem", "-notext", "-extfile", "server.ext",
+            "-startdate", "20200101000000Z", "-enddate", "20200102000000Z")
 
 
 def png(width, height, rgb=(40, 160, 220), ihdr_only=False):
@@ -177,6 +205,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def huge_catalogue(self):
         self.send(200, big_catalogue(20000), "application/xml")
 
+    def giant_header(self):
+        # One header line past any client's limit for a line (libcurl's is 100 KiB).
+        self.send_response(200)
+        self.send_header("X-Padding", "p" * 200000)
+        self.end_headers()
+        self.wfile.write(b"<catalogue/>")
+
     def malformed(self):
         self.send(200, b"<catalogue><bannericonads><ad><identifier>x</identifier>",
                   "application/xml")
@@ -196,6 +231,7 @@ HOSTILE = {
     "huge-pixels": Handler.huge_pixels,
     "huge-catalogue": Handler.huge_catalogue,
     "malformed": Handler.malformed,
+    "giant-header": Handler.giant_header,
     "404": Handler.missing,
 }
 
@@ -215,7 +251,9 @@ def serve(name, certificate=None):
 
 def main():
     make_certificates()
-    servers = [serve("https", "server"), serve("untrusted", "stranger"), serve("http")]
+    servers = [serve("https", "server"), serve("untrusted", "stranger"), serve("http"),
+               serve("expired", "expired"), serve("mismatch", "mismatch"),
+               serve("unknown-issuer", "unknown-issuer")]
     closed = socket.socket()
     closed.bind(("127.0.0.1", 0))
     PORTS["refused"] = closed.getsockname()[1]
