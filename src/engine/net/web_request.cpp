@@ -229,20 +229,23 @@ void WebRequests::Finish(WebRequest& request, int curlCode) {
     std::string body = std::move(request.body_);
     const std::size_t cap = request.cap_;
     core_->Remove(request, nullptr);  // the handle goes; the outcome is decided below
-    // libcurl's words for the failure where it has them: one code stands for an expired
-    // certificate, a name that does not match and an unknown issuer alike, and another for a
-    // header line over its limit ("Out of memory").
     std::string detail = request.curlError_.c_str();
     request.curlError_.clear();
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED) {
         request.Fail("body over the limit of " + std::to_string(cap) + " bytes");
-    } else if (code == CURLE_OUT_OF_MEMORY && request.inHeaders_ && detail.empty()) {
-        // This libcurl gives nothing but "Out of memory" for a header line over its limit.
+    } else if (code == CURLE_PEER_FAILED_VERIFICATION && !detail.empty()) {
+        // One code stands for an expired certificate, one made out to another name and one of
+        // an unknown issuer alike; libcurl's own words tell them apart. Its words for other
+        // failures carry timings ("after 3 ms"), which would make a scripted run's log differ
+        // from run to run, so they keep the code's text.
+        request.Fail(detail);
+    } else if (code == CURLE_OUT_OF_MEMORY && request.inHeaders_) {
+        // This libcurl says nothing but "Out of memory" of a header line over its limit.
         request.Fail("a header line over the limit of " + std::to_string(CURL_MAX_HTTP_HEADER) + " bytes");
     } else if (code != CURLE_OK) {
-        request.Fail(detail.empty() ? curl_easy_strerror(code) : detail);
+        request.Fail(curl_easy_strerror(code));
     } else if (status < 200 || status > 299) {
         request.Fail("HTTP status " + std::to_string(status));
     } else if (request.kind() == WebRequestKind::Text) {

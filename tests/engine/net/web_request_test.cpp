@@ -79,12 +79,12 @@ TEST_F(WebRequestTest, HostileServersFailWithinTheirLimits) {
          "no alternative certificate subject name matches target host name '127.0.0.1'"},
         {server.tlsBase("unknown-issuer") + "/img/8x8.png", WebRequestKind::Texture,
          "SSL certificate problem: unable to get local issuer certificate"},
-        {b + "/h/redirect-http", WebRequestKind::Texture, "Protocol \"http\" not supported"},
-        {b + "/h/redirect-file", WebRequestKind::Texture, "Protocol \"file\" not supported"},
-        {b + "/h/loop", WebRequestKind::Texture, "Maximum (5) redirects followed"},
-        {b + "/h/trickle", WebRequestKind::Text, "Operation too slow"},
+        {b + "/h/redirect-http", WebRequestKind::Texture, "protocol"},
+        {b + "/h/redirect-file", WebRequestKind::Texture, "protocol"},
+        {b + "/h/loop", WebRequestKind::Texture, "redirect"},
+        {b + "/h/trickle", WebRequestKind::Text, "Timeout"},
         {b + "/h/endless", WebRequestKind::Texture, "over the limit"},
-        {b + "/h/lying-length", WebRequestKind::Texture, "bytes remaining to read"},
+        {b + "/h/lying-length", WebRequestKind::Texture, "partial"},
         {b + "/h/giant-header", WebRequestKind::Text, "a header line over the limit of 102400 bytes"},
         {b + "/h/truncated", WebRequestKind::Texture, "does not decode"},
         {b + "/h/not-image", WebRequestKind::Texture, "not a PNG or JPEG"},
@@ -154,7 +154,7 @@ TEST_F(WebRequestTest, ABodyAnnouncedOverTheCapIsRefusedAsAnOverlongOne) {
     const auto partial = net->Get(server.base() + "/h/lying-length", WebRequestKind::Text);
     ASSERT_TRUE(Finish(partial));
     EXPECT_FALSE(partial->success());
-    EXPECT_NE(partial->error().find("bytes remaining to read"), std::string::npos)
+    EXPECT_NE(partial->error().find("Transferred a partial file"), std::string::npos)
         << partial->error();
 }
 
