@@ -41,40 +41,42 @@ def openssl(*args):
 
 def make_certificates():
     ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    openssl("req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
-            "-subj", "/CN=DovovOzuzu test authority",
-            "-addext", "basicConstraints=critical,CA:TRUE",
-            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
-    with open(os.path.join(WORK, "server.ext"), "w") as f:
-        f.write("subjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n"
-                "basicConstraints=CA:FALSE\n")
-    openssl("req", *ec, "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1")
-    openssl("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-            "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext")
+
+    def write(name, text):
+        with open(os.path.join(WORK, name), "w") as f:
+            f.write(text)
+
+    def authority(name, subject):
+        openssl("req", "-x509", *ec, "-keyout", name + ".key", "-out", name + ".pem", "-days", "2",
+                "-subj", subject, "-addext", "basicConstraints=critical,CA:TRUE",
+                "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+
+    def extensions(name, alt_name):
+        write(name + ".ext", f"subjectAltName={alt_name}\nextendedKeyUsage=serverAuth\n"
+                             "basicConstraints=CA:FALSE\n")
+
+    def signed(name, subject, ca, ext):
+        openssl("req", *ec, "-keyout", name + ".key", "-out", name + ".csr", "-subj", subject)
+        openssl("x509", "-req", "-in", name + ".csr", "-CA", ca + ".pem", "-CAkey", ca + ".key",
+                "-CAcreateserial", "-out", name + ".pem", "-days", "2", "-extfile", ext + ".ext")
+
+    authority("ca", "/CN=DovovOzuzu test authority")
+    extensions("server", "IP:127.0.0.1")
+    signed("server", "/CN=127.0.0.1", "ca", "server")
     openssl("req", "-x509", *ec, "-keyout", "stranger.key", "-out", "stranger.pem", "-days", "2",
             "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1")
     # Made out to another name by the trusted authority.
-    with open(os.path.join(WORK, "mismatch.ext"), "w") as f:
-        f.write("subjectAltName=DNS:elsewhere.example\nextendedKeyUsage=serverAuth\n"
-                "basicConstraints=CA:FALSE\n")
-    openssl("req", *ec, "-keyout", "mismatch.key", "-out", "mismatch.csr", "-subj", "/CN=elsewhere.example")
-    openssl("x509", "-req", "-in", "mismatch.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-            "-CAcreateserial", "-out", "mismatch.pem", "-days", "2", "-extfile", "mismatch.ext")
-    # Signed by an authority that nothing trusts, for the right name.
-    openssl("req", "-x509", *ec, "-keyout", "other-ca.key", "-out", "other-ca.pem", "-days", "2",
-            "-subj", "/CN=Nobody's authority", "-addext", "basicConstraints=critical,CA:TRUE",
-            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
-    openssl("req", *ec, "-keyout", "unknown-issuer.key", "-out", "unknown-issuer.csr", "-subj", "/CN=127.0.0.1")
-    openssl("x509", "-req", "-in", "unknown-issuer.csr", "-CA", "other-ca.pem", "-CAkey", "other-ca.key",
-            "-CAcreateserial", "-out", "unknown-issuer.pem", "-days", "2", "-extfile", "server.ext")
-    # Signed by the trusted authority for the right name, valid for one day in 2020: `openssl ca`
-    # is the command that takes the dates.
-    with open(os.path.join(WORK, "ca.cnf"), "w") as f:
-        f.write("[ca]\ndefault_ca = test\n[test]\ndatabase = index.txt\nnew_certs_dir = .\n"
-                "serial = serial\ndefault_md = sha256\npolicy = any\n[any]\ncommonName = supplied\n")
-    open(os.path.join(WORK, "index.txt"), "w").close()
-    with open(os.path.join(WORK, "serial"), "w") as f:
-        f.write("1000\n")
+    extensions("mismatch", "DNS:elsewhere.example")
+    signed("mismatch", "/CN=elsewhere.example", "ca", "mismatch")
+    # For the right name, by an authority that nothing trusts.
+    authority("other-ca", "/CN=Nobody's authority")
+    signed("unknown-issuer", "/CN=127.0.0.1", "other-ca", "server")
+    # By the trusted authority for the right name, valid for one day in 2020: `openssl ca` is
+    # the command that takes the dates.
+    write("ca.cnf", "[ca]\ndefault_ca = test\n[test]\ndatabase = index.txt\nnew_certs_dir = .\n"
+                    "serial = serial\ndefault_md = sha256\npolicy = any\n[any]\ncommonName = supplied\n")
+    write("index.txt", "")
+    write("serial", "1000\n")
     openssl("req", *ec, "-keyout", "expired.key", "-out", "expired.csr", "-subj", "/CN=127.0.0.1")
     openssl("ca", "-batch", "-config", "ca.cnf", "-cert", "ca.pem", "-keyfile", "ca.key",
             "-in", "expired.csr", "-out", "expired.pem", "-notext", "-extfile", "server.ext",
