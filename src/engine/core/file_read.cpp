@@ -51,12 +51,13 @@ int OpenRegular(const std::filesystem::path& path, std::size_t maxBytes, struct 
     if (refuse(info)) return -1;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return cannot();
-    if (::fstat(fd, &info) != 0 || refuse(info)) {
-        if (error.empty()) error = path.string() + ": cannot be read: " + std::strerror(errno);
-        ::close(fd);
-        return -1;
+    if (::fstat(fd, &info) != 0) {
+        cannot();
+    } else if (!refuse(info)) {
+        return fd;
     }
-    return fd;
+    ::close(fd);
+    return -1;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ bool WithinLimits(std::int64_t w, std::int64_t h, const ImageLimits& limits, std
     if (w > 0 && h > 0 && w <= limits.maxSide && h <= limits.maxSide && w * h <= limits.maxPixels)
         return true;
     error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is over " +
-            limits.limitName;
+            std::string(limits.limitName);
     return false;
 }
 

@@ -15,8 +15,9 @@ namespace dovo {
 struct ImageLimits {
     int maxSide = Texture::kMaxSize;                 ///< largest width or height, in pixels
     std::int64_t maxPixels = std::int64_t{1} << 24;  ///< largest width * height
-    /// What the error calls the limit: "picture of W x H pixels is over " + limitName.
-    std::string limitName = "the limit";
+    /// What the error calls the limit: "picture of W x H pixels is over " + limitName (the
+    /// text must outlive the decoding).
+    std::string_view limitName = "the limit";
 };
 
 /// The RGBA8 pixels (top row first) of the PNG or JPEG file in `bytes`; empty with `error` set

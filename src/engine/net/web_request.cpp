@@ -254,11 +254,13 @@ void WebRequests::Finish(WebRequest& request, int curlCode) {
         std::string error;
         ImageLimits limits{Texture::kMaxSize, settings_.maxImagePixels};
         const std::int64_t inUse = decodedPixelsInUse();
+        std::string budget;
         if (const std::int64_t left = std::max<std::int64_t>(0, settings_.maxDecodedPixels - inUse);
             left < limits.maxPixels) {
+            budget = "what is left of the budget for downloaded pictures (" + std::to_string(inUse) + " of " +
+                     std::to_string(settings_.maxDecodedPixels) + " pixels held)";
             limits.maxPixels = left;
-            limits.limitName = "what is left of the budget for downloaded pictures (" + std::to_string(inUse) +
-                               " of " + std::to_string(settings_.maxDecodedPixels) + " pixels held)";
+            limits.limitName = budget;
         }
         TexturePixels pixels = DecodeImage(body, limits, error);
         TextureRef texture;

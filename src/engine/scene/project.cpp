@@ -1,7 +1,7 @@
 #include "engine/scene/project.h"
 
-#include "engine/core/reflect.h"
 #include "engine/core/file_read.h"
+#include "engine/core/reflect.h"
 #include "engine/scene/builder.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 
 #include <array>
 #include <cerrno>
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <limits>
