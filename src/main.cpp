@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "engine/app/headless_backend.h"
 #include "engine/app/stop_signals.h"
 #include "engine/automation/runner.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/net/web_request.h"
@@ -76,8 +77,9 @@ int RunScript(dovo::App& app) {
     if (script == "-") {
         code = runner.Run(std::cin, "<stdin>");
     } else {
-        std::ifstream in(script);
-        if (!in) return Usage("--script " + script + ": cannot be read");
+        std::string text, error;
+        if (!dovo::ReadRegularFile(script, dovo::kMaxScriptFileBytes, text, error)) return Usage("--script " + error);
+        std::istringstream in(std::move(text));
         code = runner.Run(in, script);
     }
     const bool saved = app.Shutdown();
@@ -206,11 +208,9 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     if (app.headless && !windowOnly.empty()) return windowOnly + ": needs the window (leave out --headless)";
     if (!app.headless && !app.script.empty()) return "--script: needs --headless";
     if (!app.headless && fpsGiven) return "--fps: needs --headless (the window keeps real time)";
-    if (!app.script.empty() && app.script != "-") {
-        std::error_code ec;
-        if (std::filesystem::is_directory(app.script, ec)) return "--script " + app.script + ": is a directory, not a file";
-        if (!std::ifstream(app.script)) return "--script " + app.script + ": cannot be read";
-    }
+    if (std::string error; !app.script.empty() && app.script != "-" &&
+                           !dovo::CheckRegularFile(app.script, dovo::kMaxScriptFileBytes, error))
+        return "--script " + error;
     window.screenshotPath = app.screenshot;
     if (app.frames >= 0) (app.screenshot.empty() ? window.maxFrames : window.screenshotFrames) = app.frames;
     return {};

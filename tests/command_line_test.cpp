@@ -1,10 +1,14 @@
 // The executable's command line: each usage error is one line that names the option and why,
 // with the usage status; a window run with no display stops at once and says to use --headless.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/app/app.h"
+#include "engine/automation/runner.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -24,6 +28,10 @@ protected:
 
 TEST_F(CommandLine, AUsageErrorIsOneLineNamingTheOptionAndWhy) {
     std::filesystem::create_directory(dir_ / "folder");
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir_ / "zero");
+    std::ofstream(dir_ / "huge.script").close();
+    std::filesystem::resize_file(dir_ / "huge.script", dovo::kMaxScriptFileBytes + 1);
     const struct {
         const char* args;
         const char* why;
@@ -54,7 +62,11 @@ TEST_F(CommandLine, AUsageErrorIsOneLineNamingTheOptionAndWhy) {
         {"--script play.txt", "--script: needs --headless"},
         {"--fps 30", "--fps: needs --headless (the window keeps real time)"},
         {"--headless --script folder", "--script folder: is a directory, not a file"},
-        {"--headless --script missing.txt", "--script missing.txt: cannot be read"},
+        {"--headless --script missing.txt", "--script missing.txt: cannot be read: No such file or directory"},
+        {"--headless --script fifo", "--script fifo: is a FIFO, not a regular file"},
+        {"--headless --script zero", "--script zero: is a character device, not a regular file"},
+        {"--headless --script /dev/urandom", "--script /dev/urandom: is a character device, not a regular file"},
+        {"--headless --script huge.script", "--script huge.script: is larger than the limit of 16777216 bytes"},
     };
     for (const auto& c : cases) {
         const auto result = Run(c.args);
@@ -72,6 +84,28 @@ TEST_F(CommandLine, ValuesFollowTheirOptionOrAnEqualsSign) {
     const auto usage = Run("--help --seed abc");
     EXPECT_EQ(usage.exitCode, 0);
     EXPECT_TRUE(usage.output.starts_with("usage: dovovozuzu [options]\n")) << usage.output;
+}
+
+// Special files and endless input end in one clear line, at once: a FIFO is not waited on, a
+// link to /dev/zero is not read, and standard input without line ends fails its first line.
+TEST_F(CommandLine, SpecialFilesAndEndlessInputEndInAClearError) {
+    ASSERT_EQ(mkfifo((dir_ / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir_ / "zero.json");
+    const struct {
+        const char* args;
+        int status;
+        std::string output;
+    } cases[] = {
+        {"--check-scene fifo.json", 2, "fifo.json: is a FIFO, not a regular file\nfifo.json: 1 error\n"},
+        {"--check-scene zero.json", 2, "zero.json: is a character device, not a regular file\nzero.json: 1 error\n"},
+        {"--headless --quiet --script - < /dev/zero", 1,
+         "<stdin>:1: the line is longer than the limit of 65536 bytes\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Run(c.args);
+        EXPECT_EQ(result.exitCode, c.status) << c.args;
+        EXPECT_EQ(result.output, c.output) << c.args;
+    }
 }
 
 // Without a display the window run stops before it loads anything, in one line that says what

@@ -1,6 +1,7 @@
 #include "crosspromo/cp_manager.h"
 
 #include "crosspromo/cp_store.h"
+#include "crosspromo/cp_xml.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -69,16 +70,12 @@ dovo::Routine CPManager::LoadCpAdsXmlCo() {
 
 bool CPManager::SetupCatalogue(const std::string& text) {
     // Every text is kept, whitespace too, so values are whole and untrimmed; comments are
-    // nodes as in the file. Entity declarations are never expanded (the reader has no such
-    // feature), so a small file cannot grow into a huge document.
-    const pugi::xml_parse_result parsed =
-        CpAdsXml.load_buffer(text.data(), text.size(),
-                             pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments,
-                             pugi::encoding_auto);
-    if (!parsed) {
-        dovo::LogWarning("crosspromo: [" + CpAdsXmlFileLink + "] not a catalogue (" +
-                         parsed.description() + ")");
-        CpAdsXml.reset();
+    // nodes as in the file. Entity declarations are never expanded, so a small file cannot
+    // grow into a huge document; a document that is not well-formed is no catalogue.
+    if (std::string why; !ParseWellFormed(text, pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments,
+                                          CpAdsXml, why)) {
+        dovo::LogWarning("crosspromo: [" + dovo::LogValue(CpAdsXmlFileLink) + "] not a catalogue (" +
+                         dovo::LogValue(why) + ")");
         return false;
     }
     const pugi::xml_node root = CpAdsXml.document_element();

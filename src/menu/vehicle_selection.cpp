@@ -114,6 +114,9 @@ void VehicleSelection::OnBuyVehicleButtonClicked() {
     ShowCoinBalance(balance, "VehicleSelection");
     ShowNotification(NewVehicleUnlockedMsg);
     ShowVehicle();
+    // Like a level's reward, a purchase is durable once it is made: the coins spent and the
+    // vehicle owned survive a kill together.
+    dovo::Prefs::Flush();
 }
 
 void VehicleSelection::ShowNotification(const dovo::Ref<dovo::GameObject>& msg) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ TEST_F(CPManagerTest, FiltersEachCatalogueIntoItsListsAndFlags) {
         std::string name;
         std::string xml;
         std::vector<std::string> icons, rects, interstitials;
+        std::string refused = {};  // why the log says it is not a catalogue
+    };
+    // A good catalogue of one icon, with `before`, `inside` (within its list) and `after` it:
+    // each malformed case below would read as that icon if it were not refused.
+    const auto around = [](const std::string& before, const std::string& inside, const std::string& after) {
+        return before + "<c><bannericonads>" + Ad("a", "s") + inside + "</bannericonads></c>" + after;
     };
     const std::string self = "com.dovovozuzu.cptest";
     const std::vector<Case> cases = {
@@ -77,20 +84,44 @@ TEST_F(CPManagerTest, FiltersEachCatalogueIntoItsListsAndFlags) {
         {"empty-root", "<catalogue/>", {}, {}, {}},
         {"root-of-text-only", "<catalogue>nothing here</catalogue>", {}, {}, {}},
         {"empty-lists", "<c><bannericonads/><bannerrectads>  </bannerrectads></c>", {}, {}, {}},
-        {"not-xml", "this is not a catalogue", {}, {}, {}},
-        {"two-roots", "<a/><b/>", {}, {}, {}},
-        {"entity-declarations-unexpanded",
+        {"well-formed-around-the-root", around("<?xml version=\"1.0\"?>\n<!-- made by hand -->\n", "", "\n<?pi x?>\n"),
+         {"a|s"}, {}, {}},
+        {"not-xml", "this is not a catalogue", {}, {}, {}, "text outside the root element"},
+        {"two-roots", "<a/><b/>", {}, {}, {}, "a second root element <b>"},
+        {"a-catalogue-then-a-second-root", around("", "", "<c/>"), {}, {}, {}, "a second root element <c>"},
+        {"text-after-the-root", around("", "", "trailing"), {}, {}, {}, "text outside the root element"},
+        {"text-before-the-root", around("leading", "", ""), {}, {}, {}, "text outside the root element"},
+        {"bare-ampersand", around("", "<!-- ok & fine -->" + Ad("x", "a & b"), ""), {}, {}, {}, "a bare '&' at byte"},
+        {"undefined-entity", around("", Ad("x", "&nope;"), ""), {}, {}, {}, "the undefined entity &nope; at byte"},
+        {"duplicate-attribute", around("", "<ad id=\"1\" id=\"2\"/>", ""), {}, {}, {},
+         "the duplicate attribute \"id\" at byte"},
+        {"angle-bracket-in-an-attribute", around("", "<ad id=\"<\"/>", ""), {}, {}, {},
+         "'<' in the value of attribute \"id\""},
+        {"a-character-xml-forbids", around("", Ad("x", "&#0;"), ""), {}, {}, {},
+         "a character reference &#0; to no character XML allows"},
+        {"a-raw-control-character", around("", Ad("x", "bell\x07"), ""), {}, {}, {},
+         "the control character 0x7, which XML does not allow"},
+        {"a-second-xml-declaration", around("<?xml version=\"1.0\"?>", "", "<?xml version=\"1.0\"?>"), {}, {}, {},
+         "an XML declaration that is not at the very start"},
+        {"dashes-in-a-comment", around("", "<!-- a -- b -->", ""), {}, {}, {}, "\"--\" inside a comment"},
+        {"entity-declarations-never-expanded",
          "<!DOCTYPE c [<!ENTITY lol \"lol\">]><c><bannericonads>" + Ad("&lol;", "s") +
              "</bannericonads></c>",
-         {"&lol;|s"}, {}, {}},
+         {}, {}, {}, "the entity &lol; (declared entities are never expanded)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.WriteCatalogue(c.name, c.xml);
         CrossPromoRun run(server, server.CatalogueHost(c.name));
+        dovo::Log::Get().TakeCaptured();
         ASSERT_EQ(run.Load("Empty"), "");
         CPManager& manager = run.manager();
         ASSERT_TRUE(run.Settle());
+        const auto lines = dovo::Log::Get().TakeCaptured();
+        const bool refused = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.starts_with("crosspromo: [") && line.find("] not a catalogue (" + c.refused) != std::string::npos;
+        });
+        EXPECT_EQ(refused, !c.refused.empty()) << testing::PrintToString(lines);
         EXPECT_EQ(Entries(manager, "BannerIconAdsList"), c.icons);
         EXPECT_EQ(Entries(manager, "BannerRectAdsList"), c.rects);
         EXPECT_EQ(Entries(manager, "InterstitialAdsList"), c.interstitials);

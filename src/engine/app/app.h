@@ -1,6 +1,7 @@
 #pragma once
 // The assembled engine of one run: the world, the scenes, the progress store and the services,
 // configured from the command line. The executable and the end-to-end tests both build one.
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,10 @@ constexpr int kExitNotSaved = 3;
 /// Exit status of a window run that found no window to open: no display, no OpenGL ES 3.0, a
 /// build without the window.
 constexpr int kExitNoWindow = 4;
+/// Exit status of a scripted run whose standard output closed (its reader went away): 128 +
+/// SIGPIPE, as a shell reports a program that a closed pipe ended, but reached in order, with
+/// the store flushed.
+constexpr int kExitOutputClosed = 128 + SIGPIPE;
 
 struct AppOptions {
     bool headless = false;

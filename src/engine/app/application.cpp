@@ -20,7 +20,7 @@ void Application::OpenURL(const std::string& url) {
     opened_.push_back(url);
     if (url.empty() || url.front() == '-' ||
         std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
-        LogWarning("app: not opening \"" + url + "\": not an address");
+        LogWarning("app: not opening \"" + LogValue(url) + "\": not an address");
         return;
     }
     if (headless_) return;

@@ -19,6 +19,9 @@ void InstallStopSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a read waiting for the next script line returns
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+    // A closed pipe or socket makes the write fail (EPIPE) instead of ending the process on the
+    // spot with its writes unflushed; whoever writes sees it and ends in order.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 int StopSignal() { return g_stopSignal; }

@@ -1,7 +1,9 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP end a run in an orderly way: the handler only notes the signal,
 // and the frame loops (window, headless, scripted) look once a frame and end as `quit` would,
-// so the progress store is flushed. Nothing else runs inside the handler.
+// so the progress store is flushed. Nothing else runs inside the handler. SIGPIPE is ignored:
+// a write to a closed pipe fails instead, and the script runner, whose output it is, ends the
+// run in order when its reader has gone (`| head -1`).
 
 namespace dovo {
 

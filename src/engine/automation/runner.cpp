@@ -32,6 +32,24 @@ const std::set<std::string> kModuleQueries = {"audio-paused", "control-scheme", 
 
 [[noreturn]] void Fail(const std::string& message, int code = 1) { throw ScriptFailure{message, code}; }
 
+// The next line of `in` (without its '\n'), as std::getline, but it stops one byte past
+// kMaxScriptLineBytes, so that a stream without line ends (standard input from /dev/zero) ends
+// in a failed line instead of filling the memory; the rest of such a line is never read.
+bool ReadScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        line.push_back(static_cast<char>(c));
+        if (line.size() > kMaxScriptLineBytes) return true;
+    }
+}
+
 // The longest `wait` and `wait-until` a script may ask for (a day of virtual time), and the most
 // frames `frames` runs (as many as --frames allows).
 constexpr double kMaxScriptSeconds = 86400;
@@ -297,9 +315,12 @@ void ScriptRunner::RunFrames(int n) {
 int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
     std::string line;
     int number = 0;
-    while (!ended_ && !StopSignal() && std::getline(script, line)) {
+    bool outputClosed = false;
+    while (!ended_ && !StopSignal() && !outputClosed && ReadScriptLine(script, line)) {
         ++number;
         try {
+            if (line.size() > kMaxScriptLineBytes)
+                Fail("the line is longer than the limit of " + std::to_string(kMaxScriptLineBytes) + " bytes");
             RunLine(line);
         } catch (const ScriptFailure& f) {
             if (StopSignal()) break;  // the run was told to end while this line waited
@@ -307,8 +328,14 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
             err_ << scriptName << ":" << number << ": " << f.message << "\n";
             return f.exitCode;
         }
+        // The reader went away (`| head -1`): nothing more can be told, so the run ends as a
+        // stop signal would end it, flushed.
+        if (!out_) {
+            err_ << scriptName << ":" << number << ": standard output is closed; the run ends here\n";
+            outputClosed = true;
+        }
     }
-    if (!app_.firstSceneLoaded()) {
+    if (!app_.firstSceneLoaded() && !outputClosed) {
         std::string error;
         if (app_.LoadFirstScene(error) != 0) {
             err_ << scriptName << ": " << error << "\n";
@@ -317,6 +344,7 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
     }
     const bool saved = !store() || store()->Flush();
     if (const int sig = StopSignal()) return ExitStatusForSignal(sig);
+    if (outputClosed) return kExitOutputClosed;
     return saved ? 0 : kExitNotSaved;
 }
 

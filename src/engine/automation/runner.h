@@ -2,6 +2,7 @@
 // The scripted-play runner of the headless mode: one command a line, time advancing only in
 // the commands that say so, queries printed as `QUERY = VALUE`. Its commands and output formats
 // are a contract other tools rely on (docs/automation.md).
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -12,12 +13,17 @@ namespace dovo {
 
 class App;
 
+/// The longest script line read (a line of a real script is some 100 bytes), and the largest
+/// script file; standard input has no total, a live feed may run for hours.
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+inline constexpr std::size_t kMaxScriptFileBytes = 16u << 20;
+
 class ScriptRunner final : public ScriptContext {
 public:
     ScriptRunner(App& app, std::ostream& out, std::ostream& err);
 
-    /// Runs every line; returns the exit status: 0 all ran, 1 a command failed, 2 data that
-    /// cannot be loaded. `crash` does not return.
+    /// Runs every line; returns the exit status: 0 all ran, 1 a command failed (or a line was
+    /// longer than kMaxScriptLineBytes), 2 data that cannot be loaded. `crash` does not return.
     int Run(std::istream& script, const std::string& scriptName);
     /// Runs one line (tests); throws ScriptFailure.
     void RunLine(const std::string& line);

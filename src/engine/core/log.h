@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: every line goes to standard error and into a capture that the scripted-play
-// queries read back. Thread-safe; lines keep the order in which they were written.
+// queries read back. Thread-safe; lines keep the order in which they were written. A line is
+// always one line: control characters in it are written escaped ("\n", "\x1b"), so text from
+// outside the game can neither forge a line of its own nor move the terminal's cursor.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -31,6 +33,13 @@ private:
     std::vector<std::string> captured_;
     bool echo_ = true;
 };
+
+/// The longest value from outside the game (an address, a server's reason) a line quotes whole.
+inline constexpr std::size_t kMaxLoggedValue = 256;
+/// `value`, which came from outside the game, ready to quote in a log line: control characters
+/// escaped as Write escapes them, and a value longer than `maxBytes` cut there (at a whole
+/// character) and marked "... (N bytes)".
+std::string LogValue(std::string_view value, std::size_t maxBytes = kMaxLoggedValue);
 
 inline void LogInfo(std::string_view text) { Log::Get().Write(LogLevel::Info, text); }
 inline void LogWarning(std::string_view text) { Log::Get().Write(LogLevel::Warning, text); }

@@ -3,10 +3,9 @@
 #include <png.h>
 #include <turbojpeg.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+
+#include "engine/core/file_read.h"
 
 // libpng and libjpeg-turbo, both long fuzzed upstream. stb_image was the decoder before: its
 // JPEG path runs into signed overflows and over-long shifts on hostile files and writes past its
@@ -24,8 +23,8 @@ constexpr std::string_view kNotAPicture = "not a PNG or JPEG picture of a size w
 bool WithinLimits(std::int64_t w, std::int64_t h, const ImageLimits& limits, std::string& error) {
     if (w > 0 && h > 0 && w <= limits.maxSide && h <= limits.maxSide && w * h <= limits.maxPixels)
         return true;
-    error = "picture of " + std::to_string(w) + " x " + std::to_string(h) +
-            " pixels is over the limit";
+    error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is over " +
+            std::string(limits.limitName);
     return false;
 }
 
@@ -119,26 +118,8 @@ TexturePixels DecodeImage(std::string_view bytes, const ImageLimits& limits, std
 
 TexturePixels LoadImageFile(const std::string& path, const ImageLimits& limits,
                             std::string& error) {
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
-        error = "a directory, not a picture";
-        return {};
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, code);
-    if (code) {
-        error = "cannot be read (" + code.message() + ")";
-        return {};
-    }
-    if (size > kMaxFileBytes) {
-        error = "over " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) {
-        error = "cannot be read";
-        return {};
-    }
+    std::string bytes;
+    if (!ReadRegularFile(path, kMaxFileBytes, bytes, error)) return {};
     return DecodeImage(bytes, limits, error);
 }
 

@@ -15,6 +15,9 @@ namespace dovo {
 struct ImageLimits {
     int maxSide = Texture::kMaxSize;                 ///< largest width or height, in pixels
     std::int64_t maxPixels = std::int64_t{1} << 24;  ///< largest width * height
+    /// What the error calls the limit: "picture of W x H pixels is over " + limitName (the
+    /// text must outlive the decoding).
+    std::string_view limitName = "the limit";
 };
 
 /// The RGBA8 pixels (top row first) of the PNG or JPEG file in `bytes`; empty with `error` set
@@ -22,7 +25,8 @@ struct ImageLimits {
 /// `limits`.
 TexturePixels DecodeImage(std::string_view bytes, const ImageLimits& limits, std::string& error);
 
-/// DecodeImage of the file at `path`; a file over 64 MiB is refused unread.
+/// DecodeImage of the regular file at `path` (ReadRegularFile); a file over 64 MiB is refused
+/// unread, and `error` then names the path.
 TexturePixels LoadImageFile(const std::string& path, const ImageLimits& limits,
                             std::string& error);
 

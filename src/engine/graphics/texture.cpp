@@ -27,7 +27,7 @@ std::string CheckPixels(int width, int height, const std::vector<std::uint8_t>& 
 std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int height,
                                              std::vector<std::uint8_t> rgba) {
     if (std::string error = CheckPixels(width, height, rgba); !error.empty()) {
-        LogError("ui: [" + name + "] texture refused: " + error);
+        LogError("ui: [" + LogValue(name) + "] texture refused: " + error);
         return nullptr;
     }
     auto texture = std::make_shared<Texture>(Private{});
@@ -41,7 +41,7 @@ std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int he
 
 bool Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     if (std::string error = CheckPixels(width, height, rgba); !error.empty()) {
-        LogError("ui: [" + name_ + "] new pixels refused: " + error);
+        LogError("ui: [" + LogValue(name_) + "] new pixels refused: " + error);
         return false;
     }
     width_ = width;

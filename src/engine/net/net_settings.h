@@ -39,6 +39,13 @@ struct NetSettings {
     // a small file can claim a picture that would need gigabytes once decoded. 4096 x 4096
     // covers every full-screen picture on any phone.
     std::int64_t maxImagePixels = 4096LL * 4096LL;
+    // The decoded pictures of every download still held (by any view, any request) share one
+    // budget: a picture over what is left is refused as one over maxImagePixels is. Each view
+    // may hold its own picture, so without it five small files at the cap above would hold
+    // 320 MiB. Two pictures at the cap (128 MiB of pixels): the interstitial's, shown, and the
+    // next one, prepared meanwhile; a phone's full-screen picture and a row of banners take a
+    // tenth of it.
+    std::int64_t maxDecodedPixels = 2 * 4096LL * 4096LL;
 
     // Headless runs play on a virtual clock that runs far faster than the wall clock, while
     // a server answers in wall time. With this on, a frame that has transfers in flight waits

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -51,6 +52,15 @@ struct TransferCore {
         request->body_.append(data, n);
         return n;
     }
+    // Each header line, whole: only watched, to know whether a failure came while a response's
+    // header was still arriving (a redirect's response comes before the last one).
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* request = static_cast<WebRequest*>(user);
+        const std::string_view line(data, size * count);
+        if (line.starts_with("HTTP/")) request->inHeaders_ = true;
+        else if (line == "\r\n" || line == "\n") request->inHeaders_ = false;
+        return size * count;
+    }
 };
 
 namespace {
@@ -95,7 +105,7 @@ void WebRequest::Fail(std::string why) {
     done_ = true;
     success_ = false;
     error_ = std::move(why);
-    LogWarning("net: [" + url_ + "] " + error_);
+    LogWarning("net: [" + LogValue(url_) + "] " + LogValue(error_));
 }
 
 void WebRequest::Succeed(std::string body, TextureRef texture) {
@@ -133,6 +143,14 @@ WebRequests& WebRequests::Install(World& world, NetSettings settings) {
 
 std::size_t WebRequests::inFlight() const { return core_->running.size(); }
 
+std::int64_t WebRequests::decodedPixelsInUse() {
+    std::erase_if(pictures_, [](const std::weak_ptr<const Texture>& picture) { return picture.expired(); });
+    std::int64_t pixels = 0;
+    for (const auto& picture : pictures_)
+        if (const TextureRef held = picture.lock()) pixels += std::int64_t{held->width()} * held->height();
+    return pixels;
+}
+
 WebRequestPtr WebRequests::Get(const std::string& url, WebRequestKind kind) {
     ++started_;
     if (history_.size() == kHistory) history_.erase(history_.begin());
@@ -169,6 +187,10 @@ WebRequestPtr WebRequests::Get(const std::string& url, WebRequestKind kind) {
                          info && info->capath ? info->capath : "/etc/ssl/certs");
     }
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "dovovozuzu/" DOVO_VERSION);
+    request->curlError_.assign(CURL_ERROR_SIZE, '\0');
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_.data());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TransferCore::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TransferCore::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     if (curl_multi_add_handle(core_->multi, easy) != CURLM_OK) {
@@ -207,9 +229,21 @@ void WebRequests::Finish(WebRequest& request, int curlCode) {
     std::string body = std::move(request.body_);
     const std::size_t cap = request.cap_;
     core_->Remove(request, nullptr);  // the handle goes; the outcome is decided below
+    std::string detail = request.curlError_.c_str();
+    request.curlError_.clear();
+    while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED) {
         request.Fail("body over the limit of " + std::to_string(cap) + " bytes");
+    } else if (code == CURLE_PEER_FAILED_VERIFICATION && !detail.empty()) {
+        // One code stands for an expired certificate, one made out to another name and one of
+        // an unknown issuer alike; libcurl's own words tell them apart. Its words for other
+        // failures carry timings ("after 3 ms"), which would make a scripted run's log differ
+        // from run to run, so they keep the code's text.
+        request.Fail(detail);
+    } else if (code == CURLE_OUT_OF_MEMORY && request.inHeaders_) {
+        // This libcurl says nothing but "Out of memory" of a header line over its limit.
+        request.Fail("a header line over the limit of " + std::to_string(CURL_MAX_HTTP_HEADER) + " bytes");
     } else if (code != CURLE_OK) {
         request.Fail(curl_easy_strerror(code));
     } else if (status < 200 || status > 299) {
@@ -218,14 +252,27 @@ void WebRequests::Finish(WebRequest& request, int curlCode) {
         request.Succeed(std::move(body), nullptr);
     } else {
         std::string error;
-        TexturePixels pixels =
-            DecodeImage(body, ImageLimits{Texture::kMaxSize, settings_.maxImagePixels}, error);
+        ImageLimits limits{Texture::kMaxSize, settings_.maxImagePixels};
+        const std::int64_t inUse = decodedPixelsInUse();
+        std::string budget;
+        if (const std::int64_t left = std::max<std::int64_t>(0, settings_.maxDecodedPixels - inUse);
+            left < limits.maxPixels) {
+            budget = "what is left of the budget for downloaded pictures (" + std::to_string(inUse) + " of " +
+                     std::to_string(settings_.maxDecodedPixels) + " pixels held)";
+            limits.maxPixels = left;
+            limits.limitName = budget;
+        }
+        TexturePixels pixels = DecodeImage(body, limits, error);
         TextureRef texture;
         if (!pixels.empty())
             texture = Texture::FromPixels(request.url(), pixels.width, pixels.height,
                                           std::move(pixels.rgba));
-        if (texture) request.Succeed({}, std::move(texture));
-        else request.Fail(error.empty() ? "picture refused by the texture" : error);
+        if (texture) {
+            pictures_.push_back(texture);
+            request.Succeed({}, std::move(texture));
+        } else {
+            request.Fail(error.empty() ? "picture refused by the texture" : error);
+        }
     }
 }
 

@@ -87,6 +87,8 @@ private:
     void* easy_ = nullptr;
     std::string body_;
     std::size_t cap_ = 0;
+    std::string curlError_;  // libcurl's own words for a failure, which tell the cases apart
+    bool inHeaders_ = true;  // between a response's status line and the blank line after it
     std::weak_ptr<TransferCore> core_;
 };
 
@@ -119,12 +121,16 @@ public:
     static constexpr std::size_t kHistory = 64;
     const NetSettings& settings() const { return settings_; }
     void SetSettings(NetSettings settings);
+    /// Pixels of the downloaded pictures still held anywhere (counted against maxDecodedPixels).
+    std::int64_t decodedPixelsInUse();
 
 private:
     void Finish(WebRequest& request, int curlCode);
 
     NetSettings settings_;
     std::shared_ptr<TransferCore> core_;
+    // Every picture decoded here, to count those still held; expired ones are dropped as it counts.
+    std::vector<std::weak_ptr<const Texture>> pictures_;
     std::size_t started_ = 0;
     std::vector<std::string> history_;
 };

@@ -1,8 +1,7 @@
 #include "engine/scene/builder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <new>
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -86,23 +85,6 @@ std::string PlaceOf(const std::string& text, std::size_t position) {
 
 }  // namespace
 
-bool ReadDataFile(const std::filesystem::path& file, std::string& out, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = file.string() + ": is a directory, not a file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    out = text.str();
-    return true;
-}
-
 std::string JsonErrorText(const Json::exception& e) {
     // The library's tag ("[json.exception.parse_error.101] ") means nothing to a designer.
     std::string what = e.what();
@@ -119,6 +101,9 @@ Json ParseSceneText(const std::string& text, const std::string& file) {
                          " levels"};
     try {
         return Json::parse(text);
+    } catch (const std::bad_alloc&) {
+        throw SceneError{file + ": not enough memory to read its " + std::to_string(text.size()) +
+                         " bytes"};
     } catch (const Json::parse_error& e) {
         throw SceneError{file + ": " + JsonErrorText(e)};
     } catch (const Json::exception& e) {

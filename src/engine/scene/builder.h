@@ -81,9 +81,12 @@ private:
 /// or, for values nested deeper than the loader can copy safely, "FILE: ... nested deeper ...".
 Json ParseSceneText(const std::string& text, const std::string& file);
 
-/// Reads a scene, template or project file whole. Fails with "FILE: is a directory, not a
-/// file" or "FILE: cannot be read".
-bool ReadDataFile(const std::filesystem::path& file, std::string& out, std::string& error);
+/// The largest data files read (ReadRegularFile), by kind: the game's largest scene is some
+/// 600 KB and its project file 2 KB, so a file beyond these is not one of the game's, and
+/// reading and parsing it would only fill the memory.
+inline constexpr std::size_t kMaxSceneFileBytes = 32u << 20;
+inline constexpr std::size_t kMaxTemplateFileBytes = 8u << 20;
+inline constexpr std::size_t kMaxProjectFileBytes = 1u << 20;
 
 /// The library's message of a JSON error without its tag ("[json.exception...] ").
 std::string JsonErrorText(const Json::exception& e);

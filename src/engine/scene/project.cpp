@@ -1,5 +1,6 @@
 #include "engine/scene/project.h"
 
+#include "engine/core/file_read.h"
 #include "engine/core/reflect.h"
 #include "engine/scene/builder.h"
 
@@ -62,7 +63,7 @@ bool ReadQualityProfile(const nlohmann::json& level, QualityProfile& out, std::s
 
 bool LoadProject(const std::filesystem::path& file, Project& out, std::string& error) {
     std::string text;
-    if (!ReadDataFile(file, text, error)) return false;
+    if (!ReadRegularFile(file, kMaxProjectFileBytes, text, error)) return false;
     nlohmann::json j;
     try {
         j = ParseSceneText(text, file.string());

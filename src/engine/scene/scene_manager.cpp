@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/builder.h"
@@ -87,7 +88,7 @@ std::string SceneManager::LoadNow(const std::string& name) {
     if (!IsPlainName(name)) return "scene: \"" + name + "\" is not a plain scene name";
     const auto file = assetsDir_ / "scenes" / (name + ".json");
     std::string text, error;
-    if (!ReadDataFile(file, text, error)) return error;
+    if (!ReadRegularFile(file, kMaxSceneFileBytes, text, error)) return error;
     return LoadFile(name, file, text);
 }
 
@@ -128,7 +129,7 @@ TemplateRef SceneManager::FindTemplate(const std::string& name, std::string& err
         error = "no template named \"" + name + "\" (" + file.string() + " cannot be read)";
         return nullptr;
     }
-    if (!ReadDataFile(file, text, error)) return nullptr;
+    if (!ReadRegularFile(file, kMaxTemplateFileBytes, text, error)) return nullptr;
     Json data;
     try {
         data = ParseSceneText(text, file.string());
@@ -187,7 +188,7 @@ GameObject* SceneManager::Instantiate(const TemplateRef& tmpl, const Vec3& posit
 std::vector<std::string> SceneManager::CheckFile(const std::filesystem::path& file) {
     const std::string fileName = file.string();
     std::string text, readError;
-    if (!ReadDataFile(file, text, readError)) return {readError};
+    if (!ReadRegularFile(file, kMaxSceneFileBytes, text, readError)) return {readError};
     Json data;
     try {
         data = ParseSceneText(text, fileName);

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -65,9 +67,70 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     return text && bytes > 0 ? std::string(text, static_cast<size_t>(bytes)) : std::string();
 }
 
-bool Exec(sqlite3* db, const std::string& sql) {
-    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+// SQLITE_OK or the (extended) code of the failure.
+int Exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
+
+// SQLite's own name of an extended result code, which a developer can look up; the codes a
+// store on a local disk can meet are named, any other is given by number.
+std::string CodeName(int rc) {
+    static const std::pair<int, const char*> kNames[] = {
+        {SQLITE_ERROR, "SQLITE_ERROR"},
+        {SQLITE_PERM, "SQLITE_PERM"},
+        {SQLITE_BUSY, "SQLITE_BUSY"},
+        {SQLITE_LOCKED, "SQLITE_LOCKED"},
+        {SQLITE_NOMEM, "SQLITE_NOMEM"},
+        {SQLITE_READONLY, "SQLITE_READONLY"},
+        {SQLITE_IOERR, "SQLITE_IOERR"},
+        {SQLITE_IOERR_READ, "SQLITE_IOERR_READ"},
+        {SQLITE_IOERR_SHORT_READ, "SQLITE_IOERR_SHORT_READ"},
+        {SQLITE_IOERR_WRITE, "SQLITE_IOERR_WRITE"},
+        {SQLITE_IOERR_FSYNC, "SQLITE_IOERR_FSYNC"},
+        {SQLITE_IOERR_DIR_FSYNC, "SQLITE_IOERR_DIR_FSYNC"},
+        {SQLITE_IOERR_TRUNCATE, "SQLITE_IOERR_TRUNCATE"},
+        {SQLITE_IOERR_FSTAT, "SQLITE_IOERR_FSTAT"},
+        {SQLITE_IOERR_UNLOCK, "SQLITE_IOERR_UNLOCK"},
+        {SQLITE_IOERR_RDLOCK, "SQLITE_IOERR_RDLOCK"},
+        {SQLITE_IOERR_DELETE, "SQLITE_IOERR_DELETE"},
+        {SQLITE_IOERR_NOMEM, "SQLITE_IOERR_NOMEM"},
+        {SQLITE_IOERR_ACCESS, "SQLITE_IOERR_ACCESS"},
+        {SQLITE_IOERR_LOCK, "SQLITE_IOERR_LOCK"},
+        {SQLITE_IOERR_CLOSE, "SQLITE_IOERR_CLOSE"},
+        {SQLITE_IOERR_SEEK, "SQLITE_IOERR_SEEK"},
+        {SQLITE_IOERR_DELETE_NOENT, "SQLITE_IOERR_DELETE_NOENT"},
+        {SQLITE_CORRUPT, "SQLITE_CORRUPT"},
+        {SQLITE_FULL, "SQLITE_FULL"},
+        {SQLITE_CANTOPEN, "SQLITE_CANTOPEN"},
+        {SQLITE_PROTOCOL, "SQLITE_PROTOCOL"},
+        {SQLITE_NOTADB, "SQLITE_NOTADB"},
+    };
+    for (const auto& [code, name] : kNames)
+        if (code == rc) return name;
+    return "SQLite code " + std::to_string(rc);
+}
+
+// "TEXT (CODE: the system's error)", the system's error left out when there is none.
+std::string Describe(std::string text, int rc, int system) {
+    text += " (" + CodeName(rc);
+    if (system != 0) text += std::string(": ") + std::strerror(system);
+    return text + ")";
+}
+
+// Why `rc` happened on `db`, as precisely as SQLite and the system can say: "disk I/O error
+// (SQLITE_IOERR_FSYNC: Input/output error)", "database or disk is full (SQLITE_FULL)". Called
+// right after the call that failed: the system's error is errno as that call left it, which is
+// what SQLite's own VFS reports as the last error (it keeps it only for some of its calls).
+std::string ErrorText(sqlite3* db, int rc) {
+    const int system = errno;
+    const int primary = rc & 0xff;
+    const bool fromTheSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    return Describe(sqlite3_extended_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc,
+                    fromTheSystem ? system : 0);
+}
+
+// A read or I/O error says nothing about what the file holds.
+bool IsIoError(int rc) { return (rc & 0xff) == SQLITE_IOERR; }
 
 // Corruption and "not a database" mean the file's content is bad; every other failure (locks,
 // permissions, I/O) says nothing about the content, so such a file is never moved aside.
@@ -76,7 +139,8 @@ bool IsContentError(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-enum class Verdict { Loaded, Empty, NotAStore, Failed };
+// ReadFailed: a read or I/O error, which says nothing about what the file holds.
+enum class Verdict { Loaded, Empty, NotAStore, ReadFailed, Failed };
 
 struct Inspection {
     Verdict verdict = Verdict::Failed;
@@ -88,7 +152,8 @@ Inspection FromError(sqlite3* db, int rc) {
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         return {Verdict::Failed, "it is locked by another process"};
     }
-    return {IsContentError(rc) ? Verdict::NotAStore : Verdict::Failed, sqlite3_errmsg(db)};
+    if (IsContentError(rc)) return {Verdict::NotAStore, sqlite3_errmsg(db)};
+    return {IsIoError(rc) ? Verdict::ReadFailed : Verdict::Failed, ErrorText(db, rc)};
 }
 
 // Runs a query returning one integer (a pragma or a count).
@@ -154,36 +219,103 @@ Inspection Inspect(sqlite3* db, Map& values) {
     return {Verdict::Loaded, {}};
 }
 
-bool Configure(sqlite3* db) {
+int Configure(sqlite3* db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // A rollback journal synced in full: a commit is durable once Flush returns, and a kill at
     // any point leaves either the old or the new state, never a half-written file.
-    return Exec(db, "PRAGMA journal_mode = DELETE") && Exec(db, "PRAGMA synchronous = FULL");
+    const int rc = Exec(db, "PRAGMA journal_mode = DELETE");
+    return rc != SQLITE_OK ? rc : Exec(db, "PRAGMA synchronous = FULL");
 }
 
+// Opens `file`, the store's path with its directory resolved (see Store::Open), so that SQLite
+// can refuse a link in its place. SQLITE_OK, or the code of the failure with `reason` filled
+// (opening reads the file's header already).
 template <typename Handle>
-bool OpenConnection(const fs::path& path, int flags, Handle& db, std::string& error) {
+int OpenConnection(const fs::path& file, int flags, Handle& db, std::string& reason) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    errno = 0;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     db.reset(raw);  // a failed open still hands back a handle that must be closed
-    if (rc == SQLITE_OK) return true;
-    error = "store: cannot open " + path.string() + ": " +
-            (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(raw, 1);
+        return rc;
+    }
+    if (raw) rc = sqlite3_extended_errcode(raw);
+    reason = raw ? ErrorText(raw, rc) : sqlite3_errstr(rc);
     db.reset();
-    return false;
+    return rc;
 }
 
 template <typename Handle>
-bool CreateFresh(const fs::path& path, Handle& db, std::string& error) {
-    if (!OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, error)) return false;
+bool CreateFresh(const fs::path& path, const fs::path& file, Handle& db, std::string& error) {
+    std::string reason;
+    if (OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, reason) != SQLITE_OK) {
+        error = "store: cannot open " + path.string() + ": " + reason;
+        return false;
+    }
     const std::string init =
         "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
         "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " + kCreateTable +
         "; COMMIT";
-    if (Configure(db.get()) && Exec(db.get(), init)) return true;
-    error = "store: cannot create " + path.string() + ": " + sqlite3_errmsg(db.get());
+    errno = 0;
+    int rc = Configure(db.get());
+    if (rc == SQLITE_OK) rc = Exec(db.get(), init);
+    if (rc == SQLITE_OK) return true;
+    error = "store: cannot create " + path.string() + ": " + ErrorText(db.get(), rc);
     db.reset();
     return false;
+}
+
+// Opens the store file at `file` and inspects it; on Loaded, `db` is the configured
+// connection and `values` holds every entry.
+template <typename Handle, typename Map>
+Inspection Examine(const fs::path& file, Handle& db, Map& values) {
+    db.reset();
+    values.clear();
+    std::string reason;
+    if (const int rc = OpenConnection(file, SQLITE_OPEN_READWRITE, db, reason); rc != SQLITE_OK)
+        return {IsIoError(rc) ? Verdict::ReadFailed : Verdict::Failed, reason};
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    errno = 0;
+    Inspection inspection = Inspect(db.get(), values);
+    if (inspection.verdict == Verdict::Loaded) {
+        if (const int rc = Configure(db.get()); rc != SQLITE_OK) inspection = FromError(db.get(), rc);
+    }
+    // SQLite quietly opens a write-protected file read-only; every flush would then fail.
+    if (inspection.verdict != Verdict::NotAStore && sqlite3_db_readonly(db.get(), "main") == 1) {
+        inspection = {Verdict::Failed, "the file is read-only"};
+    }
+    return inspection;
+}
+
+// Whether every byte of the file reads, through the VFS that SQLite reads it with. The
+// integrity check reports a page it could not fetch as a fault of the file, and a failing disk
+// must not make an intact store look corrupt.
+Inspection ReadThrough(const fs::path& file) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) return {Verdict::ReadFailed, "SQLite has no file system"};
+    // The VFS reads options from a database name, so the name must be one SQLite made.
+    const sqlite3_filename name = sqlite3_create_filename(file.c_str(), "", "", 0, nullptr);
+    std::vector<std::max_align_t> space(static_cast<size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto* handle = reinterpret_cast<sqlite3_file*>(space.data());
+    int flags = 0;
+    int rc = name ? vfs->xOpen(vfs, name, handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags)
+                  : SQLITE_NOMEM;
+    sqlite3_int64 size = 0;
+    if (rc == SQLITE_OK) {
+        rc = handle->pMethods->xFileSize(handle, &size);
+        std::vector<char> chunk(64 * 1024);
+        for (sqlite3_int64 at = 0; rc == SQLITE_OK && at < size;
+             at += static_cast<sqlite3_int64>(chunk.size())) {
+            rc = handle->pMethods->xRead(handle, chunk.data(), static_cast<int>(chunk.size()), at);
+            if (rc == SQLITE_IOERR_SHORT_READ) rc = SQLITE_OK;  // the last piece
+        }
+    }
+    const int system = rc == SQLITE_OK ? 0 : vfs->xGetLastError(vfs, 0, nullptr);
+    if (handle->pMethods) handle->pMethods->xClose(handle);
+    sqlite3_free_filename(name);
+    if (rc == SQLITE_OK) return {Verdict::NotAStore, {}};
+    return {Verdict::ReadFailed, Describe(sqlite3_errstr(rc), rc, system)};
 }
 
 bool PrepareDirectory(const fs::path& dir, std::string& error) {
@@ -209,15 +341,21 @@ bool PrepareDirectory(const fs::path& dir, std::string& error) {
     return true;
 }
 
+std::string InUse(const fs::path& dir, const std::string& holder) {
+    return "store: data directory " + dir.string() + " is in use by another copy of the game (" + holder + ")";
+}
+
 // Holds the data directory for this process: a second copy of the game on the same directory
-// would silently undo this one's writes with its own. The kernel drops the lock when the
-// process ends, however it ends, so a kill never leaves the directory held.
-int TakeDirectoryLock(const fs::path& dir, std::string& error) {
+// would silently undo this one's writes with its own. The kernel drops the locks when the
+// process ends, however it ends, so a kill never leaves the directory held. Returns the
+// descriptors that hold them (the directory's is -1 where its file system cannot lock it), or
+// {-1, -1} with `error` filled.
+std::array<int, 2> TakeDirectoryLock(const fs::path& dir, std::string& error) {
     const fs::path path = dir / Store::kLockFileName;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         error = "store: cannot open the lock " + path.string() + ": " + std::strerror(errno);
-        return -1;
+        return {-1, -1};
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
@@ -227,20 +365,34 @@ int TakeDirectoryLock(const fs::path& dir, std::string& error) {
         std::string holder = got > 0 ? std::string(text, static_cast<size_t>(got)) : std::string();
         while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
         if (why == EWOULDBLOCK) {
-            error = "store: data directory " + dir.string() + " is in use by another copy of the game (" +
-                    (holder.empty() ? std::string("a process") : "process " + holder) + " holds the lock " +
-                    path.string() + ")";
+            error = InUse(dir, (holder.empty() ? std::string("a process") : "process " + holder) +
+                                   " holds the lock " + path.string());
         } else {
             error = "store: cannot lock " + path.string() + ": " + std::strerror(why);
         }
-        return -1;
+        return {-1, -1};
+    }
+    // The lock file alone would admit a second copy once someone deletes it while the first
+    // runs; every copy must open the directory itself, so that is locked as well. Where its
+    // file system cannot lock a directory (some network file systems), the file still holds.
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0 && ::flock(dirFd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(dirFd);
+        dirFd = -1;
+        if (why == EWOULDBLOCK) {
+            ::close(fd);
+            error = InUse(dir, "a process holds the directory; its " + std::string(Store::kLockFileName) +
+                                   " was removed");
+            return {-1, -1};
+        }
     }
     // Who holds it, for the message the next copy prints; the lock works without it.
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) {
         [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
     }
-    return fd;
+    return {fd, dirFd};
 }
 
 std::string UtcStamp() {
@@ -315,6 +467,15 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string& error) 
         error = "store: " + path.string() + " exists but is not a regular file";
         return nullptr;
     }
+    // SQLite refuses a path with any link in it; the directories above the store may be links
+    // (many home directories are), so it is given the path with them resolved, and still
+    // refuses a link in the store's own place.
+    const fs::path resolved = fs::canonical(dataDir, ec);
+    if (ec) {
+        error = "store: cannot open data directory " + dataDir.string() + ": " + ec.message();
+        return nullptr;
+    }
+    const fs::path file = resolved / kFileName;
     // Taken before the file is read or created, so two copies starting at once on a fresh
     // directory cannot both create it.
     LockHandle lock(TakeDirectoryLock(dataDir, error));
@@ -322,20 +483,23 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string& error) 
     DbHandle db;
     ValueMap values;
     if (fs::exists(status)) {
-        if (!OpenConnection(path, SQLITE_OPEN_READWRITE, db, error)) return nullptr;
-        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-        Inspection inspection = Inspect(db.get(), values);
-        if (inspection.verdict == Verdict::Loaded && !Configure(db.get())) {
-            inspection = FromError(db.get(), sqlite3_errcode(db.get()));
+        Inspection inspection = Examine(file, db, values);
+        // A read that failed, or a check that could not fetch a page, may be a passing fault of
+        // the disk rather than of the file: it is looked at once more before it is judged, and
+        // it is moved aside only when every byte of it reads.
+        if (inspection.verdict == Verdict::ReadFailed || inspection.verdict == Verdict::NotAStore) {
+            inspection = Examine(file, db, values);
         }
-        // SQLite quietly opens a write-protected file read-only; every flush would then fail.
-        if (inspection.verdict != Verdict::NotAStore &&
-            sqlite3_db_readonly(db.get(), "main") == 1) {
-            inspection = {Verdict::Failed, "the file is read-only"};
+        if (inspection.verdict == Verdict::NotAStore) {
+            if (Inspection read = ReadThrough(file); read.verdict == Verdict::ReadFailed) inspection = read;
         }
         switch (inspection.verdict) {
             case Verdict::Loaded:
                 break;
+            case Verdict::ReadFailed:
+                error = "store: cannot read " + path.string() + ": " + inspection.reason +
+                        "; the file is left as it is";
+                return nullptr;
             case Verdict::Failed:
                 error = "store: cannot open " + path.string() + ": " + inspection.reason;
                 return nullptr;
@@ -354,25 +518,29 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string& error) 
             }
         }
     }
-    if (!db && !CreateFresh(path, db, error)) return nullptr;
+    if (!db && !CreateFresh(path, file, db, error)) return nullptr;
     FileId id;
     if (!ReadFileId(path, id)) {
         error = "store: cannot open " + path.string() + ": " + std::strerror(errno);
         return nullptr;
     }
-    return std::make_unique<Store>(Token{}, path, std::move(db), id, std::move(values), std::move(lock));
+    return std::make_unique<Store>(Token{}, Paths{path, file}, std::move(db), id, std::move(values),
+                                   std::move(lock));
 }
 
-Store::Store(Token, fs::path path, DbHandle db, FileId id, ValueMap values, LockHandle lock)
+Store::Store(Token, Paths paths, DbHandle db, FileId id, ValueMap values, LockHandle lock)
     : lock_(std::move(lock)),
-      path_(std::move(path)),
+      path_(std::move(paths.path)),
+      file_(std::move(paths.file)),
       db_(std::move(db)),
       fileId_(id),
       values_(std::move(values)) {}
 
 void Store::LockHandle::reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    for (int& fd : fds_) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
 }
 
 Store::~Store() {
@@ -465,7 +633,7 @@ bool Store::EnsureFileIsOurs() {
     std::string error;
     std::error_code ec;
     fs::create_directories(path_.parent_path(), ec);
-    if (!CreateFresh(path_, db_, error) || !ReadFileId(path_, fileId_)) {
+    if (!CreateFresh(path_, file_, db_, error) || !ReadFileId(path_, fileId_)) {
         db_.reset();
         ReportFailure(error.empty() ? "store: cannot recreate " + path_.string() + kept : error + kept);
         return false;
@@ -476,10 +644,15 @@ bool Store::EnsureFileIsOurs() {
 
 bool Store::WritePending() {
     sqlite3* db = db_.get();
-    bool ok = Exec(db, "BEGIN IMMEDIATE");
-    if (ok) {
+    std::string failure;  // taken where it happens: a later call on `db` replaces the error
+    const auto failed = [&](int rc) {
+        if (rc != SQLITE_OK && failure.empty()) failure = ErrorText(db, rc);
+        return rc != SQLITE_OK;
+    };
+    errno = 0;
+    if (!failed(Exec(db, "BEGIN IMMEDIATE"))) {
         Statement upsert(db, kUpsert);
-        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        for (auto it = dirty_.begin(); failure.empty() && it != dirty_.end(); ++it) {
             const std::string& key = *it;
             const Value& value = values_.find(key)->second;
             sqlite3_stmt* stmt = upsert.Get();
@@ -496,12 +669,11 @@ bool Store::WritePending() {
                                         SQLITE_UTF8);
                 }
             }
-            ok = upsert.Step() == SQLITE_DONE;
+            const int rc = upsert.Step();
+            failed(rc == SQLITE_DONE ? SQLITE_OK : rc);
         }
-        ok = ok && Exec(db, "COMMIT");
     }
-    if (ok) return true;
-    const std::string failure = sqlite3_errmsg(db);
+    if (failure.empty() && !failed(Exec(db, "COMMIT"))) return true;
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
     ReportFailure("store: flush to " + path_.string() + " failed: " + failure + "; " +
              std::to_string(dirty_.size()) + " writes kept for the next flush");

@@ -7,11 +7,12 @@
 // journal, synchronous=FULL): a kill at any moment loses at most the unflushed writes and never
 // leaves the file unreadable. The destructor flushes, which covers an orderly exit.
 //
-// Main thread only. The data directory is held by one process at a time (an advisory lock on
-// progress.lock, held while the store is open): a second opener fails with a message naming the
-// process that holds it.
+// Main thread only. The data directory is held by one process at a time (advisory locks on
+// progress.lock and on the directory itself, held while the store is open): a second opener
+// fails with a message naming the process that holds it.
 #include <sys/types.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -36,11 +37,13 @@ public:
     /// The lock file beside it; it holds the id of the process that has the directory.
     static constexpr const char* kLockFileName = "progress.lock";
 
-    /// Opens (creating if missing) dataDir/progress.db, creating dataDir if missing. A file that
-    /// is not a readable store is moved aside as progress.db.corrupt-<UTC time> (never
-    /// overwriting an earlier one, never deleted), a warning is logged and a fresh store starts.
-    /// Returns nullptr and fills `error` when the directory cannot be created or written, the
-    /// file is locked by another process, or the file cannot be opened for another reason.
+    /// Opens (creating if missing) dataDir/progress.db, creating dataDir if missing; the
+    /// directories on the way may be links, the file and its journal may not. A file that SQLite
+    /// reads whole and finds is not a store is moved aside as progress.db.corrupt-<UTC time>
+    /// (never overwriting an earlier one, never deleted), a warning is logged and a fresh store
+    /// starts. Returns nullptr and fills `error` when the directory cannot be created or
+    /// written, is held by another process, or the file cannot be opened or read (a read error
+    /// is tried once more, and the file is left as it is).
     static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir, std::string& error);
 
     Store(const Store&) = delete;
@@ -93,17 +96,24 @@ private:
         dev_t device = 0;
         ino_t inode = 0;
     };
+    // The descriptors that hold the directory: the lock file's, and the directory's own.
     class LockHandle {
     public:
-        explicit LockHandle(int fd) : fd_(fd) {}
-        LockHandle(LockHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+        explicit LockHandle(std::array<int, 2> fds) : fds_(fds) {}
+        LockHandle(LockHandle&& other) noexcept : fds_(std::exchange(other.fds_, {-1, -1})) {}
         LockHandle& operator=(LockHandle&&) = delete;
         ~LockHandle() { reset(); }
-        explicit operator bool() const { return fd_ >= 0; }
+        explicit operator bool() const { return fds_[0] >= 0; }
         void reset();
 
     private:
-        int fd_;
+        std::array<int, 2> fds_;
+    };
+    // The store file as given (messages, checks) and as SQLite opens it (its directory
+    // resolved).
+    struct Paths {
+        std::filesystem::path path;
+        std::filesystem::path file;
     };
     // Only Open constructs a store.
     struct Token {
@@ -112,7 +122,7 @@ private:
 
 public:
     /// Use Open.
-    Store(Token, std::filesystem::path path, DbHandle db, FileId id, ValueMap values, LockHandle lock);
+    Store(Token, Paths paths, DbHandle db, FileId id, ValueMap values, LockHandle lock);
 
 private:
     static bool ReadFileId(const std::filesystem::path& path, FileId& id);
@@ -123,6 +133,7 @@ private:
 
     LockHandle lock_;  // first: released after the database is closed
     std::filesystem::path path_;
+    std::filesystem::path file_;
     DbHandle db_;
     FileId fileId_;
     ValueMap values_;

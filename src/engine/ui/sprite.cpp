@@ -21,14 +21,14 @@ SpriteRef Sprite::Create(TextureRef texture, const PixelRect& rect, Vec2 pivot, 
                          SpriteBorder border, float pixelsPerUnit) {
     const std::string label = !name.empty() ? name : texture ? texture->name() : "sprite";
     if (!texture) {
-        LogError("ui: [" + label + "] sprite needs a texture");
+        LogError("ui: [" + LogValue(label) + "] sprite needs a texture");
         return nullptr;
     }
     const bool inside = rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
                         rect.x + rect.width <= static_cast<float>(texture->width()) &&
                         rect.y + rect.height <= static_cast<float>(texture->height());
     if (!inside) {
-        LogError("ui: [" + label + "] sprite rectangle is empty or outside the " +
+        LogError("ui: [" + LogValue(label) + "] sprite rectangle is empty or outside the " +
                  std::to_string(texture->width()) + "x" + std::to_string(texture->height()) +
                  " texture");
         return nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "support/live_game.h"
+#include "support/run_command.h"
 #include "support/run_exe.h"
 #include "support/temp_dir.h"
 
@@ -270,6 +272,8 @@ TEST_F(RunnerTest, FailuresNameTheLineAndTheReason) {
         {"print RunnerProbe.speed.active", 1, "is not a reference"},
         {"pref Coins 99999999999", 1, "does not fit a 32-bit integer"},
         {"print \"unterminated", 1, "unterminated quote"},
+        {"frames 1\nprint " + std::string(70000, 'x'), 1,
+         "test.script:2: the line is longer than the limit of 65536 bytes"},
         {"load Nowhere", 2, "no scene named \"Nowhere\""},
         {"load Broken", 2, "Broken.json: object \"Manager\": component RunnerProbe: field \"label\": expected a string"},
     };
@@ -417,6 +421,33 @@ TEST_F(RunnerTest, StopSignalsEndTheRunInOrderAndKeepTheWrites) {
         int s = 0;
         EXPECT_EQ(RunExe(dataArgs, "print pref Coins\n", s), "pref Coins = " + std::to_string(coins) + "\n");
     }
+}
+
+// A reader that goes away (`| head -1`) ends the run in order: the writes since the last flush
+// are kept, standard error says why, and the status is the shell's for a closed pipe.
+TEST_F(RunnerTest, AClosedStandardOutputEndsTheRunInOrder) {
+    const auto temp = dir_.parent_path();
+    std::ofstream script(temp / "long.script");
+    script << "pref Coins 7\nprint scene\n";
+    // Far more than a pipe holds, so that the game writes on after head has gone.
+    for (int i = 0; i < 20000; ++i) script << "print pref Coins\n";
+    script.close();
+    const std::string game = std::string(DOVO_EXE) + " --headless --quiet --data-dir " + dir_.string() +
+                             " --script " + (temp / "long.script").string();
+    const auto run = dovo::test::RunCommand("(" + game + " 2>" + (temp / "err").string() + "; echo $? >" +
+                                            (temp / "status").string() + ") | head -1");
+    EXPECT_EQ(run.output, "scene = DovovOzuzuMainMenu\n");
+    const auto read = [&](const char* name) {
+        std::ifstream in(temp / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read("status"), std::to_string(dovo::kExitOutputClosed) + "\n");
+    const std::string err = read("err");
+    EXPECT_TRUE(err.starts_with((temp / "long.script").string() + ":")) << err;
+    EXPECT_TRUE(err.ends_with(": standard output is closed; the run ends here\n")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    int status = 0;
+    EXPECT_EQ(RunExe("--data-dir " + dir_.string(), "print pref Coins\n", status), "pref Coins = 7\n");
 }
 
 // A second copy on the same data directory is refused while the first runs.

@@ -70,13 +70,22 @@ TEST_F(WebRequestTest, HostileServersFailWithinTheirLimits) {
     };
     const std::string b = server.base();
     const std::vector<Case> cases = {
-        {server.untrustedBase() + "/img/8x8.png", WebRequestKind::Texture, "SSL"},
+        // The certificate's fault, told apart as libcurl tells it.
+        {server.untrustedBase() + "/img/8x8.png", WebRequestKind::Texture,
+         "SSL certificate problem: self-signed certificate"},
+        {server.tlsBase("expired") + "/img/8x8.png", WebRequestKind::Texture,
+         "SSL certificate problem: certificate has expired"},
+        {server.tlsBase("mismatch") + "/img/8x8.png", WebRequestKind::Texture,
+         "no alternative certificate subject name matches target host name '127.0.0.1'"},
+        {server.tlsBase("unknown-issuer") + "/img/8x8.png", WebRequestKind::Texture,
+         "SSL certificate problem: unable to get local issuer certificate"},
         {b + "/h/redirect-http", WebRequestKind::Texture, "protocol"},
         {b + "/h/redirect-file", WebRequestKind::Texture, "protocol"},
         {b + "/h/loop", WebRequestKind::Texture, "redirect"},
         {b + "/h/trickle", WebRequestKind::Text, "Timeout"},
         {b + "/h/endless", WebRequestKind::Texture, "over the limit"},
         {b + "/h/lying-length", WebRequestKind::Texture, "partial"},
+        {b + "/h/giant-header", WebRequestKind::Text, "a header line over the limit of 102400 bytes"},
         {b + "/h/truncated", WebRequestKind::Texture, "does not decode"},
         {b + "/h/not-image", WebRequestKind::Texture, "not a PNG or JPEG"},
         {b + "/h/huge-pixels", WebRequestKind::Texture, "50000 x 50000 pixels is over the limit"},
@@ -101,6 +110,36 @@ TEST_F(WebRequestTest, HostileServersFailWithinTheirLimits) {
     }
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 4.0);
     EXPECT_EQ(net->inFlight(), 0u);
+}
+
+// Pictures that each stay under the pixel cap still share one budget while they are held: the
+// one that would pass it is refused like a picture over the cap, and a picture let go makes
+// room again.
+TEST_F(WebRequestTest, DecodedPicturesShareOneBudget) {
+    const auto fetch = [&](const std::string& size) {
+        auto request = net->Get(server.base() + "/img/" + size + ".png", WebRequestKind::Texture);
+        EXPECT_TRUE(Finish(request));
+        return request;
+    };
+    std::vector<dovo::TextureRef> held;
+    for (int i = 0; i < 2; ++i) {
+        const auto request = fetch("1024x1024");  // the cap of the tests, half their budget
+        ASSERT_TRUE(request->success()) << request->error();
+        held.push_back(request->texture());
+    }
+    EXPECT_EQ(net->decodedPixelsInUse(), 2 * 1024 * 1024);
+    for (const char* size : {"1024x1024", "8x8"}) {
+        const auto refused = fetch(size);
+        EXPECT_FALSE(refused->success());
+        EXPECT_NE(refused->error().find("pixels is over what is left of the budget for downloaded pictures "
+                                        "(2097152 of 2097152 pixels held)"),
+                  std::string::npos)
+            << refused->error();
+    }
+    held.pop_back();
+    const auto again = fetch("1024x1024");
+    EXPECT_TRUE(again->success()) << again->error();
+    EXPECT_EQ(net->decodedPixelsInUse(), 2 * 1024 * 1024);
 }
 
 TEST_F(WebRequestTest, ABodyAnnouncedOverTheCapIsRefusedAsAnOverlongOne) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/scene/builder.h"
 #include "engine/scene/project.h"
 #include "engine/scene/scene_manager.h"
 #include "support/temp_dir.h"
@@ -636,6 +638,61 @@ TEST(SceneLimitTest, ATemplateBombIsALoadErrorNotMemoryExhaustion) {
     EXPECT_EQ(world.objectCount(), 1365u);  // 1 + 4 + ... + 4^5
     // A directory where a scene file should be says so.
     EXPECT_EQ(scenes.LoadNow("Dir"), (assets / "scenes" / "Dir.json").string() + ": is a directory, not a file");
+}
+
+// A scene, template or project file that is a FIFO or leads to a device is refused unread: a
+// FIFO would hang the game waiting for a writer, /dev/zero would fill its memory. So is one
+// over its kind's size limit, before a byte of it is read.
+TEST(SceneLimitTest, SpecialAndEndlessFilesAreRefusedUnread) {
+    const dovo::test::TempDir temp("special");
+    const fs::path assets = temp.path();
+    fs::create_directories(assets / "scenes");
+    fs::create_directories(assets / "templates");
+    const auto fifo = [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+    const auto huge = [](const fs::path& path, std::size_t bytes) {
+        std::ofstream(path).close();
+        fs::resize_file(path, bytes);  // sparse: no room taken
+    };
+    fifo(assets / "scenes" / "Fifo.json");
+    fs::create_symlink("/dev/zero", assets / "scenes" / "Zero.json");
+    fs::create_symlink("/dev/urandom", assets / "scenes" / "Random.json");
+    huge(assets / "scenes" / "Huge.json", dovo::kMaxSceneFileBytes + 1);
+    fifo(assets / "templates" / "Fifo.json");
+    fs::create_symlink("/dev/zero", assets / "templates" / "Zero.json");
+    huge(assets / "templates" / "Huge.json", dovo::kMaxTemplateFileBytes + 1);
+    dovo::World world;
+    dovo::SceneManager scenes(world, assets);
+    dovo::Project project;
+    project.scenes = {"Fifo", "Zero", "Random", "Huge"};
+    scenes.SetProject(project);
+    const auto path = [&](const char* folder, const char* name) {
+        return (assets / folder / (std::string(name) + ".json")).string();
+    };
+    const std::string fifoKind = ": is a FIFO, not a regular file";
+    const std::string deviceKind = ": is a character device, not a regular file";
+    EXPECT_EQ(scenes.LoadNow("Fifo"), path("scenes", "Fifo") + fifoKind);
+    EXPECT_EQ(scenes.LoadNow("Zero"), path("scenes", "Zero") + deviceKind);
+    EXPECT_EQ(scenes.LoadNow("Random"), path("scenes", "Random") + deviceKind);
+    EXPECT_EQ(scenes.LoadNow("Huge"), path("scenes", "Huge") + ": is larger than the limit of " +
+                                          std::to_string(dovo::kMaxSceneFileBytes) + " bytes");
+    for (const auto& [name, why] : {std::pair{"Fifo", fifoKind}, std::pair{"Zero", deviceKind},
+                                    std::pair{"Huge", ": is larger than the limit of " +
+                                                          std::to_string(dovo::kMaxTemplateFileBytes) +
+                                                          " bytes"}}) {
+        const std::string error = scenes.LoadFromText(
+            "Uses", std::string(R"({"objects": [{"template": ")") + name + "\"}]}", "scenes/Uses.json");
+        EXPECT_NE(error.find(path("templates", name) + why), std::string::npos) << error;
+    }
+    EXPECT_EQ(scenes.CheckFile(assets / "scenes" / "Fifo.json"),
+              std::vector<std::string>{path("scenes", "Fifo") + fifoKind});
+    EXPECT_EQ(scenes.CheckFile(assets / "scenes" / "Zero.json"),
+              std::vector<std::string>{path("scenes", "Zero") + deviceKind});
+    EXPECT_EQ(world.objectCount(), 0u);
+    for (const char* name : {"Fifo", "Zero"}) {
+        std::string error;
+        EXPECT_FALSE(dovo::LoadProject(path("scenes", name), project, error));
+        EXPECT_EQ(error, path("scenes", name) + (name == std::string("Fifo") ? fifoKind : deviceKind));
+    }
 }
 
 // ----- project.json ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "support/fault_vfs.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -519,9 +521,16 @@ TEST_F(StoreTest, ASecondOpenerIsRefusedWhileTheFirstHoldsTheDirectory) {
     EXPECT_EQ(error, "store: data directory " + dir_.string() +
                          " is in use by another copy of the game (process " + std::to_string(getpid()) +
                          " holds the lock " + (dir_ / Store::kLockFileName).string() + ")");
+    // Deleting the lock file does not let a second copy in: the directory itself is held.
+    fs::remove(dir_ / Store::kLockFileName);
+    EXPECT_EQ(Store::Open(dir_, error), nullptr);
+    EXPECT_TRUE(error.starts_with("store: data directory " + dir_.string() +
+                                  " is in use by another copy of the game ("))
+        << error;
+    first->SetInt("Coins", 2);
     first.reset();
     auto store = OpenStore();
-    EXPECT_EQ(store->GetInt("Coins"), 1);
+    EXPECT_EQ(store->GetInt("Coins"), 2);
     EXPECT_TRUE(AsideFiles().empty());
 }
 
@@ -579,6 +588,97 @@ TEST_F(StoreTest, AStoreFileThatIsASymbolicLinkIsNotFollowed) {
         fs::remove(dir_ / name);
     }
     EXPECT_EQ(ReadBytes(outside), "not ours");
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+// Many home directories are links, or lie below one: only the store file and its journal
+// may not be links themselves.
+TEST_F(StoreTest, ADataDirectoryBelowOrThroughALinkOpens) {
+    fs::create_directories(root_ / "real" / "sub");
+    fs::create_symlink(root_ / "real", root_ / "link");
+    fs::create_symlink(root_ / "real" / "sub", root_ / "direct");
+    for (const fs::path& dir : {root_ / "link" / "sub", root_ / "direct", root_ / "link" / "fresh" / "dovovozuzu"}) {
+        SCOPED_TRACE(dir);
+        dir_ = dir;
+        OpenStore()->SetInt("Coins", 300);
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("Coins"), 300);
+        EXPECT_EQ(store->Path(), dir / Store::kFileName);
+        EXPECT_TRUE(AsideFiles().empty());
+    }
+    EXPECT_TRUE(fs::is_regular_file(root_ / "real" / "sub" / Store::kFileName));
+    EXPECT_TRUE(fs::is_regular_file(root_ / "real" / "fresh" / "dovovozuzu" / Store::kFileName));
+    EXPECT_TRUE(dovo::Log::Get().TakeCaptured().empty());
+}
+
+// A read that fails is the disk's fault, not the file's: once is looked past, and a read that
+// keeps failing stops the game with the file left where it is; neither moves it aside.
+TEST_F(StoreTest, AReadErrorWhileOpeningIsNotCorruption) {
+    {
+        auto store = OpenStore();
+        for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    const std::string bytes = ReadBytes(StoreFile());
+    using Call = dovo::test::FaultVfs::Call;
+    dovo::test::FaultVfs disk;
+    ASSERT_NE(OpenStore(), nullptr);
+    const int reads = disk.calls(Call::Read);
+    ASSERT_GT(reads, 10);
+    for (int at = 0; at < reads; ++at) {
+        SCOPED_TRACE("read " + std::to_string(at));
+        disk.FailReads(1, EIO, at);
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->Keys().size(), 300u);
+        store.reset();
+
+        disk.FailReads(-1, EIO, at);
+        std::string error;
+        EXPECT_EQ(Store::Open(dir_, error), nullptr);
+        EXPECT_EQ(error, "store: cannot read " + StoreFile().string() +
+                             ": disk I/O error (SQLITE_IOERR_READ: Input/output error); the file is "
+                             "left as it is");
+        disk.Heal();
+        EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_EQ(ReadBytes(StoreFile()), bytes);
+    }
+    EXPECT_TRUE(dovo::Log::Get().TakeCaptured().empty());
+}
+
+// A flush that fails says why, in SQLite's words and the system's, and keeps its writes.
+TEST_F(StoreTest, AFailedFlushNamesItsCause) {
+    using Call = dovo::test::FaultVfs::Call;
+    const struct {
+        Call call;
+        int error;
+        const char* cause;
+    } cases[] = {
+        {Call::Write, ENOSPC, "database or disk is full (SQLITE_FULL)"},
+        {Call::Write, EIO, "disk I/O error (SQLITE_IOERR_WRITE: Input/output error)"},
+        {Call::Sync, EIO, "disk I/O error (SQLITE_IOERR_FSYNC: Input/output error)"},
+        {Call::Delete, EIO, "disk I/O error (SQLITE_IOERR_DELETE: Input/output error)"},
+    };
+    int coins = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        dovo::test::FaultVfs disk;
+        auto store = OpenStore();
+        store->SetInt("Coins", ++coins);
+        store->SetString("Gdpr", std::string(5000 + coins, 'g'));
+        disk.Fail(c.call, -1, c.error);
+        EXPECT_FALSE(store->Flush());
+        EXPECT_GT(disk.failed(c.call), 0);
+        const auto lines = dovo::Log::Get().TakeCaptured();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "store: flush to " + StoreFile().string() + " failed: " + c.cause +
+                                "; 2 writes kept for the next flush");
+        disk.Heal();
+        EXPECT_TRUE(store->Flush());
+        store.reset();
+        EXPECT_EQ(OpenStore()->GetInt("Coins"), coins);
+        dovo::Log::Get().TakeCaptured();
+    }
     EXPECT_TRUE(AsideFiles().empty());
 }
 

@@ -74,6 +74,7 @@ CatalogueServer::CatalogueServer() {
         http_ = ports.at("http").get<int>();
         refused_ = ports.at("refused").get<int>();
         caFile_ = ports.at("ca").get<std::string>();
+        for (const char* failure : {"expired", "mismatch", "unknown-issuer"}) tls_[failure] = ports.at(failure).get<int>();
     } catch (const std::exception&) {
         error_ = "the server did not start (is openssl installed?): \"" + line + "\"";
     }
@@ -99,6 +100,11 @@ std::string CatalogueServer::untrustedBase() const {
 std::string CatalogueServer::httpBase() const { return "http://127.0.0.1:" + std::to_string(http_); }
 std::string CatalogueServer::refusedBase() const {
     return "https://127.0.0.1:" + std::to_string(refused_);
+}
+
+std::string CatalogueServer::tlsBase(const std::string& failure) const {
+    const auto it = tls_.find(failure);
+    return "https://127.0.0.1:" + std::to_string(it == tls_.end() ? 0 : it->second);
 }
 
 std::string CatalogueServer::CatalogueHost(const std::string& catalogue,

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -24,6 +25,10 @@ public:
     std::string untrustedBase() const;
     std::string httpBase() const;
     std::string refusedBase() const;
+    /// "https://127.0.0.1:PORT" of a server whose certificate fails in one way: "expired"
+    /// (signed by the trusted authority), "mismatch" (made out to another name) or
+    /// "unknown-issuer" (signed by an authority nobody trusts).
+    std::string tlsBase(const std::string& failure) const;
     /// The authority that signed the trusted server's certificate (a PEM file).
     const std::string& caFile() const { return caFile_; }
 
@@ -38,6 +43,7 @@ private:
     pid_t pid_ = -1;
     int toServer_ = -1;
     int https_ = 0, untrusted_ = 0, http_ = 0, refused_ = 0;
+    std::map<std::string, int> tls_;
     std::string caFile_;
     std::string error_;
 };

@@ -4,9 +4,11 @@
 At start it makes a throwaway certificate authority with the openssl command, signs a
 certificate for 127.0.0.1 with it, and makes a second, self-signed one that nothing trusts.
 It serves HTTPS with the first (the "https" port), HTTPS with the second ("untrusted"),
-and plain HTTP ("http"), then prints one JSON line with the ports, a port where nothing
-listens ("refused") and the authority's PEM file ("ca"). It serves until its standard input
-closes.
+and plain HTTP ("http"), and HTTPS with certificates that fail in one way each: signed by the
+authority but expired ("expired") or made out to another name ("mismatch"), or signed by an
+authority nobody trusts ("unknown-issuer"). Then it prints one JSON line with the ports, a port
+where nothing listens ("refused") and the authority's PEM file ("ca"). It serves until its
+standard input closes.
 
 Paths:
   /c/NAME[/PARAM]/cp/xmls/googlecpads.xml   the catalogue NAME.xml (WORK/catalogues/, else
@@ -39,18 +41,46 @@ def openssl(*args):
 
 def make_certificates():
     ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    openssl("req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
-            "-subj", "/CN=DovovOzuzu test authority",
-            "-addext", "basicConstraints=critical,CA:TRUE",
-            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
-    with open(os.path.join(WORK, "server.ext"), "w") as f:
-        f.write("subjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n"
-                "basicConstraints=CA:FALSE\n")
-    openssl("req", *ec, "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1")
-    openssl("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-            "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext")
+
+    def write(name, text):
+        with open(os.path.join(WORK, name), "w") as f:
+            f.write(text)
+
+    def authority(name, subject):
+        openssl("req", "-x509", *ec, "-keyout", name + ".key", "-out", name + ".pem", "-days", "2",
+                "-subj", subject, "-addext", "basicConstraints=critical,CA:TRUE",
+                "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+
+    def extensions(name, alt_name):
+        write(name + ".ext", f"subjectAltName={alt_name}\nextendedKeyUsage=serverAuth\n"
+                             "basicConstraints=CA:FALSE\n")
+
+    def signed(name, subject, ca, ext):
+        openssl("req", *ec, "-keyout", name + ".key", "-out", name + ".csr", "-subj", subject)
+        openssl("x509", "-req", "-in", name + ".csr", "-CA", ca + ".pem", "-CAkey", ca + ".key",
+                "-CAcreateserial", "-out", name + ".pem", "-days", "2", "-extfile", ext + ".ext")
+
+    authority("ca", "/CN=DovovOzuzu test authority")
+    extensions("server", "IP:127.0.0.1")
+    signed("server", "/CN=127.0.0.1", "ca", "server")
     openssl("req", "-x509", *ec, "-keyout", "stranger.key", "-out", "stranger.pem", "-days", "2",
             "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1")
+    # Made out to another name by the trusted authority.
+    extensions("mismatch", "DNS:elsewhere.example")
+    signed("mismatch", "/CN=elsewhere.example", "ca", "mismatch")
+    # For the right name, by an authority that nothing trusts.
+    authority("other-ca", "/CN=Nobody's authority")
+    signed("unknown-issuer", "/CN=127.0.0.1", "other-ca", "server")
+    # By the trusted authority for the right name, valid for one day in 2020: `openssl ca` is
+    # the command that takes the dates.
+    write("ca.cnf", "[ca]\ndefault_ca = test\n[test]\ndatabase = index.txt\nnew_certs_dir = .\n"
+                    "serial = serial\ndefault_md = sha256\npolicy = any\n[any]\ncommonName = supplied\n")
+    write("index.txt", "")
+    write("serial", "1000\n")
+    openssl("req", *ec, "-keyout", "expired.key", "-out", "expired.csr", "-subj", "/CN=127.0.0.1")
+    openssl("ca", "-batch", "-config", "ca.cnf", "-cert", "ca.pem", "-keyfile", "ca.key",
+            "-in", "expired.csr", "-out", "expired.pem", "-notext", "-extfile", "server.ext",
+            "-startdate", "20200101000000Z", "-enddate", "20200102000000Z")
 
 
 def png(width, height, rgb=(40, 160, 220), ihdr_only=False):
@@ -177,6 +207,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def huge_catalogue(self):
         self.send(200, big_catalogue(20000), "application/xml")
 
+    def giant_header(self):
+        # One header line past any client's limit for a line (libcurl's is 100 KiB).
+        self.send_response(200)
+        self.send_header("X-Padding", "p" * 200000)
+        self.end_headers()
+        self.wfile.write(b"<catalogue/>")
+
     def malformed(self):
         self.send(200, b"<catalogue><bannericonads><ad><identifier>x</identifier>",
                   "application/xml")
@@ -196,6 +233,7 @@ HOSTILE = {
     "huge-pixels": Handler.huge_pixels,
     "huge-catalogue": Handler.huge_catalogue,
     "malformed": Handler.malformed,
+    "giant-header": Handler.giant_header,
     "404": Handler.missing,
 }
 
@@ -215,7 +253,9 @@ def serve(name, certificate=None):
 
 def main():
     make_certificates()
-    servers = [serve("https", "server"), serve("untrusted", "stranger"), serve("http")]
+    servers = [serve("https", "server"), serve("untrusted", "stranger"), serve("http"),
+               serve("expired", "expired"), serve("mismatch", "mismatch"),
+               serve("unknown-issuer", "unknown-issuer")]
     closed = socket.socket()
     closed.bind(("127.0.0.1", 0))
     PORTS["refused"] = closed.getsockname()[1]

@@ -36,6 +36,7 @@ inline dovo::net::NetSettings TestNetSettings(const std::string& caFile) {
     s.maxTextBytes = 64 * 1024;
     s.maxImageBytes = 256 * 1024;
     s.maxImagePixels = 1024 * 1024;
+    s.maxDecodedPixels = 2 * 1024 * 1024;
     s.paceWithVirtualClock = true;
     return s;
 }
