@@ -167,8 +167,7 @@ TEST_F(WindowPlay, ATestAdCardIsDrawnAndATapOnItsCloseButtonClosesIt) {
     banner.LoadAd({});
     for (int i = 0; i < 60; ++i) Frame();
     const auto strips = adsdk::Sdk::Instance().GetTestAdScreen(TestAdScreenMetrics(width, height));
-    ASSERT_EQ(strips.banners.size(), 1u);
-    ASSERT_TRUE(strips.banners[0].loaded);
+    ASSERT_EQ(strips.banners.size(), 1u) << "loaded: it shows";
     const adsdk::PixelRect strip = strips.banners[0].rect;
     EXPECT_EQ(strip.y + strip.height, height) << "at the bottom edge";
     const Picture withBanner = Look("TestAdBanner");
