@@ -14,6 +14,7 @@
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_system.h"
 #include "engine/vehicle/chase_camera.h"
+#include "engine/vehicle/drive_controls_area.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
 
@@ -75,13 +76,17 @@ void WindowSession::Resume() { holding_ = false; }
 
 void WindowSession::Present() {
     VehicleController* player = Player();
-    const bool show = player && world_.time().timeScale > 0;
+    const bool show = PlaceControls(player);
     if (controlsShown_ && !show) ReleaseTouches();
     controlsShown_ = show;
 
     ui_.Clear();
-    DrawCanvases(world_, ui_);
-    if (controlsShown_) DrawDriveControls(VehicleInput::Get().onScreen(), screen_, ui_);
+    const OnScreenControls& controls = VehicleInput::Get().onScreen();
+    const GameObject* area = controlsShown_ && area_ ? &area_->gameObject() : nullptr;
+    DrawCanvases(world_, ui_, [&](const UiElement& e) {
+        if (&e.object == area) DrawDriveControls(controls, controlsFrame_, ui_);
+    });
+    if (controlsShown_ && !area) DrawDriveControls(controls, controlsFrame_, ui_);
     const adsdk::TestAdScreen ads = AdsOn(screen_);
     DrawTestAds(ads, LayoutTestAds(ads, screen_), ui_);
 
@@ -123,14 +128,19 @@ int WindowSession::TouchId(PointerId id, bool create) {
 bool WindowSession::ControlDown(PointerId id, Vec2 pixel) {
     if (!controlsShown_) return false;
     VehicleInput& input = VehicleInput::Get();
-    if (!ControlAt(input.onScreen(), pixel, screen_)) return false;
-    input.TouchDown(TouchId(id, true), WindowToControlPoint(pixel, screen_));
+    if (!ControlAt(input.onScreen(), pixel, controlsFrame_)) return false;
+    // A panel over the play screen keeps its taps, wherever the controls lie under it.
+    if (const DriveControlsArea* area = area_.Get();
+        area && UiCoveredAbove(world_, area->gameObject(), ScreenPointFromWindow(pixel, screen_.y)))
+        return false;
+    input.TouchDown(TouchId(id, true), WindowToControlPoint(pixel, controlsFrame_));
     return true;
 }
 
 void WindowSession::ControlMove(PointerId id, Vec2 pixel) {
     const int touch = TouchId(id, false);
-    if (touch >= 0) VehicleInput::Get().TouchMove(touch, WindowToControlPoint(pixel, screen_));
+    if (touch >= 0)
+        VehicleInput::Get().TouchMove(touch, WindowToControlPoint(pixel, controlsFrame_));
 }
 
 void WindowSession::ControlUp(PointerId id) {
@@ -177,6 +187,29 @@ VehicleController* WindowSession::Player() {
         player_ = found;
     }
     return found;
+}
+
+DriveControlsArea* WindowSession::Area() {
+    DriveControlsArea* found = area_.Get();
+    if (found) return found;
+    // A scene without an area pays for this walk only while a vehicle is about.
+    const auto areas = world_.FindObjectsOfType<DriveControlsArea>(true);
+    area_ = areas.empty() ? nullptr : areas.front();
+    return area_.Get();
+}
+
+bool WindowSession::PlaceControls(VehicleController* player) {
+    if (!player || !(world_.time().timeScale > 0)) return false;
+    DrawRect rect{0, 0, screen_.x, screen_.y};
+    if (const DriveControlsArea* area = Area()) {
+        if (!area->isActiveAndEnabled()) return false;
+        const WindowBox box = WindowBoxOf(LayoutOf(area->gameObject()), screen_.y);
+        if (!(box.width() > 0) || !(box.height() > 0)) return false;  // scaled to nothing
+        rect = {box.left, box.top, box.width(), box.height()};
+    }
+    controlsFrame_ = ControlsFrame::In(rect);
+    VehicleInput::Get().SetControlsLayoutWidth(controlsFrame_.layoutWidth());
+    return true;
 }
 
 ChaseCamera* WindowSession::FindChaseCamera() const {
