@@ -8,6 +8,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -52,12 +53,14 @@ void NextPointArrow::LateUpdate() {
     const dovo::Vec4 view = camera->ViewMatrix() * dovo::Vec4(aim, 1);
     dovo::Vec2 dir(view.x, view.y);
     dir = glm::length(dir) > 1e-4f ? glm::normalize(dir) : dovo::Vec2(0, -1);
-    // Onto the rectangle inset by the margin, in screen fractions (0,0 bottom-left).
+    // Onto this object's own rectangle inset by the margin, in fractions of it (0,0
+    // bottom-left): the scene shapes that rectangle to keep the arrow clear of the HUD.
+    const dovo::Vec2 area = glm::max(dovo::LayoutOf(gameObject()).rect.size(), dovo::Vec2(1));
     const float margin = std::clamp(edgeMargin, 0.0f, 0.45f);
-    const dovo::Vec2 half = screen * (0.5f - margin);
+    const dovo::Vec2 half = area * (0.5f - margin);
     const float reach = std::min(std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : INFINITY,
                                  std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : INFINITY);
-    const dovo::Vec2 at = dovo::Vec2(0.5f) + dir * reach / screen;
+    const dovo::Vec2 at = dovo::Vec2(0.5f) + dir * reach / area;
     moved->anchorMin = moved->anchorMax = at;
     moved->anchoredPosition = {0, 0};
     if (dovo::RectTransform* turned = arrow.Get())

@@ -6,8 +6,9 @@
 // camera, and while the vehicle is frozen (at a point, in a sequence, in a cutscene). It sits on
 // the in-play panel, so it goes with that panel.
 //
-// Scene shape: this component on a full-screen UI object; `pointer`, a child it moves along the
-// screen's edge and shows or hides; `arrow`, the image under `pointer` that it turns (drawn
+// Scene shape: this component on a UI object whose rectangle is the path the arrow keeps to
+// (the whole screen, or less to stay clear of the HUD); `pointer`, a child it moves along that
+// rectangle's edge and shows or hides; `arrow`, the image under `pointer` that it turns (drawn
 // pointing up); `distanceText`, a text under `pointer` that does not turn and is kept at its
 // distance from the arrow on the side towards the screen's centre.
 #include "engine/core/component.h"
@@ -27,7 +28,7 @@ class NextPointArrow final : public dovo::Behaviour {
     dovo::Ref<dovo::RectTransform> pointer;  // moved along the edge; hidden when not needed
     dovo::Ref<dovo::RectTransform> arrow;    // turned to point at the zone
     dovo::Ref<dovo::Text> distanceText;      // "213 m"
-    float edgeMargin = 0.08f;  // fraction of the screen kept between the arrow and its edge
+    float edgeMargin = 0.08f;  // fraction of the rectangle kept between the arrow and its edge
 
 protected:
     void LateUpdate() override;
