@@ -90,21 +90,27 @@ protected:
         GameplayTest::TearDown();
     }
 
+    static dovo::Vec2 size(const Shape& shape) {
+        return {static_cast<float>(shape.width), static_cast<float>(shape.height)};
+    }
+
     Screen Look(const Shape& shape) {
         session_->SetScreenSize(shape.width, shape.height);
         session_->Present();
-        const dovo::Vec2 size(static_cast<float>(shape.width), static_cast<float>(shape.height));
         Screen s;
         const auto ads = dovo::adsdk::Sdk::Instance().GetTestAdScreen(
             dovo::TestAdScreenMetrics(shape.width, shape.height));
-        for (const auto& b : ads.banners)
+        for (const auto& b : ads.banners) {
+            const auto& r = b.rect;
             s.banners.push_back({"banner " + b.unitId,
-                                 {float(b.rect.x), float(b.rect.y), float(b.rect.x + b.rect.width),
-                                  float(b.rect.y + b.rect.height)}});
+                                 {static_cast<float>(r.x), static_cast<float>(r.y),
+                                  static_cast<float>(r.x + r.width),
+                                  static_cast<float>(r.y + r.height)}});
+        }
         bool areaSeen = false;
         dovo::VisitUi(run_->world(), [&](const dovo::UiElement& e) {
-            const WindowBox box = dovo::WindowBoxOf(e.layout, size.y);
-            if (IsBackdrop(e, box, size)) {
+            const WindowBox box = dovo::WindowBoxOf(e.layout, size(shape).y);
+            if (IsBackdrop(e, box, size(shape))) {
                 s.seen.clear();
                 s.controlsUnderBackdrop = areaSeen;
             }
@@ -126,7 +132,7 @@ protected:
             const Screen s = Look(shape);
             std::vector<std::string> faults;
             const auto fault = [&](const std::string& what) { faults.push_back(what); };
-            const WindowBox screen{0, 0, float(shape.width), float(shape.height)};
+            const WindowBox screen{0, 0, size(shape).x, size(shape).y};
             std::vector<Placed> controls;
             if (session_->controlsShown())
                 for (const auto& w : dovo::VehicleInput::Get().onScreen().widgets()) {

@@ -20,10 +20,8 @@ def chip(name, r, children, active=True):
 BELOW_BANNER = -theme.CARD_TOP
 
 
-def corner_button(name, caption, row, color, on_click, size):
-    """A round button in the top-left column, `row` places down."""
-    return ui.button(name, caption, ui.rect((0, 1), pos=(16, -16 - 80 * row), size=(68, 68)),
-                     color, on_click, sprite="circle", size=size)
+# Where the pickup and drop buttons stand (anchor and pivot, then the offset): above the pedals.
+PICKUP_PLACE = ((1, 0.5), None, (1, 0.5), (-40, 20))
 
 
 def play_panel():
@@ -65,14 +63,18 @@ def play_panel():
                  22, [1, 1, 1, 0.75], "MiddleRight")], active=False)
     round_btn = dict(sprite="circle", size=30)
     return ui.element("PlayPanel", ui.fill(), children=[
-        ui.keys(corner_button("PauseButton", "II", 0, theme.SLATE, call("LevelPause"), 30),
+        # The round buttons in a column: beside the top banner at 4:3 there is room for one.
+        ui.keys(ui.button("PauseButton", "II", ui.rect((0, 1), pos=(16, -16), size=(68, 68)),
+                          theme.SLATE, call("LevelPause"), sprite="circle", size=30),
                 "Pause", "Back"),
         time_bar, status_bar, weight_bar,
-        corner_button("ChangeCameraButton", "CAM", 1, theme.BLUE,
-                      [binding(CHASE_CAMERA, "ChaseCamera", "Snap")], 20),
+        ui.button("ChangeCameraButton", "CAM", ui.rect((0, 1), pos=(16, -96), size=(68, 68)),
+                  theme.BLUE, [binding(CHASE_CAMERA, "ChaseCamera", "Snap")], sprite="circle",
+                  size=20),
         # Opens the control-scheme chooser; the game stops while it is up.
-        corner_button("ChangeControlButton", "CTRL", 2, theme.BLUE,
-                      [binding(CHOOSER, "ChangeControl", "Open")], 18),
+        ui.button("ChangeControlButton", "CTRL", ui.rect((0, 1), pos=(16, -176), size=(68, 68)),
+                  theme.BLUE, [binding(CHOOSER, "ChangeControl", "Open")], sprite="circle",
+                  size=18),
         # Above the pedals that the vehicle package draws in the bottom right corner.
         ui.button("PickupTrashButton", "PICK\nUP", ui.rect(*PICKUP_PLACE, size=(160, 160)),
                   theme.GREEN, call("PickupTrash"), active=False, **round_btn),
@@ -91,10 +93,6 @@ def play_panel():
         next_point_arrow(),
         sequence_progress(),
     ], active=False)
-
-
-# Where the pickup and drop buttons stand (anchor and pivot, then the offset): above the pedals.
-PICKUP_PLACE = ((1, 0.5), None, (1, 0.5), (-40, 20))
 
 
 def sequence_progress():
