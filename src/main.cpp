@@ -45,7 +45,8 @@ const char* kUsage =
     "  --screenshot FILE       window: write a PNG after --frames N frames (default 10), quit\n"
     "  --frames N              stop after N frames\n"
     "  --fullscreen            window: start in fullscreen (F11 toggles)\n"
-    "  --window WxH            window: its size in pixels (default 1280x720)\n"
+    "  --window WxH            the window's size in pixels; headless: the screen it lays\n"
+    "                          out for (default 1280x720)\n"
     "  --quiet                 no log lines on standard error\n"
     "  --dump-registry         print the registered component types as JSON, then exit\n"
     "  --check-scene FILE      check a scene or template file (with --assets), then exit\n"
@@ -169,8 +170,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
              if (dovo::ParseWindowSize(v, window.width, window.height)) return std::string();
              return option + " " + v + ": not a size like 1280x720 (each side " +
                     std::to_string(dovo::kMinWindowSide) + " to " + std::to_string(dovo::kMaxWindowSide) + ")";
-         },
-         true},
+         }},
         {"--check-scene", true, [&](const std::string&, const std::string& v) {
              line.action = CommandLine::Action::CheckScene;
              line.checkScene = v;
@@ -211,6 +211,8 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     if (std::string error; !app.script.empty() && app.script != "-" &&
                            !dovo::CheckRegularFile(app.script, dovo::kMaxScriptFileBytes, error))
         return "--script " + error;
+    app.screenWidth = window.width;
+    app.screenHeight = window.height;
     window.screenshotPath = app.screenshot;
     if (app.frames >= 0) (app.screenshot.empty() ? window.maxFrames : window.screenshotFrames) = app.frames;
     return {};

@@ -11,8 +11,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/drive_controls_area.h"
 #include "engine/vehicle/drive_controls_view.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
@@ -57,17 +59,21 @@ void NextPointArrow::LateUpdate() {
         return Hide();
     }
 
-    // Inside the rectangle inset by the margin, in screen pixels (0,0 bottom-left).
+    // Inside this object's own rectangle inset by the margin, in screen pixels (0,0
+    // bottom-left): the scene shapes that rectangle to keep the arrow clear of the HUD.
+    const auto corners = dovo::LayoutOf(gameObject()).ScreenCorners();
+    const dovo::Vec2 lo = glm::min(corners[0], corners[2]);
+    const dovo::Vec2 size = glm::max(glm::max(corners[0], corners[2]) - lo, dovo::Vec2(1));
     const float margin = std::clamp(edgeMargin, 0.0f, 0.45f);
-    const dovo::Vec2 half = screen * (0.5f - margin);
+    const dovo::Vec2 half = size * (0.5f - margin);
     const float scale = moved->Layout().scale;
     dovo::Vec2 dir(0, -1);
     dovo::Vec2 centre;
     if (onScreen) {
         // Over the point behind the building, pointing down at it.
         const dovo::Vec2 at(seen.x, screen.y - seen.y);
-        centre = glm::clamp(at + dovo::Vec2(0, moved->sizeDelta.y * scale / 2), screen * margin,
-                            screen * (1 - margin));
+        centre = glm::clamp(at + dovo::Vec2(0, moved->sizeDelta.y * scale / 2),
+                            lo + size * margin, lo + size * (1 - margin));
     } else {
         // The direction on screen, from the view-space offset: unlike the projected point it
         // keeps left and right for a point behind the camera. Straight behind points down.
@@ -76,7 +82,7 @@ void NextPointArrow::LateUpdate() {
         // Onto the inset rectangle's edge.
         const float reach = std::min(std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : INFINITY,
                                      std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : INFINITY);
-        centre = screen * 0.5f + dir * reach;
+        centre = lo + size * 0.5f + dir * reach;
     }
     dovo::RectTransform* label = nullptr;
     if (dovo::Text* text = distanceText.Get()) {
@@ -86,7 +92,7 @@ void NextPointArrow::LateUpdate() {
             label->anchoredPosition = -dir * glm::length(label->anchoredPosition);
     }
     centre = KeptClear(centre, label ? label->anchoredPosition : dovo::Vec2(0), scale);
-    moved->anchorMin = moved->anchorMax = centre / screen;
+    moved->anchorMin = moved->anchorMax = (centre - lo) / size;
     moved->anchoredPosition = {0, 0};
     if (dovo::RectTransform* turned = arrow.Get())
         turned->transform().SetLocalEulerAngles({0, 0, -glm::degrees(std::atan2(dir.x, dir.y))});
@@ -115,15 +121,20 @@ bool NextPointArrow::Hidden(const dovo::Vec3& eye, const dovo::Vec3& aim,
 }
 
 dovo::Vec2 NextPointArrow::KeptClear(dovo::Vec2 centre, const dovo::Vec2& labelOffset,
-                                     float scale) const {
+                                     float scale) {
     const dovo::Vec2 screen = dovo::Canvas::ScreenSize(world());
     std::vector<dovo::UiRect> keepOff;
-    for (const dovo::ControlWidget& widget : dovo::VehicleInput::Get().onScreen().widgets()) {
-        // Window pixels from the top; the canvas counts from the bottom.
-        const dovo::DrawRect r = dovo::ControlRectInWindow(widget.rect, screen);
-        keepOff.push_back(
-            dovo::UiRect{{r.x, screen.y - r.y - r.height}, {r.x + r.width, screen.y - r.y}});
+    if (!area_) {
+        const auto areas = world().FindObjectsOfType<dovo::DriveControlsArea>(true);
+        if (!areas.empty()) area_ = areas.front();
     }
+    if (const auto frame = dovo::ControlsFrameIn(area_.Get(), screen))
+        for (const dovo::ControlWidget& widget : dovo::VehicleInput::Get().onScreen().widgets()) {
+            // Window pixels from the top; the canvas counts from the bottom.
+            const dovo::DrawRect r = dovo::ControlRectInWindow(widget.rect, *frame);
+            keepOff.push_back(
+                dovo::UiRect{{r.x, screen.y - r.y - r.height}, {r.x + r.width, screen.y - r.y}});
+        }
     for (const auto& ui : keepClear)
         if (const dovo::RectTransform* rect = ui.Get();
             rect && rect->gameObject().activeInHierarchy()) {

@@ -12,8 +12,9 @@
 // Arrow and distance keep off the on-screen driving controls and the UI in `keepClear`, moving up
 // or down beside them.
 //
-// Scene shape: this component on a full-screen UI object; `pointer`, a child it moves along the
-// screen's edge and shows or hides; `arrow`, the image under `pointer` that it turns (drawn
+// Scene shape: this component on a UI object whose rectangle is the path the arrow keeps to
+// (the whole screen, or less to stay clear of the HUD); `pointer`, a child it moves along that
+// rectangle's edge and shows or hides; `arrow`, the image under `pointer` that it turns (drawn
 // pointing up); `distanceText`, a text under `pointer` that does not turn and is kept at its
 // distance from the arrow on the side towards the screen's centre.
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/core/registry.h"
 
 namespace dovo {
+class DriveControlsArea;
 class RectTransform;
 class Rigidbody;
 class Text;
@@ -37,7 +39,7 @@ class NextPointArrow final : public dovo::Behaviour {
     dovo::Ref<dovo::RectTransform> pointer;  // moved along the edge; hidden when not needed
     dovo::Ref<dovo::RectTransform> arrow;    // turned to point at the zone
     dovo::Ref<dovo::Text> distanceText;      // "213 m"
-    float edgeMargin = 0.08f;  // fraction of the screen kept between the arrow and its edge
+    float edgeMargin = 0.08f;  // fraction of the rectangle kept between the arrow and its edge
     std::vector<dovo::Ref<dovo::RectTransform>> keepClear;  // UI the arrow never covers
 
 protected:
@@ -51,11 +53,12 @@ private:
     bool Hidden(const dovo::Vec3& eye, const dovo::Vec3& aim, const dovo::Rigidbody* vehicle);
     /// `centre` (screen pixels) moved up or down until the arrow and its distance, laid out
     /// around it, cover neither a driving control nor anything in `keepClear`.
-    dovo::Vec2 KeptClear(dovo::Vec2 centre, const dovo::Vec2& labelOffset, float scale) const;
+    dovo::Vec2 KeptClear(dovo::Vec2 centre, const dovo::Vec2& labelOffset, float scale);
 
     bool onScreen_ = false;  // the point was on screen last frame
     bool hidden_ = false;    // the point is on screen behind something solid
     float settling_ = 0;     // real seconds the ray has disagreed with hidden_
+    dovo::Ref<dovo::DriveControlsArea> area_;  // where the driving controls lie, found once
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/vehicle_input.h"
 #include "gameplay/gameplay_run.h"
@@ -147,9 +148,13 @@ TEST_F(GameplayView, TheEdgeArrowPointsDownToAPointBehindTheTruck) {
     const Change arrow =
         Drawn("EdgeArrowToAPointBehind", [&](bool shown) { pointer.SetActive(shown); });
     EXPECT_GT(arrow.count, 400) << "the arrow is not drawn";
-    // At the bottom edge, about the middle: the point is straight behind.
-    EXPECT_GT(arrow.top, height_ * 2 / 3);
-    EXPECT_GT(arrow.bottom, height_ * 3 / 4);
+    // At the bottom edge of its path (which keeps above the driving controls), about the
+    // middle: the point is straight behind. The distance sits above the arrow.
+    const WindowBox path = WindowBoxOf(
+        LayoutOf(Find("Canvas/PlayPanel/NextPointArrow")), static_cast<float>(height_));
+    EXPECT_GT(arrow.bottom, path.bottom);
+    EXPECT_LT(arrow.bottom, path.bottom + path.height() / 2);
+    EXPECT_GT(arrow.top, (path.top + path.bottom) / 2);
     EXPECT_LT(std::abs((arrow.left + arrow.right) / 2 - width_ / 2), width_ / 8);
     EXPECT_EQ(run_->Q("NextPointArrow.distanceText"), "\"40 m\"");
 }

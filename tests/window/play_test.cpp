@@ -167,8 +167,7 @@ TEST_F(WindowPlay, ATestAdCardIsDrawnAndATapOnItsCloseButtonClosesIt) {
     banner.LoadAd({});
     for (int i = 0; i < 60; ++i) Frame();
     const auto strips = adsdk::Sdk::Instance().GetTestAdScreen(TestAdScreenMetrics(width, height));
-    ASSERT_EQ(strips.banners.size(), 1u);
-    ASSERT_TRUE(strips.banners[0].loaded);
+    ASSERT_EQ(strips.banners.size(), 1u) << "loaded: it shows";
     const adsdk::PixelRect strip = strips.banners[0].rect;
     EXPECT_EQ(strip.y + strip.height, height) << "at the bottom edge";
     const Picture withBanner = Look("TestAdBanner");
@@ -232,10 +231,10 @@ TEST_F(WindowPlay, OnScreenControlsShowForSchemeZeroAndATouchOnTheGasDrives) {
     Frame();
     ASSERT_EQ(VehicleInput::Get().controlScheme(), 0);
     ASSERT_TRUE(backend->session().controlsShown());
-    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    const ControlsFrame& frame = backend->session().controlsFrame();
     const ControlWidget* gas = VehicleInput::Get().onScreen().Find(ControlWidgetKind::Accelerate);
     ASSERT_NE(gas, nullptr);
-    const DrawRect pedal = ControlRectInWindow(gas->rect, screen);
+    const DrawRect pedal = ControlRectInWindow(gas->rect, frame);
     // Every control of every scheme is drawn: its middle is lighter or darker than the picture
     // without controls.
     world.time().timeScale = 0;
@@ -248,7 +247,7 @@ TEST_F(WindowPlay, OnScreenControlsShowForSchemeZeroAndATouchOnTheGasDrives) {
         ASSERT_TRUE(VehicleInput::Get().SetControlScheme(scheme));
         shown = Look("DriveControlsScheme" + std::to_string(scheme));
         for (const ControlWidget& w : VehicleInput::Get().onScreen().widgets()) {
-            const DrawRect r = ControlRectInWindow(w.rect, screen);
+            const DrawRect r = ControlRectInWindow(w.rect, frame);
             const int x = static_cast<int>(r.x + r.width * 0.5f),
                       y = static_cast<int>(r.y + r.height * 0.3f);
             int diff = 0;

@@ -21,9 +21,20 @@ BODY_SIZE = 28
 TITLE_SIZE = 40
 BOLD = "Bold"
 
-# The canvas every screen is laid out on; it scales between width and height.
+# The canvas every screen is laid out on. It matches the screen's height: every screen is 720
+# units tall, and as wide as its shape makes it (960 at 4:3, 1280 at 16:9, 1560 at 19.5:9, 1680
+# at 21:9). The ad banners are sized by the screen's height too (a dp is the short side over
+# 360), so in these units they keep one size on every screen and one layout clears them all:
+# slot 0 is TOP_BANNER at the top centre, slot 1 a strip BOTTOM_BANNER tall along the bottom.
+# Things anchored to a side keep their distance from it; the middle widens.
 REFERENCE_RESOLUTION = [1280, 720]
-MATCH_WIDTH_OR_HEIGHT = 0.5
+MATCH_WIDTH_OR_HEIGHT = 1
+NARROWEST = 960
+TOP_BANNER = (640, 100)
+BOTTOM_BANNER = 108
+# Where a panel's card may lie with both banners up: below the top one, above the bottom one.
+CARD_TOP = 112
+CARD_BOTTOM = 720 - BOTTOM_BANNER - 12
 
 # Buttons: a tinted rounded image, darkened while pressed, with a bold caption.
 BUTTON_SPRITE = "rounded"

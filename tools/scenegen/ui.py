@@ -77,6 +77,21 @@ def button(name, caption, r, color, on_click, size=th.BODY_SIZE, sprite=th.BUTTO
     return element(name, r, comps, kids, active)
 
 
+def choice_button(name, caption, r, on_click, picture=(), size=22, picture_y=-44):
+    """A button of a choice: its first child is the highlight shown while it is the choice
+    (the code finds it by place), drawn under the picture and the caption at the bottom."""
+    w = r["sizeDelta"][0]
+    return element(name, r, [
+        image(th.SLATE, th.BUTTON_SPRITE),
+        {"type": "Button", "onClick": on_click, "pressedColor": list(th.BUTTON_PRESSED)}], [
+        element("Highlight", fill(), [image(th.GOLD, th.BUTTON_SPRITE, raycast=False)],
+                active=False),
+        element("Picture", rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, picture_y), size=(120, 70)),
+                children=list(picture)),
+        label("Label", caption, rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(w - 12, 34)),
+              size, th.BUTTON_CAPTION, bold=True)])
+
+
 def keys(element, *actions, any_key=False):
     """Gives a button element keys that press it as a tap would: input actions ("Back",
     "Confirm", "Pause") and, with `any_key`, any key at all."""

@@ -493,8 +493,8 @@ TestAdScreen Sdk::GetTestAdScreen(const ScreenMetrics& screen) const {
     }
     for (size_t i = 0; i < banners_.size(); ++i) {
         const BannerRecord& b = banners_[i];
-        if (b.destroyed || !b.visible) continue;
-        out.banners.push_back({static_cast<int>(i), b.unitId, b.size, b.position, b.loaded,
+        if (b.destroyed || !b.visible || !b.loaded) continue;
+        out.banners.push_back({static_cast<int>(i), b.id, b.unitId, b.size, b.position,
                                LayoutBanner(b.size, b.position, screen)});
     }
     return out;

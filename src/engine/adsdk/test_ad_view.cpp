@@ -16,8 +16,7 @@ constexpr Color kPanel{0.14f, 0.18f, 0.27f, 1};
 constexpr Color kAccent{0.98f, 0.74f, 0.18f, 1};
 constexpr Color kTextColor{0.95f, 0.96f, 0.98f, 1};
 constexpr Color kDimText{0.68f, 0.73f, 0.82f, 1};
-constexpr Color kBannerLoaded{0.93f, 0.94f, 0.96f, 1};
-constexpr Color kBannerEmpty{0.2f, 0.22f, 0.26f, 0.85f};
+constexpr Color kBanner{0.93f, 0.94f, 0.96f, 1};
 
 std::string KindTitle(adsdk::AdKind kind) {
     switch (kind) {
@@ -52,12 +51,8 @@ DrawRect Inset(const DrawRect& r, float by) {
 }
 
 void DrawBanner(const adsdk::TestBannerStrip& banner, const DrawRect& r, UiDrawList& list) {
-    list.AddRect(r, banner.loaded ? kBannerLoaded : kBannerEmpty);
+    list.AddRect(r, kBanner);
     const float size = std::clamp(r.height * 0.3f, 10.0f, 28.0f);
-    if (!banner.loaded) {
-        Text(list, r, "Banner: no ad", size, kDimText);
-        return;
-    }
     list.AddRect({r.x, r.y, std::max(4.0f, r.height * 0.08f), r.height}, kAccent);
     const std::string width = banner.size.width == adsdk::AdSize::kFullWidth
                                   ? "full width"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/adsdk/sdk.h"
 #include "engine/adsdk/sdk_run.h"
 #include "engine/adsdk/test_ad_view.h"
 #include "engine/audio/audio.h"
@@ -15,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/audio/synth_clips.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 #include "engine/scene/scene_manager.h"
@@ -43,6 +45,14 @@ void InstallFrameSubsystems(World& world, const AppOptions& options) {
     }
     ads.autoEarn = !options.headless;  // the window's rewarded test card pays by itself
     adsdk::BeginRun(world, ads);
+    // Headless, nothing tells the canvases and the banners a screen: they lay out for the one
+    // asked for, as they would in a window of that size. A window tells its own once it opens.
+    if (options.headless) {
+        Canvas::SetScreenSize(world, static_cast<float>(options.screenWidth),
+                              static_cast<float>(options.screenHeight));
+        adsdk::Sdk::Instance().SetScreen(
+            TestAdScreenMetrics(options.screenWidth, options.screenHeight));
+    }
     net::NetSettings net;
     net.extraCaFile = options.caFile;
     net.paceWithVirtualClock = options.headless;  // a virtual clock must not outrun a server

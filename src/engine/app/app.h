@@ -40,6 +40,8 @@ struct AppOptions {
     std::string assetsDir;      // --assets DIR (empty: the installed assets)
     std::string screenshot;     // --screenshot FILE (window only)
     int frames = -1;            // --frames N: stop after N frames (-1: run until quit)
+    int screenWidth = 1280;     // --window WxH: the screen a headless run lays out for, as a
+    int screenHeight = 720;     // window of that size would (a window tells its own)
     bool quiet = false;         // no log echo on standard error
 };
 

@@ -28,6 +28,10 @@ void RegisterPropReader(const std::string& prop, PropReader reader) {
     ScriptTables::Get().props[prop].push_back(std::move(reader));
 }
 
+void RegisterRectReader(const std::string& word, RectReader reader) {
+    ScriptTables::Get().rects[word] = std::move(reader);
+}
+
 std::optional<double> ScriptNumber(const ScriptWord& word, double min, double max) {
     const std::string& text = word.text;
     // Decimal only: strtod would also take "0x1p4", "inf" and "nan".
@@ -69,6 +73,13 @@ std::string Quote(const std::string& text) {
         out += c;
     }
     return out + "\"";
+}
+
+std::string FormatRect(float left, float top, float right, float bottom) {
+    const long x0 = std::lround(left), y0 = std::lround(top);
+    const long x1 = std::lround(right), y1 = std::lround(bottom);
+    return std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(x1 - x0) + "," +
+           std::to_string(y1 - y0);
 }
 
 }  // namespace dovo

@@ -65,6 +65,12 @@ void RegisterRefDescriber(RefDescriber describer);
 using PropReader = std::function<std::optional<std::string>(Object& target)>;
 void RegisterPropReader(const std::string& prop, PropReader reader);
 
+/// `print rect WORD ARG...` for an on-screen thing that is not a UI object (`print rect banner
+/// N`, registered by the module that knows it): the value to print, a FormatRect or "none"
+/// when it is not shown. Throws ScriptFailure for words it cannot read.
+using RectReader = std::function<std::string(ScriptContext&, const std::vector<ScriptWord>& args)>;
+void RegisterRectReader(const std::string& word, RectReader reader);
+
 /// The object or component that `Type.field` (or `Type[I].field`) refers to, as the queries
 /// resolve it; throws ScriptFailure when the type, the field or a live target is missing.
 Object& ResolveFieldTarget(ScriptContext& ctx, const std::string& typeDotField);
@@ -83,5 +89,8 @@ std::optional<long long> ScriptCount(const ScriptWord& word, long long min, long
 // Formatting shared by every query (numbers: FormatNumber in engine/core/format.h).
 std::string FormatVec(const float* values, int count);
 std::string Quote(const std::string& text);
+/// A rectangle of window pixels as `print rect` prints it: x,y,w,h with the edges rounded to
+/// whole pixels, so boxes that touch still touch.
+std::string FormatRect(float left, float top, float right, float bottom);
 
 }  // namespace dovo

@@ -14,6 +14,7 @@ struct ScriptTables {
     std::map<std::string, QueryHandler> queries;
     std::vector<RefDescriber> describers;
     std::map<std::string, std::vector<PropReader>> props;
+    std::map<std::string, RectReader> rects;
 };
 
 }  // namespace dovo

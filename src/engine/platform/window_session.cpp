@@ -14,6 +14,7 @@
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_system.h"
 #include "engine/vehicle/chase_camera.h"
+#include "engine/vehicle/drive_controls_area.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
 
@@ -76,13 +77,17 @@ void WindowSession::Resume() { holding_ = false; }
 
 void WindowSession::Present() {
     VehicleController* player = Player();
-    const bool show = player && world_.time().timeScale > 0;
+    const bool show = PlaceControls(player);
     if (controlsShown_ && !show) ReleaseTouches();
     controlsShown_ = show;
 
     ui_.Clear();
-    DrawCanvases(world_, ui_);
-    if (controlsShown_) DrawDriveControls(VehicleInput::Get().onScreen(), screen_, ui_);
+    const OnScreenControls& controls = VehicleInput::Get().onScreen();
+    const GameObject* area = controlsShown_ && area_ ? &area_->gameObject() : nullptr;
+    DrawCanvases(world_, ui_, [&](const UiElement& e) {
+        if (&e.object == area) DrawDriveControls(controls, controlsFrame_, ui_);
+    });
+    if (controlsShown_ && !area) DrawDriveControls(controls, controlsFrame_, ui_);
     const adsdk::TestAdScreen ads = AdsOn(screen_);
     DrawTestAds(ads, LayoutTestAds(ads, screen_), ui_);
 
@@ -124,14 +129,19 @@ int WindowSession::TouchId(PointerId id, bool create) {
 bool WindowSession::ControlDown(PointerId id, Vec2 pixel) {
     if (!controlsShown_) return false;
     VehicleInput& input = VehicleInput::Get();
-    if (!ControlAt(input.onScreen(), pixel, screen_)) return false;
-    input.TouchDown(TouchId(id, true), WindowToControlPoint(pixel, screen_));
+    if (!ControlAt(input.onScreen(), pixel, controlsFrame_)) return false;
+    // A panel over the play screen keeps its taps, wherever the controls lie under it.
+    if (const DriveControlsArea* area = area_.Get();
+        area && UiCoveredAbove(world_, area->gameObject(), ScreenPointFromWindow(pixel, screen_.y)))
+        return false;
+    input.TouchDown(TouchId(id, true), WindowToControlPoint(pixel, controlsFrame_));
     return true;
 }
 
 void WindowSession::ControlMove(PointerId id, Vec2 pixel) {
     const int touch = TouchId(id, false);
-    if (touch >= 0) VehicleInput::Get().TouchMove(touch, WindowToControlPoint(pixel, screen_));
+    if (touch >= 0)
+        VehicleInput::Get().TouchMove(touch, WindowToControlPoint(pixel, controlsFrame_));
 }
 
 void WindowSession::ControlUp(PointerId id) {
@@ -182,6 +192,24 @@ VehicleController* WindowSession::Player() {
         player_ = found;
     }
     return found;
+}
+
+DriveControlsArea* WindowSession::Area() {
+    DriveControlsArea* found = area_.Get();
+    if (found) return found;
+    // A scene without an area pays for this walk only while a vehicle is about.
+    const auto areas = world_.FindObjectsOfType<DriveControlsArea>(true);
+    area_ = areas.empty() ? nullptr : areas.front();
+    return area_.Get();
+}
+
+bool WindowSession::PlaceControls(VehicleController* player) {
+    if (!player || !(world_.time().timeScale > 0)) return false;
+    const std::optional<ControlsFrame> frame = ControlsFrameIn(Area(), screen_);
+    if (!frame) return false;
+    controlsFrame_ = *frame;
+    VehicleInput::Get().SetControlsLayoutWidth(controlsFrame_.layoutWidth());
+    return true;
 }
 
 ChaseCamera* WindowSession::FindChaseCamera() const {

@@ -11,9 +11,13 @@
 //     reference pixels), then the UI (PointerDown, PointerMove, PointerUp with y flipped; a
 //     button that clicks sounds "click"), and a drag that starts on nothing orbits the chase
 //     camera.
-//   - The on-screen controls of the current scheme show while there is a player's vehicle and
-//     the game runs (time scale above 0); hiding them lets go of their fingers.
-//   - The picture of a frame: the canvases, the controls, the banners, then the card.
+//   - The on-screen controls of the current scheme show while there is a player's vehicle,
+//     the game runs (time scale above 0) and the scene's DriveControlsArea, if it has one, is
+//     shown; hiding them lets go of their fingers. They lie in the area's rectangle (else the
+//     whole window) and draw in its turn among the UI; a finger goes to them only where no
+//     UI drawn after the area covers them (a panel opened over the play screen).
+//   - The picture of a frame: the canvases (with the controls in their area's turn, or after
+//     the canvases without an area), the banners, then the card.
 //   - Sound: the mixer follows the audio sources (audio_follower.h).
 //   - Hold (the window minimised or unfocused): every pointer, key, pedal and finger lets go
 //     and the mixer falls silent; Resume lets it sound again. The world is left as it is.
@@ -28,10 +32,12 @@
 #include "engine/audio/audio_follower.h"
 #include "engine/platform/input_router.h"
 #include "engine/audio/mixer.h"
+#include "engine/vehicle/drive_controls_view.h"
 
 namespace dovo {
 
 class ChaseCamera;
+class DriveControlsArea;
 class VehicleController;
 class World;
 
@@ -67,6 +73,8 @@ public:
     const UiDrawList& ui() const { return ui_; }
     /// Whether the last Present showed the on-screen controls.
     bool controlsShown() const { return controlsShown_; }
+    /// Where the last Present laid the controls out.
+    const ControlsFrame& controlsFrame() const { return controlsFrame_; }
     std::size_t pointersDown() const { return router_.pointersDown(); }
 
 private:
@@ -83,6 +91,8 @@ private:
     void ReleaseTouches();
     int TouchId(PointerId id, bool create);
     VehicleController* Player();
+    DriveControlsArea* Area();
+    bool PlaceControls(VehicleController* player);
     ChaseCamera* FindChaseCamera() const;
 
     World& world_;
@@ -93,7 +103,9 @@ private:
     Vec2 screen_{1280, 720};
     bool holding_ = false;
     bool controlsShown_ = false;
+    ControlsFrame controlsFrame_;
     Ref<VehicleController> player_;
+    Ref<DriveControlsArea> area_;
     std::vector<std::pair<PointerId, int>> touches_;  // pointers on the controls, by touch id
     int nextTouch_ = 0;
 };

@@ -85,6 +85,17 @@ Button* UiHitTest(const World& world, Vec2 screenPoint) {
     return UiRaycast(world, screenPoint).button;
 }
 
+bool UiCoveredAbove(const World& world, const GameObject& object, Vec2 screenPoint) {
+    bool passed = false, covered = false;
+    VisitUi(world, [&](const UiElement& e) {
+        if (&e.object == &object) passed = true;
+        // IsChildOf counts the object itself.
+        if (!passed || covered || e.object.transform().IsChildOf(object.transform())) return;
+        covered = CatchesTaps(e.object) && e.layout.ContainsScreenPoint(screenPoint);
+    });
+    return covered;
+}
+
 UiHit PointerDown(World& world, Vec2 screenPoint) {
     PointerCapture& capture = UiSystem::Of(world).pointer();
     if (Button* previous = capture.pressed.Get()) previous->SetHeld(false);

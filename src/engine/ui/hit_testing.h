@@ -46,6 +46,9 @@ struct UiHit {
 UiHit UiRaycast(const World& world, Vec2 screenPoint);
 /// The interactable button a tap at `screenPoint` would press, or null.
 Button* UiHitTest(const World& world, Vec2 screenPoint);
+/// Whether an element that catches taps and draws after `object` (not one of its own
+/// children) covers `screenPoint`: what a panel opened over `object` does to its taps.
+bool UiCoveredAbove(const World& world, const GameObject& object, Vec2 screenPoint);
 
 /// The pointer goes down: holds the button under it (tinted pressed) or starts moving the
 /// slider under it.

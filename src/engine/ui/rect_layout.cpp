@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/matrix.hpp>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -109,6 +110,32 @@ RectLayout LayoutChild(const RectLayout& parent, const GameObject& child) {
     out.scale = parent.scale;
     out.canvas = parent.canvas;
     return out;
+}
+
+RectLayout LayoutOf(const GameObject& object) {
+    // The chain from just below the nearest canvas down to this object.
+    std::vector<const GameObject*> chain;
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        if (const auto* c = t->gameObject().GetComponent<Canvas>()) {
+            canvas = c;
+            break;
+        }
+        chain.push_back(&t->gameObject());
+    }
+    RectLayout layout = canvas ? CanvasLayout(*canvas) : ScreenLayout(object.world());
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) layout = LayoutChild(layout, **it);
+    return layout;
+}
+
+WindowBox WindowBoxOf(const RectLayout& layout, float screenHeight) {
+    const auto corners = layout.ScreenCorners();
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return {lo.x, screenHeight - hi.y, hi.x, screenHeight - lo.y};
 }
 
 Vec2 ScreenPointFromWindow(Vec2 windowPoint, float screenHeight) {

@@ -61,6 +61,23 @@ RectLayout CanvasLayout(const Canvas& canvas);
 RectLayout ScreenLayout(const World& world);
 /// The layout of `child` inside its parent's layout (the rule at the top of this header).
 RectLayout LayoutChild(const RectLayout& parent, const GameObject& child);
+/// The layout of `object`, computed now through its parents up to the nearest canvas (the
+/// screen at one unit a pixel when there is none). Cost: the depth of the object.
+RectLayout LayoutOf(const GameObject& object);
+/// An axis-aligned box of window pixels (origin top-left, y down).
+struct WindowBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float width() const { return right - left; }
+    float height() const { return bottom - top; }
+    /// Whether the two share some area (boxes that only touch do not).
+    bool Overlaps(const WindowBox& other) const {
+        return left < other.right && other.left < right && top < other.bottom &&
+               other.top < bottom;
+    }
+};
+/// The box round the (rotated, scaled) rectangle of `layout` on a screen `screenHeight` pixels
+/// tall.
+WindowBox WindowBoxOf(const RectLayout& layout, float screenHeight);
 /// A window position with its origin at the top-left (as mice report) in screen pixels.
 Vec2 ScreenPointFromWindow(Vec2 windowPoint, float screenHeight);
 

@@ -1,28 +1,11 @@
 #include "engine/ui/rect_transform.h"
 
-#include <vector>
-
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
-#include "engine/ui/canvas.h"
 
 namespace dovo {
 
-RectLayout RectTransform::Layout() const {
-    // The chain from just below the nearest canvas down to this object.
-    std::vector<const GameObject*> chain;
-    const Canvas* canvas = nullptr;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (const auto* c = t->gameObject().GetComponent<Canvas>()) {
-            canvas = c;
-            break;
-        }
-        chain.push_back(&t->gameObject());
-    }
-    RectLayout layout = canvas ? CanvasLayout(*canvas) : ScreenLayout(world());
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) layout = LayoutChild(layout, **it);
-    return layout;
-}
+RectLayout RectTransform::Layout() const { return LayoutOf(gameObject()); }
 
 std::array<Vec2, 4> RectTransform::GetLocalCorners() const {
     const UiRect r = rect();

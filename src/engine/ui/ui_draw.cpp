@@ -137,9 +137,13 @@ void DrawFilledSprite(UiDrawList& list, const DrawRect& rect, const SpriteRef& s
     AddMirrored(list, mesh, color, SpriteTexture(sprite));
 }
 
-void DrawCanvases(const World& world, UiDrawList& list) {
+void DrawCanvases(const World& world, UiDrawList& list,
+                  const std::function<void(const UiElement&)>& after) {
     CanvasPainter painter(Canvas::ScreenSize(world).y, list);
-    VisitUi(world, [&](const UiElement& e) { painter.Paint(e); });
+    VisitUi(world, [&](const UiElement& e) {
+        painter.Paint(e);
+        if (after) after(e);
+    });
 }
 
 }  // namespace dovo

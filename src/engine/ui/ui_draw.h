@@ -4,7 +4,10 @@
 // y down) for the renderer. Images are the triangles BuildImageMesh gives (fills and preserved
 // aspect included), tinted by their buttons; texts carry their style scaled to pixels. Plain
 // data, so tests read it without a window.
+#include <functional>
+
 #include "engine/graphics/ui_draw_list.h"
+#include "engine/ui/hit_testing.h"
 #include "engine/ui/image_mesh.h"
 #include "engine/ui/sprite.h"
 
@@ -15,7 +18,10 @@ class World;
 /// Appends the canvases of `world` to `list`, for the screen size the canvases scale to
 /// (Canvas::ScreenSize). Items that draw nothing (clear colour, empty text, no area) are left
 /// out. Texture pixels in the list belong to the sprites: valid until the world changes.
-void DrawCanvases(const World& world, UiDrawList& list);
+/// `after`, when set, is called with each element once its own pictures are in the list and
+/// before its children's: what the window draws in an element's turn (the vehicle's controls).
+void DrawCanvases(const World& world, UiDrawList& list,
+                  const std::function<void(const UiElement&)>& after = {});
 /// Pictures drawn outside canvases (the window's overlays), over a rectangle of window pixels:
 /// `sprite` as a Sliced image draws it (its border `pixelsPerUnit` window pixels a canvas unit
 /// of the sprite, Sprite::pixelsPerUnit), and the `fill` of `sprite` as a Filled image draws it.

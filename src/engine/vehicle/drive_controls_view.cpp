@@ -100,28 +100,37 @@ void Stick(UiDrawList& list, const DrawRect& r, const ControlWidget& w) {
 
 }  // namespace
 
-Vec2 WindowToControlPoint(Vec2 pixel, Vec2 screen) {
-    const Vec2 reference = OnScreenControls::kReferenceResolution;
-    return {pixel.x * reference.x / std::max(screen.x, 1.0f),
-            pixel.y * reference.y / std::max(screen.y, 1.0f)};
+ControlsFrame ControlsFrame::In(const DrawRect& area) {
+    ControlsFrame f;
+    f.area = area;
+    f.scale = std::max(area.height, 1.0f) / OnScreenControls::kReferenceResolution.y;
+    return f;
 }
 
-DrawRect ControlRectInWindow(const ScreenRect& rect, Vec2 screen) {
-    const Vec2 k = screen / OnScreenControls::kReferenceResolution;
-    return {rect.x * k.x, rect.y * k.y, rect.w * k.x, rect.h * k.y};
+float ControlsFrame::layoutWidth() const { return area.width / scale; }
+
+Vec2 WindowToControlPoint(Vec2 pixel, const ControlsFrame& frame) {
+    return (pixel - Vec2{frame.area.x, frame.area.y}) / frame.scale;
 }
 
-const ControlWidget* ControlAt(const OnScreenControls& controls, Vec2 pixel, Vec2 screen) {
-    const Vec2 p = WindowToControlPoint(pixel, screen);
+DrawRect ControlRectInWindow(const ScreenRect& rect, const ControlsFrame& frame) {
+    const float k = frame.scale;
+    return {frame.area.x + rect.x * k, frame.area.y + rect.y * k, rect.w * k, rect.h * k};
+}
+
+const ControlWidget* ControlAt(const OnScreenControls& controls, Vec2 pixel,
+                               const ControlsFrame& frame) {
+    const Vec2 p = WindowToControlPoint(pixel, frame);
     const auto& widgets = controls.widgets();
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
         if (it->rect.Contains(p)) return &*it;
     return nullptr;
 }
 
-void DrawDriveControls(const OnScreenControls& controls, Vec2 screen, UiDrawList& list) {
+void DrawDriveControls(const OnScreenControls& controls, const ControlsFrame& frame,
+                       UiDrawList& list) {
     for (const ControlWidget& w : controls.widgets()) {
-        const DrawRect r = ControlRectInWindow(w.rect, screen);
+        const DrawRect r = ControlRectInWindow(w.rect, frame);
         switch (w.kind) {
             case ControlWidgetKind::SteerLeft:
                 ArrowButton(list, r, w.pressed, -90);

@@ -6,12 +6,40 @@
 namespace dovo {
 namespace {
 
-constexpr ScreenRect kSteerLeft{60, 760, 240, 240};
-constexpr ScreenRect kSteerRight{340, 760, 240, 240};
-constexpr ScreenRect kBrake{1340, 760, 240, 240};
-constexpr ScreenRect kAccelerate{1620, 700, 240, 300};
-constexpr ScreenRect kWheel{70, 600, 420, 420};
-constexpr ScreenRect kStick{90, 640, 360, 360};
+// Places on the 1920 x 1080 design. The steering widgets keep their distance from the left
+// edge and the pedals theirs from the right; their bottoms leave a strip along the bottom
+// edge for the game's own line of text.
+constexpr ScreenRect kSteerLeft{60, 750, 240, 240};
+constexpr ScreenRect kSteerRight{340, 750, 240, 240};
+constexpr ScreenRect kBrake{1340, 750, 240, 240};
+constexpr ScreenRect kAccelerate{1620, 690, 240, 300};
+constexpr ScreenRect kWheel{70, 570, 420, 420};
+constexpr ScreenRect kStick{90, 630, 360, 360};
+// The narrowest space the two corners share without overlapping: the wheel's right edge and
+// the brake's left edge with a gap between them.
+constexpr float kMinLayoutWidth = 1200;
+
+bool OnTheRight(ControlWidgetKind kind) {
+    return kind == ControlWidgetKind::Accelerate || kind == ControlWidgetKind::Brake;
+}
+
+ScreenRect DesignRect(ControlWidgetKind kind) {
+    switch (kind) {
+        case ControlWidgetKind::SteerLeft:
+            return kSteerLeft;
+        case ControlWidgetKind::SteerRight:
+            return kSteerRight;
+        case ControlWidgetKind::Accelerate:
+            return kAccelerate;
+        case ControlWidgetKind::Brake:
+            return kBrake;
+        case ControlWidgetKind::SteeringWheel:
+            return kWheel;
+        case ControlWidgetKind::Joystick:
+            return kStick;
+    }
+    return kAccelerate;
+}
 
 // Rescales so output starts at 0 just past the dead zone and still reaches 1.
 float DeadZone(float v, float zone) {
@@ -35,28 +63,42 @@ OnScreenControls::OnScreenControls(ControlScheme scheme) : scheme_(scheme) { Set
 void OnScreenControls::SetScheme(ControlScheme scheme) {
     scheme_ = scheme;
     widgets_.clear();
-    auto add = [this](ControlWidgetKind kind, ScreenRect rect) {
+    auto add = [this](ControlWidgetKind kind) {
         ControlWidget w;
         w.kind = kind;
-        w.rect = rect;
         widgets_.push_back(w);
     };
     switch (scheme) {
         case ControlScheme::Arrows:
-            add(ControlWidgetKind::SteerLeft, kSteerLeft);
-            add(ControlWidgetKind::SteerRight, kSteerRight);
+            add(ControlWidgetKind::SteerLeft);
+            add(ControlWidgetKind::SteerRight);
             break;
         case ControlScheme::Tilt:
             break;
         case ControlScheme::SteeringWheel:
-            add(ControlWidgetKind::SteeringWheel, kWheel);
+            add(ControlWidgetKind::SteeringWheel);
             break;
         case ControlScheme::Joystick:
-            add(ControlWidgetKind::Joystick, kStick);
+            add(ControlWidgetKind::Joystick);
             break;
     }
-    add(ControlWidgetKind::Brake, kBrake);
-    add(ControlWidgetKind::Accelerate, kAccelerate);
+    add(ControlWidgetKind::Brake);
+    add(ControlWidgetKind::Accelerate);
+    Place();
+}
+
+void OnScreenControls::SetLayoutWidth(float width) {
+    const float w = std::isfinite(width) ? std::max(width, kMinLayoutWidth) : kReferenceResolution.x;
+    if (w == layoutWidth_) return;
+    layoutWidth_ = w;
+    Place();
+}
+
+void OnScreenControls::Place() {
+    for (ControlWidget& w : widgets_) {
+        w.rect = DesignRect(w.kind);
+        if (OnTheRight(w.kind)) w.rect.x += layoutWidth_ - kReferenceResolution.x;
+    }
 }
 
 const ControlWidget* OnScreenControls::Find(ControlWidgetKind kind) const {

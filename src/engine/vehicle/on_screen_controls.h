@@ -1,8 +1,13 @@
 #pragma once
 // The on-screen driving controls of the mobile control schemes, as plain data: which widgets
-// the current scheme shows, where (in reference-resolution pixels, origin top-left, y down),
-// and what the player's fingers are doing to them. The frontend draws this and feeds it
-// touches; the vehicle reads steer() and throttle() from it.
+// the current scheme shows, where (in reference pixels, origin top-left, y down), and what the
+// player's fingers are doing to them. The frontend draws this and feeds it touches; the vehicle
+// reads steer() and throttle() from it.
+//
+// The reference space is always 1080 pixels tall, as wide as the screen's shape makes it
+// (1920 at 16:9, SetLayoutWidth): the steering sits in the bottom-left corner and the pedals in
+// the bottom-right, each kept at its distance from its own edge, so on any shape the controls
+// keep their size and stay in their corners.
 //
 // Every scheme has the same two pedals on the right: Accelerate (throttle +1) and Brake
 // (throttle -1: brakes while rolling forward, then reverses). The schemes differ in steering:
@@ -40,6 +45,7 @@ struct ControlWidget {
 
 class OnScreenControls {
 public:
+    /// The design's screen: the controls' places are drawn on it (16:9).
     static constexpr Vec2 kReferenceResolution{1920, 1080};
     static constexpr float kWheelMaxAngle = 135;   // degrees of wheel for full lock
     static constexpr float kStickDeadZone = 0.1f;  // of the knob's travel
@@ -50,6 +56,11 @@ public:
 
     /// Shows the widgets of `scheme`; every finger is released.
     void SetScheme(ControlScheme scheme);
+    /// The width of the reference space (its height is kReferenceResolution.y): a screen's
+    /// width over its height times 1080. Widths below the two corners' needs are raised to
+    /// it. The widgets move with their edges; fingers stay on them.
+    void SetLayoutWidth(float width);
+    float layoutWidth() const { return layoutWidth_; }
     ControlScheme scheme() const { return scheme_; }
     /// The widgets shown now, in drawing order.
     const std::vector<ControlWidget>& widgets() const { return widgets_; }
@@ -78,7 +89,10 @@ private:
     ControlWidget* Held(int id);
     void Drag(ControlWidget& w, const Vec2& pos);
 
+    void Place();
+
     ControlScheme scheme_;
+    float layoutWidth_ = kReferenceResolution.x;
     std::vector<ControlWidget> widgets_;
     Vec2 wheelGrip_{0, 0};  // where the finger on the wheel was last
     float tilt_ = 0;

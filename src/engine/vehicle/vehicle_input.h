@@ -43,6 +43,8 @@ public:
     int controlScheme() const { return static_cast<int>(onScreen_.scheme()); }
     /// The on-screen controls of the current scheme, for drawing.
     const OnScreenControls& onScreen() const { return onScreen_; }
+    /// The shape of the screen the controls lie on (OnScreenControls::SetLayoutWidth).
+    void SetControlsLayoutWidth(float width) { onScreen_.SetLayoutWidth(width); }
 
     /// Shorthands for tests: the first key bound to the move (Up, Down, Left, Right, Space)
     /// and the gamepad's stick, triggers and south button, written to the input's devices.

@@ -517,12 +517,21 @@ TEST_F(AdSdkTest, WindowShowsTheRewardedCardCountdownAndBannerStrips) {
         sdk_.GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::kFullWidth);
     EXPECT_EQ(adaptive, (AdSize{AdSize::Type::AnchoredAdaptive, AdSize::kFullWidth, 54,
                                 Orientation::Landscape}));
-    sdk_.CreateBannerView("b/0", AdSize::Banner(), AdPosition::Bottom);
-    sdk_.CreateBannerView("b/1", adaptive, AdPosition::Top);
-    sdk_.CreateBannerView("b/2", AdSize::Custom(320, 100), AdPosition::TopRight).Hide();
-    sdk_.CreateBannerView("b/3", AdSize::MediumRectangle(), AdPosition::BottomLeft);
+    std::vector<BannerView> views;
+    views.push_back(sdk_.CreateBannerView("b/0", AdSize::Banner(), AdPosition::Bottom));
+    views.push_back(sdk_.CreateBannerView("b/1", adaptive, AdPosition::Top));
+    views.push_back(sdk_.CreateBannerView("b/2", AdSize::Custom(320, 100), AdPosition::TopRight));
+    views.back().Hide();
+    views.push_back(sdk_.CreateBannerView("b/3", AdSize::MediumRectangle(), AdPosition::BottomLeft));
+    for (BannerView& v : views) v.LoadAd({});
+    // Shown but empty: a view whose load has not come back puts nothing on screen.
+    views.push_back(sdk_.CreateBannerView("b/4", AdSize::Banner(), AdPosition::Center));
+    EXPECT_TRUE(sdk_.GetTestAdScreen(screen).banners.empty()) << "no ad has arrived yet";
+    Step(1);
+    views.back().LoadAd({});
     view = sdk_.GetTestAdScreen(screen);
     ASSERT_EQ(view.banners.size(), 3u);
+    EXPECT_EQ(view.banners[0].id, views[0].Id());
     EXPECT_EQ(view.banners[0].rect, (PixelRect{320, 620, 640, 100}));
     EXPECT_EQ(view.banners[1].rect, (PixelRect{0, 0, 1280, 108}));
     EXPECT_EQ(view.banners[2].index, 3);

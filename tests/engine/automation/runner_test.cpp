@@ -89,8 +89,11 @@ protected:
     void TearDown() override { temp_.reset(); }
 
     // Runs a script in-process on the fixture project; returns the exit status.
-    int Run(const std::string& script, std::string& out, std::string& err) {
+    int Run(const std::string& script, std::string& out, std::string& err, int width = 1280,
+            int height = 720) {
         dovo::AppOptions options;
+        options.screenWidth = width;
+        options.screenHeight = height;
         options.headless = true;
         options.quiet = true;
         options.dataDir = dir_.string();
@@ -191,6 +194,18 @@ print tween RunnerProbe.target
               "audio-paused = false\n"
               "tween RunnerProbe.caption = none\n"
               "tween RunnerProbe.target = shake-scale 0.5s loops=-1 real\n");
+}
+
+// Where a UI object lies in window pixels (top-left origin) at the screen the run lays out for.
+TEST_F(RunnerTest, PrintRectIsTheObjectsBoxOnTheScreen) {
+    std::string out, err;
+    // The fixture's canvas matches the width of its 1280 x 720 design: at 640 x 480 a unit is
+    // half a pixel, and the centred 100 x 100 caption sits in the middle.
+    EXPECT_EQ(Run("print rect RunnerProbe.caption\n", out, err, 640, 480), 0) << err;
+    EXPECT_EQ(out, "rect RunnerProbe.caption = 295,215,50,50\n");
+    EXPECT_EQ(Run("print rect RunnerProbe.volume\nprint rect RunnerProbe.target\n", out, err), 1);
+    EXPECT_EQ(out, "rect RunnerProbe.volume = 590,310,100,100\n");
+    EXPECT_NE(err.find("RunnerProbe.target is not a UI object"), std::string::npos) << err;
 }
 
 TEST_F(RunnerTest, PressAndSlideActAsThePlayerWould) {

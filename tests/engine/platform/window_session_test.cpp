@@ -19,6 +19,7 @@
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/vehicle/chase_camera.h"
+#include "engine/vehicle/drive_controls_area.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
 #include "support/window_scene.h"
@@ -54,7 +55,7 @@ protected:
     }
     Vec2 PedalCentre(ControlWidgetKind kind) const {
         const ControlWidget* w = VehicleInput::Get().onScreen().Find(kind);
-        return w ? ControlRectInWindow(w->rect, session.screenSize()).center() : Vec2{-1, -1};
+        return w ? ControlRectInWindow(w->rect, session.controlsFrame()).center() : Vec2{-1, -1};
     }
 
     World world;
@@ -143,6 +144,56 @@ TEST_F(WindowSessionTest, OnScreenControlsShowWithAPlayersVehicleAndDriveIt) {
     Frame();
     EXPECT_TRUE(session.controlsShown());
     EXPECT_EQ(session.pointersDown(), 0u);
+}
+
+// A scene's controls area: the controls lie in it and draw in its turn, so a panel drawn later
+// covers them and keeps the fingers off them; an area scaled to nothing has no controls.
+TEST_F(WindowSessionTest, OnScreenControlsLieInTheirAreaAndUnderLaterPanels) {
+    Canvas& canvas = AddCanvas(world);
+    GameObject& area = world.CreateObject("ControllerButtons", &canvas.transform());
+    area.AddComponent<DriveControlsArea>();
+    Button& panel = AddButton(world, canvas, "Panel", {0, 0}, {4000, 4000}, Color::White(), "");
+    panel.gameObject().SetActive(false);
+    int panelTaps = 0;
+    panel.onClick.AddListener([&] { ++panelTaps; });
+    dovo_test::AddTruckOnARoad(world);
+    Frame();
+    ASSERT_TRUE(session.controlsShown());
+    const Vec2 gas = PedalCentre(ControlWidgetKind::Accelerate);
+    const DrawRect pedal = ControlRectInWindow(
+        VehicleInput::Get().onScreen().Find(ControlWidgetKind::Accelerate)->rect,
+        session.controlsFrame());
+    EXPECT_NEAR(pedal.height, 300 * 900 / 1080.0f, 0.01f);
+    EXPECT_NEAR(1600 - (pedal.x + pedal.width), 60 * 900 / 1080.0f, 0.01f) << "at its edge";
+
+    panel.gameObject().SetActive(true);
+    Frame();
+    ASSERT_TRUE(session.controlsShown());
+    const auto& items = session.ui().items;
+    ASSERT_FALSE(items.empty());
+    EXPECT_TRUE(std::holds_alternative<UiImageDraw>(items.back()))
+        << "the panel draws last, over the controls";
+    Tap(gas, 3);
+    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 0) << "the panel keeps the tap";
+    EXPECT_EQ(panelTaps, 1);
+    panel.gameObject().SetActive(false);
+
+    // 4:3 at the same height: the pedal keeps its size and its distance from the right edge.
+    session.SetScreenSize(1200, 900);
+    Frame();
+    const DrawRect narrow = ControlRectInWindow(
+        VehicleInput::Get().onScreen().Find(ControlWidgetKind::Accelerate)->rect,
+        session.controlsFrame());
+    EXPECT_FLOAT_EQ(narrow.width, pedal.width);
+    EXPECT_NEAR(1200 - (narrow.x + narrow.width), 60 * 900 / 1080.0f, 0.01f);
+    session.PointerDown(4, narrow.center());
+    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 1);
+
+    area.transform().SetLocalScale({0, 0, 1});  // as the game hides its controls at a pickup
+    Frame();
+    EXPECT_FALSE(session.controlsShown());
+    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 0) << "hiding lets go";
+    session.PointerUp(4, narrow.center());
 }
 
 TEST_F(WindowSessionTest, HoldingLetsGoOfEverythingAndSilences) {

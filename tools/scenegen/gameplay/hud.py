@@ -1,4 +1,10 @@
-"""The heads-up display: the play panel's bars and buttons, notices and the radar."""
+"""The heads-up display: the play panel's bars and buttons, notices and the radar.
+
+Laid out on the theme's canvas (720 units tall, 960 to 1680 wide) round the top banner, which
+stays up while the player drives: the round buttons in a column in the top-left corner, the
+clock, the counter and the load meter just below the banner, the radar in the top-right corner
+beside it. The driving controls fill the bottom corners and the hint runs along the bottom edge
+between them; the pickup and drop buttons stand above the pedals."""
 
 from ..core import Ref, binding
 from .. import theme, ui
@@ -10,9 +16,17 @@ def chip(name, r, children, active=True):
     return ui.panel_image(name, r, theme.CHIP, children=children, active=active, raycast=False)
 
 
+# The top of what lies below the top banner.
+BELOW_BANNER = -theme.CARD_TOP
+
+
+# Where the pickup and drop buttons stand (anchor and pivot, then the offset): above the pedals.
+PICKUP_PLACE = ((1, 0.5), None, (1, 0.5), (-40, 20))
+
+
 def play_panel():
     top = (0.5, 1)
-    time_bar = chip("TimeBar", ui.rect(top, pos=(-135, -18), size=(230, 64)), [
+    time_bar = chip("TimeBar", ui.rect(top, pos=(-125, BELOW_BANNER), size=(230, 64)), [
         ui.panel_image("Icon", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(34, 0), size=(40, 40)),
                        theme.GOLD, sprite="ring", raycast=False),
         ui.panel_image("Hand", ui.rect((0, 0.5), pivot=(0.5, 0), pos=(34, 0), size=(4, 14)),
@@ -20,7 +34,7 @@ def play_panel():
         ui.label("TimerText", "00:00", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(66, 0),
                                                size=(150, 56)), 38, theme.WHITE, "MiddleLeft",
                  bold=True)], active=False)
-    status_bar = chip("StatusBar", ui.rect(top, pos=(135, -18), size=(230, 64)), [
+    status_bar = chip("StatusBar", ui.rect(top, pos=(125, BELOW_BANNER), size=(230, 64)), [
         ui.panel_image("Icon", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(34, -3), size=(30, 34)),
                        theme.GREEN, raycast=False, children=[
                            ui.panel_image("Lid", ui.rect((0.5, 1), pivot=(0.5, 0), pos=(0, 2),
@@ -34,7 +48,7 @@ def play_panel():
         ui.label("TrashToPickText", "0", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(136, 0),
                                                  size=(80, 56)), 38, theme.GOLD, "MiddleLeft",
                  bold=True)], active=False)
-    weight_bar = chip("WeightBar", ui.rect(top, pos=(0, -18), size=(380, 64)), [
+    weight_bar = chip("WeightBar", ui.rect(top, pos=(0, BELOW_BANNER), size=(380, 64)), [
         ui.label("Caption", "LOAD", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0),
                                             size=(80, 40)), 24, theme.WHITE, "MiddleLeft", True),
         ui.panel_image("Track", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(96, 0), size=(170, 22)),
@@ -49,30 +63,31 @@ def play_panel():
                  22, [1, 1, 1, 0.75], "MiddleRight")], active=False)
     round_btn = dict(sprite="circle", size=30)
     return ui.element("PlayPanel", ui.fill(), children=[
-        ui.keys(ui.button("PauseButton", "II", ui.rect((0, 1), pos=(22, -18), size=(68, 68)),
+        # The round buttons in a column: beside the top banner at 4:3 there is room for one.
+        ui.keys(ui.button("PauseButton", "II", ui.rect((0, 1), pos=(16, -16), size=(68, 68)),
                           theme.SLATE, call("LevelPause"), sprite="circle", size=30),
                 "Pause", "Back"),
         time_bar, status_bar, weight_bar,
-        view_button(ui.rect((0, 1), pos=(104, -18), size=(68, 68))),
+        view_button(ui.rect((0, 1), pos=(16, -96), size=(68, 68))),
         # Opens the control-scheme chooser; the game stops while it is up.
-        ui.button("ChangeControlButton", "CTRL", ui.rect((0, 1), pos=(186, -18), size=(68, 68)),
+        ui.button("ChangeControlButton", "CTRL", ui.rect((0, 1), pos=(16, -176), size=(68, 68)),
                   theme.BLUE, [binding(CHOOSER, "ChangeControl", "Open")], sprite="circle",
                   size=18),
         # Above the pedals that the vehicle package draws in the bottom right corner.
-        ui.button("PickupTrashButton", "PICK\nUP", ui.rect((1, 0.5), pivot=(1, 0.5),
-                                                         pos=(-40, 40), size=(160, 160)),
+        ui.button("PickupTrashButton", "PICK\nUP", ui.rect(*PICKUP_PLACE, size=(160, 160)),
                   theme.GREEN, call("PickupTrash"), active=False, **round_btn),
-        ui.button("DropTrashButton", "DROP", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-40, 40),
-                                                    size=(160, 160)),
+        ui.button("DropTrashButton", "DROP", ui.rect(*PICKUP_PLACE, size=(160, 160)),
                   theme.ORANGE, call("DropTrash"), active=False, **round_btn),
-        chip("DashBoard", ui.rect((0.5, 0), pos=(0, 16), size=(540, 52)), [
-            ui.panel_image("Dot", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(30, 0),
-                                          size=(18, 18)), theme.GREEN, "circle", raycast=False),
+        # Along the bottom edge, below the driving controls' corners.
+        chip("DashBoard", ui.rect((0.5, 0), pos=(0, 8), size=(520, 38)), [
+            ui.panel_image("Dot", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(24, 0),
+                                          size=(16, 16)), theme.GREEN, "circle", raycast=False),
             ui.label("Hint", "Drive into a glowing circle to collect trash",
-                     ui.rect((0, 0.5), pivot=(0, 0.5), pos=(50, 0), size=(480, 44)), 20,
+                     ui.rect((0, 0.5), pivot=(0, 0.5), pos=(42, 0), size=(470, 34)), 19,
                      theme.WHITE, "MiddleLeft")]),
-        # The vehicle package draws the driving controls in this area.
-        ui.element("ControllerButtons", ui.fill()),
+        # The vehicle package draws the driving controls in this area, in its turn: the
+        # panels drawn later cover them.
+        ui.element("ControllerButtons", ui.fill(), [{"type": "DriveControlsArea"}]),
         next_point_arrow(),
         sequence_progress(),
     ], active=False)
@@ -105,7 +120,7 @@ def sequence_progress():
     return ui.element("SequenceProgress", ui.fill(), components=[{
         "type": "SequenceProgress", "panel": Ref(here), "ring": Ref(f"{here}/Fill"),
         "secondsText": Ref(f"{here}/Seconds")}], children=[
-        ui.element("Panel", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-40, 40), size=(160, 160)),
+        ui.element("Panel", ui.rect(*PICKUP_PLACE, size=(160, 160)),
                    active=False, children=[
             ui.panel_image("Halo", ui.fill(), [0.11, 0.17, 0.23, 0.72], "circle",
                            raycast=False),
@@ -117,14 +132,19 @@ def sequence_progress():
 
 
 def next_point_arrow():
-    """The arrow at the screen's edge towards the nearest open point, with its distance."""
+    """The arrow at the screen's edge towards the nearest open point, with its distance. Its
+    middle keeps to this object's rectangle: right of the corner buttons, below the bars under
+    the banner, above the driving controls and clear of the radar and the pickup button."""
     here = "Canvas/PlayPanel/NextPointArrow/Pointer"
-    return ui.element("NextPointArrow", ui.fill(), components=[{
+    top, bottom, side = 236, 410, 150  # from the top edge, and from each side
+    return ui.element("NextPointArrow", ui.rect((0, 0), (1, 1), (0.5, 0.5),
+                                                pos=(0, (720 - bottom - top) / 2),
+                                                size=(-2 * side, -(top + 720 - bottom))),
+                      components=[{
         "type": "NextPointArrow", "pointer": Ref(here), "arrow": Ref(f"{here}/Arrow"),
-        "distanceText": Ref(f"{here}/Distance"),
-        # Clear of the dashboard along the bottom and the buttons along the top; the driving
-        # controls it keeps off by itself, the radar it is told of.
-        "edgeMargin": 0.16, "keepClear": [Ref("Canvas/MiniMap")]}], children=[
+        "distanceText": Ref(f"{here}/Distance"), "edgeMargin": 0,
+        # The driving controls it keeps off by itself, the radar it is told of.
+        "keepClear": [Ref("Canvas/MiniMap")]}], children=[
         ui.element("Pointer", ui.rect(size=(110, 110)), active=False, children=[
             ui.panel_image("Halo", ui.rect(size=(84, 84)), [0.11, 0.17, 0.23, 0.72], "circle",
                            raycast=False),
@@ -143,15 +163,16 @@ def notice(name, caption, color, y, active=False, size=(560, 60)):
 def mini_map():
     """The radar's panel: a round map with the marker group inside it and the arrow on top."""
     # Points beyond the range stay pinned to the rim, fading, so the way to them shows.
-    panel = ui.panel_image("MiniMap", ui.rect((1, 1), pos=(-20, -18), size=(200, 200)),
+    # In the corner beside the top banner, which leaves it 160 units at 4:3.
+    panel = ui.panel_image("MiniMap", ui.rect((1, 1), pos=(-12, -12), size=(144, 144)),
                            [0.11, 0.17, 0.23, 0.9], "circle", raycast=False, active=False,
                            children=[
-                               ui.panel_image("InnerMap", ui.rect(size=(184, 184)),
+                               ui.panel_image("InnerMap", ui.rect(size=(132, 132)),
                                               [0.55, 0.75, 0.6, 0.85], "circle", raycast=False,
                                               children=[ui.element("MarkerGroup", ui.fill())]),
                                ui.panel_image("Rim", ui.fill(), [1, 1, 1, 0.85], "ring",
                                               raycast=False),
-                               ui.panel_image("MapArrow", ui.rect(size=(30, 30)), theme.GOLD,
+                               ui.panel_image("MapArrow", ui.rect(size=(24, 24)), theme.GOLD,
                                               "arrow", raycast=False)])
     panel["components"].append({"type": "MapCanvasController", "radarDistance": 120,
                                 "hideOutOfRadius": False, "useOpacity": True,

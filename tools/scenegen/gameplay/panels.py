@@ -2,7 +2,7 @@
 the control-scheme chooser."""
 
 from ..core import Ref, binding
-from .. import theme, ui
+from .. import schemes, theme, ui
 from .common import call
 
 
@@ -102,76 +102,27 @@ def fail_panel():
 
 
 
-# The control-scheme chooser: opened from the play panel (the game stops behind it); each
-# button shows a picture of its scheme. A scheme button's first child must be its highlight:
-# the chooser shows the choice with it.
+# The control-scheme chooser: opened from the play panel (the game stops behind it). Its
+# buttons are the settings panel's (schemes.py), with their names and pictures; a scheme
+# button's first child is its highlight, which shows the choice.
 CHOOSER = "Canvas/ChangeControlPanel"
-SCHEMES = [  # (button, scheme value, caption)
-    ("ArrowB", 0, "ARROWS"),
-    ("TiltB", 1, "TILT"),
-    ("SteeringB", 2, "STEERING"),
-    ("JoyStickB", 3, "JOYSTICK"),
-]
-
-
-def scheme_picture(button):
-    """Small drawings of the on-screen controls of each scheme, above the caption."""
-    r = ui.rect
-    white = theme.WHITE
-    def turned(o, degrees):
-        o["transform"] = {"rotation": [0, 0, degrees]}
-        return o
-
-    if button == "ArrowB":
-        parts = [turned(ui.panel_image("Left", r(pos=(-26, 0), size=(40, 40)), white, "arrow",
-                                       raycast=False), 90),
-                 turned(ui.panel_image("Right", r(pos=(26, 0), size=(40, 40)), white, "arrow",
-                                       raycast=False), -90)]
-    elif button == "TiltB":
-        parts = [turned(ui.panel_image("Phone", r(size=(78, 44)), white, "rounded",
-                                       raycast=False,
-                                       children=[ui.panel_image("Screen", r(size=(62, 30)),
-                                                                theme.SLATE, "white",
-                                                                raycast=False)]), -18)]
-    elif button == "SteeringB":
-        parts = [ui.panel_image("Wheel", r(size=(62, 62)), white, "ring", raycast=False,
-                                children=[ui.panel_image("Hub", r(size=(16, 16)), white,
-                                                         "circle", raycast=False)])]
-    else:
-        parts = [ui.panel_image("Base", r(size=(62, 62)), [1, 1, 1, 0.45], "circle",
-                                raycast=False,
-                                children=[ui.panel_image("Knob", r(size=(28, 28)), white,
-                                                         "circle", raycast=False)])]
-    return ui.element("Picture", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(120, 70)),
-                      children=parts)
-
-
-def scheme_button(name, scheme, caption, x):
-    b = ui.button(name, "", ui.rect((0.5, 0.5), pos=(x, -10), size=(150, 150)), theme.BLUE,
-                  [binding(CHOOSER, "ChangeControl", "SetMobileController", scheme)])
-    highlight = ui.panel_image("Highlight", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 4),
-                                                    size=(118, 8)), theme.GOLD, "rounded",
-                               raycast=False, active=False)
-    b["children"] = [highlight, scheme_picture(name),
-                     ui.label("Caption", caption, ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 12),
-                                                          size=(146, 36)), 22, theme.WHITE,
-                              bold=True)]
-    return b
 
 
 def change_control_panel():
     """Active when the scene starts: the chooser applies the stored scheme and closes itself
     before the first frame is drawn."""
-    gap = 170
-    buttons = [scheme_button(name, scheme, caption, (k - 1.5) * gap)
-               for k, (name, scheme, caption) in enumerate(SCHEMES)]
+    buttons = schemes.scheme_buttons(
+        lambda value: [binding(CHOOSER, "ChangeControl", "SetMobileController", value)],
+        -(theme.HEADER_HEIGHT + 36))
     close = ui.keys(ui.button("CloseButton", "X", ui.rect((1, 1), pivot=(1, 1), pos=(-14, -14),
                                                          size=(56, 56)), theme.RED,
                               # Closing also lets the game run again: the chooser stopped it.
                               [binding(CHOOSER, "ChangeControl", "OnCrossClick")] +
                               call("ResumeGame"), sprite="circle", size=26), "Back")
-    panel = ui.modal("ChangeControlPanel", "CONTROLS", (760, 300), buttons + [close],
-                     header=theme.BLUE, active=True)
+    panel = ui.modal("ChangeControlPanel", "CONTROLS",
+                     (len(schemes.SCHEMES) * schemes.SPACING + 60,
+                      theme.HEADER_HEIGHT + 36 + schemes.BUTTON_SIZE[1] + 40),
+                     buttons + [close], header=theme.BLUE, active=True)
     panel["components"].append({"type": "ChangeControl", **{
-        name: Ref(CHOOSER + "/Card/" + name) for name, _, _ in SCHEMES}})
+        name: Ref(CHOOSER + "/Card/" + name) for name, _, _ in schemes.SCHEMES}})
     return panel

@@ -26,9 +26,10 @@ OBJECT_BUDGET = 2500
 def canvas():
     return obj("Canvas", components=[ui.canvas_component()], children=[
         play_panel(),
-        notice("WeightText", "+250 kg", theme.GREEN, -92, size=(220, 52)),
-        notice("TruckIsFullText", "Your vehicle is full! Time to empty it.", theme.RED, -150),
-        notice("NavigatingText", "Follow the radar to the drop-off point", theme.BLUE, -150),
+        # Under the bars below the top banner.
+        notice("WeightText", "+250 kg", theme.GREEN, -188, size=(220, 52)),
+        notice("TruckIsFullText", "Your vehicle is full! Time to empty it.", theme.RED, -250),
+        notice("NavigatingText", "Follow the radar to the drop-off point", theme.BLUE, -250),
         mini_map(),
         description_panel(), pause_panel(), garbage_panel(), complete_panel(), fail_panel(),
         change_control_panel()])

@@ -3,15 +3,17 @@ on top): the title, the showroom's controls, the mode panel, the level grid, the
 exit question, the coin offer, the rewarded-interstitial popup, the coins message and, over
 everything, the loading cover.
 
-The reference canvas is 1280 x 720. The ad banners take the top centre (slot 0, from the end of
-the loading cover on) and the bottom edge (slot 1, on the panels that show it), so nothing a
-player must press sits there.
+The canvas is 720 units tall and 960 (4:3) to 1680 (21:9) wide (theme). The ad banners take
+the top centre (slot 0, from the end of the loading cover on) and the bottom edge (slot 1, on
+the panels that show it, and on the title once a showroom notice has shown it), so nothing a
+player must read or press sits there on any panel: the top corners hold only what fits beside
+the banner at 4:3, and everything else keeps between th.CARD_TOP and th.CARD_BOTTOM.
 """
 
 import math
 import re
 
-from .. import roster
+from .. import roster, schemes
 from .. import theme as th
 from .. import ui
 from ..core import Ref, obj
@@ -48,7 +50,8 @@ COIN_TEXTS = []
 
 
 def coin_chip(panel, r=None):
-    r = r or ui.rect((1, 1), pivot=(1, 1), pos=(-24, -26), size=(200, 60))
+    # Below the top banner: beside it, at 4:3, there is no room for the chip.
+    r = r or ui.rect((1, 1), pivot=(1, 1), pos=(-24, -th.CARD_TOP), size=(200, 60))
     COIN_TEXTS.append(Ref(f"{panel}/CoinChip/CoinsText"))
     return w.coin_chip("CoinChip", r)
 
@@ -67,27 +70,27 @@ def main_panel():
         # A dark band behind the buttons on the left; the showroom stays in view on the right.
         w.shade("Shade", ui.rect((0, 0), (0, 1), (0, 0.5), size=(560, 0)), [0.04, 0.09, 0.13,
                                                                              0.62]),
-        ui.label("Logo", "DOVOV OZUZU", ui.rect(left, pivot=(0, 1), pos=(56, -112),
-                                                size=(620, 96)), 72, th.WHITE, "MiddleLeft",
+        ui.label("Logo", "DOVOV OZUZU", ui.rect(left, pivot=(0, 1), pos=(56, -108),
+                                                size=(620, 88)), 68, th.WHITE, "MiddleLeft",
                  bold=True),
-        w.box("Ribbon", ui.rect(left, pivot=(0, 1), pos=(60, -208), size=(372, 44)), th.GOLD,
+        w.box("Ribbon", ui.rect(left, pivot=(0, 1), pos=(60, -198), size=(372, 42)), th.GOLD,
               children=[ui.label("Text", "CITY CLEAN-UP CREW", ui.fill(), 24, th.INK,
                                  bold=True)]),
-        w.button("PlayButton", "PLAY", ui.rect(left, pivot=(0, 1), pos=(60, -300),
-                                               size=(380, 112)), th.GREEN, w.call("StartGame"),
-                 size=56, extra=[effect("ShakeScale", Duration=2, Strength=0.06, Vibrato=6,
+        w.button("PlayButton", "PLAY", ui.rect(left, pivot=(0, 1), pos=(60, -264),
+                                               size=(380, 104)), th.GREEN, w.call("StartGame"),
+                 size=54, extra=[effect("ShakeScale", Duration=2, Strength=0.06, Vibrato=6,
                                         Randomness=40)]),
-        w.icon_button("SettingsButton", "\u2699", ui.rect(left, pivot=(0, 1), pos=(72, -452),
-                                                          size=(84, 84)), th.BLUE,
+        w.icon_button("SettingsButton", "\u2699", ui.rect(left, pivot=(0, 1), pos=(74, -392),
+                                                          size=(80, 80)), th.BLUE,
                       w.call("Settings"), caption="SETTINGS"),
-        w.icon_button("RateButton", "\u2605", ui.rect(left, pivot=(0, 1), pos=(208, -452),
-                                                      size=(84, 84)), th.ORANGE,
+        w.icon_button("RateButton", "\u2605", ui.rect(left, pivot=(0, 1), pos=(210, -392),
+                                                      size=(80, 80)), th.ORANGE,
                       w.call("RateUs"), caption="RATE"),
-        w.icon_button("ExitButton", "\u2715", ui.rect(left, pivot=(0, 1), pos=(344, -452),
-                                                      size=(84, 84)), th.RED,
+        w.icon_button("ExitButton", "\u2715", ui.rect(left, pivot=(0, 1), pos=(346, -392),
+                                                      size=(80, 80)), th.RED,
                       w.call("ExitGame"), caption="EXIT"),
         coin_chip(MAIN),
-        w.button("FreeCoinsButton", "FREE COINS", ui.rect((1, 1), pivot=(1, 1), pos=(-30, -104),
+        w.button("FreeCoinsButton", "FREE COINS", ui.rect((1, 1), pivot=(1, 1), pos=(-30, -188),
                                                           size=(220, 64)), th.ORANGE,
                  w.call("AdPanel"), size=26,
                  children=[w.coin("Coin", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(2, 30),
@@ -95,14 +98,15 @@ def main_panel():
                  extra=[effect("PUNCH", PDuration=1.2, PVibrato=6, PElasticity=0.6)]),
         # The cross-promotion: its button, shown by the interstitial's control while an entry is
         # ready, and its banner views, hidden until their pictures arrive.
-        w.button("MoreGamesButton", "MORE GAMES", ui.rect((1, 0), pivot=(1, 0), pos=(-30, 120),
+        w.button("MoreGamesButton", "MORE GAMES", ui.rect((1, 0), pivot=(1, 0),
+                                                          pos=(-30, 720 - th.CARD_BOTTOM),
                                                           size=(220, 64)), th.BLUE,
                  w.call("OnMoreGamesClick", target=cp.CANVAS, component=cp.CONTROL),
                  size=24, active=False),
-        ui.element("CrossPromoIcons", ui.rect((0, 0), pivot=(0, 0), pos=(60, 40),
+        ui.element("CrossPromoIcons", ui.rect((0, 0), pivot=(0, 0), pos=(60, 116),
                                               size=(380, 96)),
                    children=cp.icon_views(f"{MAIN}/CrossPromoIcons")),
-        ui.element("CrossPromoRectangle", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-30, -40),
+        ui.element("CrossPromoRectangle", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-30, -34),
                                                   size=(300, 250)),
                    children=cp.rect_view(f"{MAIN}/CrossPromoRectangle")),
     ])
@@ -139,7 +143,9 @@ def vehicle_panel():
         w.title("Title", "SHOWROOM"),
         coin_chip(SHOWROOM_UI),
         ui.element("Stats", ui.fill(), children=[stats_panel(n) for n in roster.VEHICLES]),
-        w.icon_button("LeftArrow", "\u25C0", ui.rect((0.5, 0.5), pos=(-80, 20), size=(88, 88)),
+        # Beside the figures card, which takes the left of even a 4:3 screen.
+        w.icon_button("LeftArrow", "\u25C0", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(476, 20),
+                                                     size=(88, 88)),
                       arrow["color"], w.call("OnLeftArrowButtonClicked", target=SHOWROOM,
                                              component="VehicleSelection")),
         w.icon_button("RightArrow", "\u25B6", ui.rect((1, 0.5), pivot=(1, 0.5), pos=(-36, 20),
@@ -214,8 +220,9 @@ def mode_panel():
                   "15", -210),
         mode_card("OpenWorldModeButton", 2, "FREE ROAM", "Roam the city; every bin pays",
                   th.BLUE, "\u221E", 210),
-        w.button("PlayModeButton", "PLAY", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 112),
-                                               size=(320, 96)), th.GREEN,
+        w.button("PlayModeButton", "PLAY", ui.rect((0.5, 0), pivot=(0.5, 0),
+                                                   pos=(0, 720 - th.CARD_BOTTOM), size=(320, 96)),
+                 th.GREEN,
                  w.call("OnPlayButtonClicked", target=MODE, component="DovovOzuzuModeSelection"),
                  size=44, extra=[effect("ShakeScale", Duration=2, Strength=0.05, Vibrato=6,
                                         Randomness=40)]),
@@ -247,8 +254,8 @@ def level_panel():
     cells = []
     for k in range(len(roster.LEVELS)):
         row, col = divmod(k, 5)
-        cells.append(level_button(k + 1, -320 + 160 * col, 116 - 116 * row))
-    grid = ui.element("Grid", ui.rect(pos=(0, 30), size=(800, 340)), [{
+        cells.append(level_button(k + 1, -320 + 160 * col, 112 - 112 * row))
+    grid = ui.element("Grid", ui.rect(pos=(0, 24), size=(800, 340)), [{
         # Plays when the grid opens: the levels rise into place.
         "type": "Animator", "enabled": False, "initialState": "Rest",
         "states": [{"name": "Rest", "pose": [{"path": "", "position": [0, 0, 0],
@@ -265,56 +272,14 @@ def level_panel():
         w.title("Title", "PICK A LEVEL"),
         coin_chip(GRID),
         grid,
-        w.button("PlayLevelButton", "PLAY", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 104),
-                                               size=(300, 88)), th.GREEN,
+        w.button("PlayLevelButton", "PLAY", ui.rect((0.5, 0), pivot=(0.5, 0),
+                                                    pos=(0, 720 - th.CARD_BOTTOM), size=(300, 88)),
+                 th.GREEN,
                  w.call("PlayLevel", target=GRID, component="LevelsStatus"), size=44),
     ])
 
 
 # --- settings -------------------------------------------------------------------------------
-
-def turned(o, degrees):
-    """`o` turned about the screen's axis (counter-clockwise for positive degrees)."""
-    o["transform"] = {"rotation": [0, 0, degrees]}
-    return o
-
-
-def scheme_picture(scheme):
-    """A small drawing of each control scheme, as the vehicle package draws it on screen."""
-    white, soft = th.WHITE, [1, 1, 1, 0.55]
-    if scheme == 0:  # arrow buttons and pedals
-        return [turned(ui.element("Left", ui.rect(pos=(-44, 0), size=(34, 34)),
-                                  [ui.image(white, "arrow", raycast=False)]), 90),
-                turned(ui.element("Right", ui.rect(pos=(-4, 0), size=(34, 34)),
-                                  [ui.image(white, "arrow", raycast=False)]), -90),
-                w.box("Gas", ui.rect(pos=(44, 0), size=(26, 44)), soft)]
-    if scheme == 1:  # tilt the phone
-        return [turned(w.box("Phone", ui.rect(size=(70, 40)), white, children=[
-                    w.box("Screen", ui.fill(5), [0.2, 0.45, 0.8, 1])]), 18)]
-    if scheme == 2:  # a steering wheel
-        return [ui.element("Wheel", ui.rect(size=(64, 64)), [ui.image(white, "ring",
-                                                                      raycast=False)],
-                           children=[w.box("Spoke", ui.rect(size=(48, 8)), white),
-                                     ui.element("Hub", ui.rect(size=(18, 18)),
-                                                [ui.image(white, "circle", raycast=False)])])]
-    return [ui.element("Base", ui.rect(size=(64, 64)), [ui.image(soft, "circle", raycast=False)],
-                       children=[ui.element("Knob", ui.rect(pos=(8, 8), size=(30, 30)),
-                                            [ui.image(white, "circle", raycast=False)])])]
-
-
-def choice_button(name, caption, r, on_click, picture=(), size=22):
-    """A button of a choice: its first child is the highlight shown while it is the choice
-    (the settings find it by place), drawn under the picture and the caption."""
-    b = w.button(name, caption, r, th.SLATE, on_click, size=size, children=[
-        ui.element("Picture", ui.rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -48), size=(120, 70)),
-                   children=list(picture))])
-    label = b["children"][0]
-    label["components"][0] = ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8),
-                                     size=(r["sizeDelta"][0] - 12, 34))
-    b["children"] = [w.box("Highlight", ui.fill(), th.GOLD, active=False)] + b["children"][1:] + [
-        label]
-    return b
-
 
 def slider(name, lo, hi, value, ticks, on_change, y):
     path = f"{SETTINGS}/Card/SettingL/{name}/Slider"
@@ -342,52 +307,50 @@ def slider(name, lo, hi, value, ticks, on_change, y):
 
 
 def settings_panel():
+    """A card between the two banners (its panel shows the bottom one, and the top one is up
+    all the time): the control schemes, the graphics and sound sliders, and the two buttons
+    along its bottom edge; the ad-relevance question takes the same card."""
     call = dict(target=SETTINGS, component="GameSetting")
-    schemes = [("ArrowB", "ARROWS", 0), ("TiltB", "TILT", 1), ("SteeringB", "WHEEL", 2),
-               ("JoyStickB", "JOYSTICK", 3)]
+    caption = dict(size=24, color=th.SLATE, align="MiddleLeft", bold=True)
     setting_l = ui.element("SettingL", ui.fill(), children=[
-        ui.label("ControlsCaption", "CONTROLS", ui.rect((0, 1), pivot=(0, 1), pos=(48, -96),
-                                                        size=(300, 34)), 24, th.SLATE,
-                 "MiddleLeft", bold=True)] + [
-        choice_button(name, caption, ui.rect((0.5, 1), pivot=(0.5, 1), pos=(-300 + 200 * k, -138),
-                                             size=(180, 130)),
-                      w.call("SetMobileController", k, **call), scheme_picture(k))
-        for name, caption, k in schemes] + [
-        ui.label("GraphicsCaption", "GRAPHICS", ui.rect((0, 1), pivot=(0, 1), pos=(48, -302),
-                                                        size=(200, 40)), 24, th.SLATE,
-                 "MiddleLeft", bold=True),
+        ui.label("ControlsCaption", "CONTROLS", ui.rect((0, 1), pivot=(0, 1), pos=(48, -74),
+                                                        size=(300, 30)), **caption)] +
+        schemes.scheme_buttons(lambda k: w.call("SetMobileController", k, **call), -106) + [
+        ui.label("GraphicsCaption", "GRAPHICS", ui.rect((0, 1), pivot=(0, 1), pos=(48, -244),
+                                                        size=(200, 40)), **caption),
         slider("Graphics", 0, 2, 1, ["LOW", "MEDIUM", "HIGH"],
-               w.call("ChangeGraphics", **call), -296),
-        ui.label("SoundCaption", "SOUND", ui.rect((0, 1), pivot=(0, 1), pos=(48, -386),
-                                                  size=(200, 40)), 24, th.SLATE, "MiddleLeft",
-                 bold=True),
-        slider("Volume", 0, 1, 1, ["OFF", "ON"], w.call("ChangeVolume", **call), -380),
-        w.button("AdPrefsButton", "AD CHOICES", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(-150, 28),
-                                                        size=(260, 64)), th.BLUE,
+               w.call("ChangeGraphics", **call), -238),
+        ui.label("SoundCaption", "SOUND", ui.rect((0, 1), pivot=(0, 1), pos=(48, -322),
+                                                  size=(200, 40)), **caption),
+        slider("Volume", 0, 1, 1, ["OFF", "ON"], w.call("ChangeVolume", **call), -316),
+        w.button("AdPrefsButton", "AD CHOICES", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(-150, 24),
+                                                        size=(260, 60)), th.BLUE,
                  w.call("OnGameSettings", "GDPR", **call), size=24),
         w.button("PrivacyButton", "PRIVACY POLICY", ui.rect((0.5, 0), pivot=(0.5, 0),
-                                                            pos=(150, 28), size=(260, 64)),
+                                                            pos=(150, 24), size=(260, 60)),
                  th.SLATE, w.call("OnPrivacyPolicy", **call), size=24),
     ])
     popup = ui.element("Gdpr_PopUp", ui.fill(), active=False, children=[
         ui.label("Question", "Which ads would you like to see?\nYour choice is kept on this "
-                 "device.", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -104), size=(760, 90)),
+                 "device.", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -80), size=(760, 90)),
                  26, th.INK),
-        choice_button("ReleventAds", "RELEVANT", ui.rect(pos=(-130, -40), size=(220, 130)),
-                      w.call("OnGdpr", "ShowRelevant", **call),
-                      [ui.label("Glyph", "\u2605", ui.fill(), 48, th.WHITE)], size=22),
-        choice_button("LessReleventAds", "LESS RELEVANT", ui.rect(pos=(130, -40),
-                                                                  size=(220, 130)),
-                      w.call("OnGdpr", "ShowLessRelevant", **call),
-                      [ui.label("Glyph", "\u2606", ui.fill(), 48, th.WHITE)], size=22),
-        w.button("CloseButton", "DONE", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 28),
-                                                size=(240, 64)), th.GREEN,
+        ui.choice_button("ReleventAds", "RELEVANT", ui.rect(pos=(-130, -30), size=(220, 130)),
+                         w.call("OnGdpr", "ShowRelevant", **call),
+                         [ui.label("Glyph", "\u2605", ui.fill(), 48, th.WHITE)], picture_y=-48),
+        ui.choice_button("LessReleventAds", "LESS RELEVANT",
+                         ui.rect(pos=(130, -30), size=(220, 130)),
+                         w.call("OnGdpr", "ShowLessRelevant", **call),
+                         [ui.label("Glyph", "\u2606", ui.fill(), 48, th.WHITE)], picture_y=-48),
+        w.button("CloseButton", "DONE", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24),
+                                                size=(240, 60)), th.GREEN,
                  w.call("OnGameSettings", "OnCrossGdprPopUp", **call), size=26),
     ])
+    height = th.CARD_BOTTOM - th.CARD_TOP
     panel = ui.element("SettingsPanel", ui.fill(), [ui.image(th.BACKDROP)], active=False,
                        children=[
         w.back_button("SettingsPanel"),
-        w.card("Card", ui.rect(pos=(0, -6), size=(920, 560)), "SETTINGS", th.BLUE,
+        w.card("Card", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -th.CARD_TOP),
+                               size=(900, height)), "SETTINGS", th.BLUE, header_h=64,
                children=[setting_l, popup]),
     ])
     return panel
@@ -475,7 +438,7 @@ def spinner():
     steps = 3
     states = [{"name": f"Step{k}", "pose": [{"path": "", "rotation": [0, 0, -120 * k]}]}
               for k in range(steps)]
-    return ui.element("Spinner", ui.rect(pos=(0, -150), size=(90, 90)), [
+    return ui.element("Spinner", ui.rect(pos=(0, -70), size=(90, 90)), [
         {"type": "Animator", "unscaledTime": True, "initialState": "Step0", "states": states,
          "transitions": [{"from": f"Step{k}", "to": f"Step{(k + 1) % steps}", "duration": 0.4,
                           "blend": "Linear"} for k in range(steps)]}], dots)
@@ -483,18 +446,18 @@ def spinner():
 
 def loading_panel():
     return ui.element("LoadingPanel", ui.fill(), [ui.image("#17402C")], children=[
-        w.shade("Band", ui.rect((0, 0.5), (1, 0.5), (0.5, 0.5), pos=(0, 40), size=(0, 260)),
+        # Between the banners: the cover stays up while they come and go.
+        w.shade("Band", ui.rect((0, 0.5), (1, 0.5), (0.5, 0.5), pos=(0, 70), size=(0, 220)),
                 [1, 1, 1, 0.05]),
-        ui.label("Logo", "DOVOV OZUZU", ui.rect(pos=(0, 90), size=(1000, 110)), 84, th.WHITE,
+        ui.label("Logo", "DOVOV OZUZU", ui.rect(pos=(0, 110), size=(900, 110)), 84, th.WHITE,
                  bold=True),
-        w.box("Ribbon", ui.rect(pos=(0, 8), size=(380, 46)), th.GOLD, children=[
+        w.box("Ribbon", ui.rect(pos=(0, 30), size=(380, 46)), th.GOLD, children=[
             ui.label("Text", "CITY CLEAN-UP CREW", ui.fill(), 24, th.INK, bold=True)]),
         spinner(),
-        ui.label("Loading", "LOADING", ui.rect(pos=(0, -226), size=(400, 40)), 26,
+        ui.label("Loading", "LOADING", ui.rect(pos=(0, -140), size=(400, 40)), 26,
                  [1, 1, 1, 0.8], bold=True),
         ui.label("Tip", "Tip: stop right inside the glowing circle, then press PICK UP.",
-                 ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(1000, 40)), 22,
-                 [1, 1, 1, 0.6]),
+                 ui.rect(pos=(0, -190), size=(900, 40)), 22, [1, 1, 1, 0.6]),
     ])
 
 
