@@ -11,6 +11,9 @@
 //     reference pixels), then the UI (PointerDown, PointerMove, PointerUp with y flipped; a
 //     button that clicks sounds "click"), and a drag that starts on nothing orbits the chase
 //     camera.
+//   - While the input is covered (a full-screen ad or its notice, engine/input/input.h) only
+//     the test ads hear pointers; when a cover comes up every pointer lets go without a click
+//     and the on-screen controls release their fingers.
 //   - The on-screen controls of the current scheme show while there is a player's vehicle and
 //     the game runs (time scale above 0); hiding them lets go of their fingers.
 //   - The picture of a frame: the canvases, the controls, the banners, then the card.
@@ -79,6 +82,7 @@ private:
     void UiMove(Vec2 pixel);
     void UiUp(Vec2 pixel);
     void Orbit(Vec2 delta);
+    bool Covered() const;
     void ReleaseTouches();
     int TouchId(PointerId id, bool create);
     VehicleController* Player();
@@ -92,6 +96,7 @@ private:
     Vec2 screen_{1280, 720};
     bool holding_ = false;
     bool controlsShown_ = false;
+    bool covered_ = false;
     Ref<VehicleController> player_;
     std::vector<std::pair<PointerId, int>> touches_;  // pointers on the controls, by touch id
     int nextTouch_ = 0;
