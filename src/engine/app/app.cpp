@@ -77,6 +77,7 @@ std::string DefaultAssetsDir(const std::string& flag) {
 
 App::App(AppOptions options) : options_(std::move(options)) {
     Log::Get().SetEcho(!options_.quiet);
+    Log::Get().SetVerbose(options_.verbose);
     Application& app = Application::Get();
     app.Reset();
     app.SetHeadless(options_.headless);

@@ -36,6 +36,7 @@ struct AppOptions {
     std::string screenshot;     // --screenshot FILE (window only)
     int frames = -1;            // --frames N: stop after N frames (-1: run until quit)
     bool quiet = false;         // no log echo on standard error
+    bool verbose = false;       // --verbose: debug lines on standard error too
 };
 
 class App {

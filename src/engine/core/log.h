@@ -1,6 +1,8 @@
 #pragma once
-// The engine log: every line goes to standard error and into a capture that the scripted-play
-// queries read back. Thread-safe; lines keep the order in which they were written.
+// The engine log: every line goes into a capture that the scripted-play queries read back and,
+// unless echo is off, to standard error. Debug lines (a component's object name, say: lines
+// that are there for whoever reads the capture) reach standard error only when verbose is on.
+// Thread-safe; lines keep the order in which they were written.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -8,7 +10,7 @@
 
 namespace dovo {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
 public:
@@ -22,6 +24,8 @@ public:
     std::vector<std::string> PeekCaptured() const;
     /// Standard error echo on or off (tests and quiet headless runs turn it off).
     void SetEcho(bool on);
+    /// Whether the echo shows debug lines too (--verbose); off by default.
+    void SetVerbose(bool on);
 
     /// The capture keeps at most this many lines; older ones are dropped first.
     static constexpr std::size_t kMaxCaptured = 100000;
@@ -30,8 +34,10 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> captured_;
     bool echo_ = true;
+    bool verbose_ = false;
 };
 
+inline void LogDebug(std::string_view text) { Log::Get().Write(LogLevel::Debug, text); }
 inline void LogInfo(std::string_view text) { Log::Get().Write(LogLevel::Info, text); }
 inline void LogWarning(std::string_view text) { Log::Get().Write(LogLevel::Warning, text); }
 inline void LogError(std::string_view text) { Log::Get().Write(LogLevel::Error, text); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "engine/app/application.h"
@@ -43,6 +44,18 @@ std::optional<dovo::Key> KeyOf(int scancode) {
     return dovo::Key::Other;
 }
 
+FramePacer MakePacer(const WindowOptions& options, const SdlWindow& window) {
+    if (!options.screenshotPath.empty()) return {0, false};  // its frames step a fixed 1/60 s
+    if (options.fpsCap >= 0) return {static_cast<double>(options.fpsCap), false};
+    if (!options.vsync) return {0, false};
+    const int refresh = window.RefreshRate();
+    return {refresh > 0 ? refresh : FramePacer::kDefaultRefreshHz, window.vsync()};
+}
+
+double Seconds(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
 float Axis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
     return static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
 }
@@ -60,6 +73,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(World& world, const WindowOptions& 
     backend->renderer_ = Renderer::Create(options.assetRoot, error);
     if (!backend->renderer_) return nullptr;
     backend->session_ = std::make_unique<WindowSession>(world, backend->mixer_);
+    backend->pacer_ = MakePacer(options, *backend->window_);
     backend->UpdateScreenSize();
     return backend;
 }
@@ -251,6 +265,7 @@ bool SdlBackend::Present() {
         return false;
     }
     window_->Swap();
+    Pace();
     if (frames_ == 1) {
         LogInfo("PLATFORM: first frame shown");
         // The sound device opens once the first picture is up: the first frame plays no
@@ -258,6 +273,18 @@ bool SdlBackend::Present() {
         audio_ = SdlAudio::Open(mixer_);
     }
     return options_.maxFrames < 0 || frames_ < static_cast<std::uint64_t>(options_.maxFrames);
+}
+
+void SdlBackend::Pace() {
+    using Clock = std::chrono::steady_clock;
+    const bool wasSleeping = pacer_.sleeping();
+    const double now = Seconds(Clock::now());
+    const double due = pacer_.FrameShown(now);
+    if (!wasSleeping && pacer_.sleeping())
+        LogDebug("PLATFORM: the display does not wait for vsync; frames are capped by sleeping");
+    // Sleeping, not spinning: the time to the next frame is the machine's.
+    if (due > now)
+        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
 }
 
 bool SdlBackend::WriteScreenshot() {

@@ -15,6 +15,7 @@
 #include "engine/app/backend.h"
 #include "engine/audio/mixer.h"
 #include "engine/input/input.h"
+#include "engine/platform/frame_pacer.h"
 #include "engine/platform/window_activity.h"
 #include "engine/platform/window_options.h"
 #include "engine/platform/window_session.h"
@@ -63,6 +64,7 @@ private:
     bool Handle(const SDL_Event& event);
     void Hold(bool holding);
     void ReadDevices();
+    void Pace();
     void UpdateScreenSize();
     Vec2 ToPixels(float windowX, float windowY) const;
     bool WriteScreenshot();
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<WindowSession> session_;
     WindowActivity activity_;
+    FramePacer pacer_{0, false};
     std::vector<_SDL_GameController*> pads_;
     std::array<bool, kKeyCount> keyTaps_{};  // went down since the last ReadDevices
     std::chrono::steady_clock::time_point last_{};
