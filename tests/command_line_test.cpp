@@ -55,6 +55,9 @@ TEST_F(CommandLine, AUsageErrorIsOneLineNamingTheOptionAndWhy) {
         {"--fps 30", "--fps: needs --headless (the window keeps real time)"},
         {"--headless --script folder", "--script folder: is a directory, not a file"},
         {"--headless --script missing.txt", "--script missing.txt: cannot be read"},
+        {"--headless --fps-cap 30", "--fps-cap: needs the window (leave out --headless)"},
+        {"--fps-cap -1", "--fps-cap -1: out of range (0 to 1000)"},
+        {"--quiet --verbose", "--verbose: says the opposite of --quiet; give one of them"},
     };
     for (const auto& c : cases) {
         const auto result = Run(c.args);
