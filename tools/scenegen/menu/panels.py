@@ -388,8 +388,8 @@ def settings_panel():
                                                             pos=(150, 28), size=(260, 64)),
                  th.SLATE, w.call("OnPrivacyPolicy", **call), size=24),
         # Where nothing on this machine opens addresses, the policy's address to open by hand.
-        ui.label("PPLinkText", "", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 98),
-                                           size=(860, 30)), 20, th.INK, active=False),
+        ui.label("PPLinkText", "", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 96),
+                                           size=(860, 26)), 19, th.INK, active=False),
     ])
     popup = ui.element("Gdpr_PopUp", ui.fill(), active=False, children=[
         ui.label("Question", "Which ads would you like to see?\nYour choice is kept on this "
@@ -522,8 +522,9 @@ def loading_panel():
         ui.label("Tip", "Tip: stop right inside the glowing circle, then press PICK UP.",
                  ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(1000, 40)), 22,
                  [1, 1, 1, 0.6]),
+        # Between the ribbon and the spinner, clear of the banners that come up meanwhile.
         toast("WaitNotice", "Just a moment: the game is loading",
-              ui.rect(pos=(0, -290), size=(560, 56))),
+              ui.rect(pos=(0, -62), size=(560, 56))),
     ])
 
 
