@@ -1,5 +1,6 @@
 // One fixed step of a city block: a vehicle circling between 300 static buildings, through
-// 100 trigger zones, on one large road box; and the teardown of a world of n buildings.
+// 100 trigger zones, on one large road box; the chase camera's frame among those buildings;
+// and the teardown of a world of n buildings.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace {
@@ -29,6 +31,19 @@ namespace {
 
 using dovo::Vec3;
 
+// A 2 km road box and 20 x 15 buildings on a 40 m grid, which leave 30 m wide streets.
+void AddStreets(dovo::World& world) {
+    auto& road = world.CreateObject("Road");
+    road.transform().SetPosition({0, -0.5f, 0});
+    road.AddComponent<dovo::BoxCollider>()->SetSize({2000, 1, 2000});
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 15; ++j) {
+            auto& b = world.CreateObject("Building");
+            b.transform().SetPosition({i * 40.0f, 10, j * 40.0f});
+            b.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
+        }
+}
+
 struct City {
     dovo::World world;
     dovo::VehicleController* vehicle = nullptr;
@@ -36,16 +51,7 @@ struct City {
 
     City() {
         dovo::Log::Get().SetEcho(false);
-        auto& road = world.CreateObject("Road");
-        road.transform().SetPosition({0, -0.5f, 0});
-        road.AddComponent<dovo::BoxCollider>()->SetSize({2000, 1, 2000});
-        // 20 x 15 buildings on a 40 m grid leave 30 m wide streets.
-        for (int i = 0; i < 20; ++i)
-            for (int j = 0; j < 15; ++j) {
-                auto& b = world.CreateObject("Building");
-                b.transform().SetPosition({i * 40.0f, 10, j * 40.0f});
-                b.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
-            }
+        AddStreets(world);
         // Ten zones on the vehicle's circle, the rest along other streets.
         for (int k = 0; k < 100; ++k) {
             auto& z = world.CreateObject("Zone");
@@ -87,6 +93,34 @@ void BM_PhysicsStepCityBlock(benchmark::State& state) {
     state.counters["kmh"] = city.vehicle->speedKmh();
 }
 BENCHMARK(BM_PhysicsStepCityBlock)->Unit(benchmark::kMicrosecond);
+
+// A frame of the chase camera behind a parked garbage truck (its body and the camera values
+// the game gives it) on the same 40 m grid of buildings: 0 on an open street (one bundle of
+// rays), 1 reversed up to a building (no room behind: it searches for a lift), 2 beside a
+// building with the camera swung round to that side.
+void BM_ChaseCameraFrame(benchmark::State& state) {
+    dovo::Log::Get().SetEcho(false);
+    dovo::World world;
+    AddStreets(world);
+    const Vec3 parked[] = {{20, 0, 20}, {40, 0, 9.6f}, {46.55f, 0, 40}};
+    auto& truck = world.CreateObject("Truck");
+    truck.transform().SetPosition(parked[state.range(0)]);
+    truck.AddComponent<dovo::Rigidbody>()->isKinematic = true;
+    auto* body = truck.AddComponent<dovo::BoxCollider>();
+    body->SetSize({2.5f, 2.7f, 8.2f});
+    body->SetCenter({0, 2, 0});
+    auto* camera = world.CreateObject("Camera").AddComponent<dovo::ChaseCamera>();
+    camera->target = &truck.transform();
+    camera->distance = 20;
+    camera->height = 3.72f;
+    camera->orbitReturnDelay = 0;  // the swing stays
+    if (state.range(0) == 2) camera->Orbit(90, 0);
+    for (int i = 0; i < 120; ++i) world.Step(1.0 / 60);  // settled where it stays
+    for (auto _ : state) world.Step(1.0 / 60);
+    state.counters["distance_m"] =
+        glm::length(camera->transform().position() - truck.transform().position());
+}
+BENCHMARK(BM_ChaseCameraFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // Tearing down a world of n buildings (a solid box each, in blocks of ten), every collider
 // leaving the physics world: the end of a scene.

@@ -1,7 +1,7 @@
 // The edge arrow on the real gameplay scene: with the nearest open point behind the camera it
-// shows at the screen's edge with the point's distance; facing the point it hides (the point's
-// beacon is on screen) and while the vehicle stands frozen at a point; a used point no longer
-// counts.
+// shows at the screen's edge with the point's distance, clear of the driving controls; facing
+// the point it hides when nothing stands between (its beacon shows the way), and shows over it,
+// pointing down, when a building does; it hides while the vehicle stands frozen at a point.
 #include "gameplay/next_point_arrow.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +9,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/drive_controls_view.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_input.h"
 #include "gameplay/open_zones.h"
 #include "gameplay_run.h"
 
@@ -19,7 +22,31 @@ namespace {
 
 class NextPointArrowTest : public GameplayTest {};
 
-TEST_F(NextPointArrowTest, PointsAtTheNearestOpenPointOnlyWhileItIsOffScreen) {
+// The element's rectangle on screen, y up.
+dovo::UiRect OnScreen(const dovo::RectTransform& rect) {
+    const auto c = rect.GetScreenCorners();
+    return {glm::min(c[0], c[2]), glm::max(c[0], c[2])};
+}
+
+bool Overlap(const dovo::UiRect& a, const dovo::UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Which driving control the arrow or its distance covers, if any.
+std::string CoveredControl(const game::NextPointArrow& arrow, dovo::Vec2 screen) {
+    const dovo::RectTransform* label =
+        arrow.distanceText->gameObject().GetComponent<dovo::RectTransform>();
+    for (const dovo::ControlWidget& w : dovo::VehicleInput::Get().onScreen().widgets()) {
+        const dovo::DrawRect r = dovo::ControlRectInWindow(w.rect, screen);
+        const dovo::UiRect control{{r.x, screen.y - r.y - r.height},
+                                   {r.x + r.width, screen.y - r.y}};
+        if (Overlap(OnScreen(*arrow.pointer), control) || Overlap(OnScreen(*label), control))
+            return "control " + std::to_string(static_cast<int>(w.kind));
+    }
+    return "";
+}
+
+TEST_F(NextPointArrowTest, PointsAtTheNearestOpenPointWhileItIsOutOfPlainView) {
     GameplayRun run(dir_, "");
     run.StartLevel(2);  // the first level without a start cutscene
     run.Do("call DovovOzuzuGameManager.OK\nframes 2");
@@ -46,9 +73,15 @@ TEST_F(NextPointArrowTest, PointsAtTheNearestOpenPointOnlyWhileItIsOffScreen) {
     EXPECT_LT(arrow->pointer->anchorMin.y, 0.2f);
     EXPECT_NEAR(std::abs(arrow->arrow->transform().localEulerAngles().z), 180, 5);
     // The distance above it, on screen: towards the middle.
-    EXPECT_GT(arrow->distanceText->gameObject().GetComponent<dovo::RectTransform>()
-                  ->anchoredPosition.y,
-              20);
+    EXPECT_GT(
+        arrow->distanceText->gameObject().GetComponent<dovo::RectTransform>()->anchoredPosition.y,
+        20);
+
+    // Behind and to the right: down in the corner, above the pedals.
+    faceAndSettle(towards - 135);
+    ASSERT_TRUE(arrow->pointer->gameObject().activeSelf());
+    EXPECT_GT(arrow->pointer->anchorMin.x, 0.7f);
+    EXPECT_EQ(CoveredControl(*arrow, dovo::Canvas::ScreenSize(run.world())), "");
 
     faceAndSettle(towards + 90);  // the point to the left
     ASSERT_TRUE(arrow->pointer->gameObject().activeSelf());
@@ -57,6 +90,22 @@ TEST_F(NextPointArrowTest, PointsAtTheNearestOpenPointOnlyWhileItIsOffScreen) {
 
     faceAndSettle(towards);  // straight ahead: on screen, its beacon shows the way
     EXPECT_FALSE(arrow->pointer->gameObject().activeSelf());
+    EXPECT_EQ(run.Q("NextPointArrow.hidden"), "false");
+
+    // From the next street the point is on screen but behind the block between: the arrow
+    // stands over it, pointing down at it, the distance above.
+    const dovo::Vec3 across = start + dovo::Vec3(60, 0, 0);
+    const dovo::Vec3 slant = next.zone->transform().position() - across;
+    run.Do("place " + std::to_string(across.x) + " " + std::to_string(across.y) + " " +
+           std::to_string(across.z) + " " +
+           std::to_string(glm::degrees(std::atan2(slant.x, slant.z))) + "\nwait 4");
+    EXPECT_EQ(run.Q("NextPointArrow.hidden"), "true");
+    ASSERT_TRUE(arrow->pointer->gameObject().activeSelf());
+    EXPECT_NEAR(std::abs(arrow->arrow->transform().localEulerAngles().z), 180, 1);
+    EXPECT_NEAR(arrow->pointer->anchorMin.x, 0.5f, 0.1f) << "over the point, in the middle";
+    EXPECT_GT(
+        arrow->distanceText->gameObject().GetComponent<dovo::RectTransform>()->anchoredPosition.y,
+        20);
 
     // Standing frozen at a point there is nowhere to drive to, whatever is behind.
     run.Do("goto TrashPickupPoint 1\nframes 3");

@@ -8,9 +8,9 @@
 namespace dovo {
 namespace {
 
-constexpr std::array<std::string_view, 15> kNames = {
+constexpr std::array<std::string_view, 16> kNames = {
     "white",   "checker", "grid",  "asphalt", "road",   "grass",    "bricks", "concrete",
-    "windows", "stripes", "arrow", "wheel",   "circle", "particle", "ring"};
+    "windows", "stripes", "arrow", "wheel",   "circle", "particle", "ring",   "chevron"};
 
 struct Rgba {
     float r, g, b, a = 1;
@@ -124,6 +124,18 @@ Painter PainterFor(std::string_view name) {
         return [](float u, float v, int, int) {
             const float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
             return Grey(1, Smooth(0.72f, 0.76f, r) * (1 - Smooth(0.96f, 1.0f, r)));
+        };
+    if (name == "chevron")
+        return [](float u, float v, int, int) {
+            // One bold chevron a tile, its tip towards +v, with soft edges: laid along a way
+            // with the tiling's v, it repeats without seams.
+            const float side = std::abs(u - 0.5f) * 2;
+            const float front = 0.85f - 0.45f * side;
+            const float soft = 0.025f;
+            const float a = Smooth(front - 0.32f - soft, front - 0.32f, v) *
+                            (1 - Smooth(front - soft, front, v)) *
+                            (1 - Smooth(0.8f - soft * 2, 0.8f, side));
+            return Grey(1, a);
         };
     return {};
 }

@@ -9,6 +9,7 @@
 //   "stripes"   diagonal stripes            "arrow"     chevrons pointing along +v
 //   "wheel"     tyre, rim and five spokes   "circle"    a hard-edged white disc
 //   "particle"  a soft round spot (alpha)   "ring"      a white ring
+//   "chevron"   one soft-edged chevron a tile, pointing along +v (alpha): a way on the road
 #include <span>
 #include <string_view>
 

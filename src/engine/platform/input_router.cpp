@@ -72,9 +72,11 @@ void InputRouter::PointerUp(PointerId id, Vec2 pixel) {
         case Owner::Control:
             if (targets_.controlUp) targets_.controlUp(id, pixel);
             break;
+        case Owner::Orbit:
+            if (targets_.orbitEnd) targets_.orbitEnd();
+            [[fallthrough]];
         case Owner::Ui:
         case Owner::Free:
-        case Owner::Orbit:
             if (!done.uiPressed) break;
             // A cover came up while the press was held: the button it went down on is out of
             // reach now, so it lets go without a click.
@@ -94,6 +96,7 @@ void InputRouter::CancelAll() {
     pointers_.clear();
     for (const auto& p : pointers) {
         if (p.owner == Owner::Control && targets_.controlUp) targets_.controlUp(p.id, p.last);
+        if (p.owner == Owner::Orbit && targets_.orbitEnd) targets_.orbitEnd();
         if (p.uiPressed && targets_.uiCancel) targets_.uiCancel();
     }
 }

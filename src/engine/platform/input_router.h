@@ -44,8 +44,10 @@ struct InputTargets {
     std::function<void(Vec2 pixel)> uiUp;
     /// Lets go of the UI's pointer without a click (focus lost).
     std::function<void()> uiCancel;
-    /// A camera drag: pixels moved since the previous move (x right, y down).
+    /// A camera drag: pixels moved since the previous move (x right, y down); orbitEnd when
+    /// its pointer lifts or is let go.
     std::function<void(Vec2 delta)> orbit;
+    std::function<void()> orbitEnd;
 };
 
 class InputRouter {

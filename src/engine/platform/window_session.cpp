@@ -44,6 +44,7 @@ WindowSession::WindowSession(World& world, Mixer& mixer)
     t.uiUp = [this](Vec2 p) { UiUp(p); };
     t.uiCancel = [this] { PointerCancel(world_); };
     t.orbit = [this](Vec2 d) { Orbit(d); };
+    t.orbitEnd = [this] { EndOrbit(); };
     router_.SetTargets(std::move(t));
     SetScreenSize(static_cast<int>(screen_.x), static_cast<int>(screen_.y));
     // Every click the player makes, by pointer or by key, ticks.
@@ -180,6 +181,10 @@ void WindowSession::Orbit(Vec2 delta) {
     // vehicle's left, a drag down lifts the camera over it.
     const float k = kOrbitDegreesPerHeight / std::max(screen_.y, 1.0f);
     camera->Orbit(delta.x * k, delta.y * k);
+}
+
+void WindowSession::EndOrbit() {
+    if (ChaseCamera* camera = FindChaseCamera()) camera->EndOrbit();
 }
 
 // --- Lookups -------------------------------------------------------------------------------

@@ -82,6 +82,7 @@ private:
     void UiMove(Vec2 pixel);
     void UiUp(Vec2 pixel);
     void Orbit(Vec2 delta);
+    void EndOrbit();
     bool Covered() const;
     void ReleaseTouches();
     int TouchId(PointerId id, bool create);

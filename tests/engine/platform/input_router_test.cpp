@@ -41,6 +41,7 @@ protected:
         t.uiUp = [this](Vec2 p) { log.push_back("ui up " + Str(p)); };
         t.uiCancel = [this] { log.push_back("ui cancel"); };
         t.orbit = [this](Vec2 d) { log.push_back("orbit " + Str(d)); };
+        t.orbitEnd = [this] { log.push_back("orbit end"); };
         t.covered = [this] { return covered; };
         router.SetTargets(t);
     }
@@ -89,7 +90,7 @@ TEST_F(InputRouterTest, APressOnNothingOrbitsOnceItTravelsAndTheUiHearsItsEnd) {
     router.PointerMove(kMousePointer, {840, 390});
     router.PointerUp(kMousePointer, {840, 390});
     const std::vector<std::string> expected = {"ui down 800,400", "orbit 30,0", "orbit 10,-10",
-                                               "ui up 840,390"};
+                                               "orbit end", "ui up 840,390"};
     EXPECT_EQ(Take(), expected);
 
     router.PointerDown(1, {800, 20});  // dragged off the ad: no tap
@@ -108,19 +109,22 @@ TEST_F(InputRouterTest, FingersAreTrackedApartAndOnlyOneHoldsTheUi) {
     router.PointerUp(10, {140, 600});
     const std::vector<std::string> expected = {"down 10 100,600", "ui down 800,150",
                                                "move 10 140,600", "orbit 50,0",
-                                               "ui up 800,150",   "up 10 140,600"};
+                                               "ui up 800,150",   "orbit end",
+                                               "up 10 140,600"};
     EXPECT_EQ(Take(), expected);
 }
 
-TEST_F(InputRouterTest, LosingFocusLetsGoOfControlsAndUiWithoutTapping) {
+TEST_F(InputRouterTest, LosingFocusLetsGoOfControlsUiAndDragsWithoutTapping) {
     router.PointerDown(3, {100, 600});
     router.PointerDown(4, {800, 150});
     router.PointerDown(5, {800, 20});
+    router.PointerDown(6, {900, 400});  // the UI is busy: a free finger, dragging the camera
+    router.PointerMove(6, {950, 400});
     Take();
     router.CancelAll();
     router.PointerUp(4, {800, 150});  // its up arrives later: nothing happens
     router.PointerUp(5, {800, 20});
-    const std::vector<std::string> expected = {"up 3 100,600", "ui cancel"};
+    const std::vector<std::string> expected = {"up 3 100,600", "ui cancel", "orbit end"};
     EXPECT_EQ(Take(), expected);
     EXPECT_EQ(router.pointersDown(), 0u);
 }

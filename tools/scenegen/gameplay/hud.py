@@ -53,9 +53,7 @@ def play_panel():
                           theme.SLATE, call("LevelPause"), sprite="circle", size=30),
                 "Pause", "Back"),
         time_bar, status_bar, weight_bar,
-        ui.button("ChangeCameraButton", "CAM", ui.rect((0, 1), pos=(104, -18), size=(68, 68)),
-                  theme.BLUE, [binding(CHASE_CAMERA, "ChaseCamera", "Snap")], sprite="circle",
-                  size=20),
+        view_button(ui.rect((0, 1), pos=(104, -18), size=(68, 68))),
         # Opens the control-scheme chooser; the game stops while it is up.
         ui.button("ChangeControlButton", "CTRL", ui.rect((0, 1), pos=(186, -18), size=(68, 68)),
                   theme.BLUE, [binding(CHOOSER, "ChangeControl", "Open")], sprite="circle",
@@ -78,6 +76,26 @@ def play_panel():
         next_point_arrow(),
         sequence_progress(),
     ], active=False)
+
+
+def view_button(r):
+    """Puts the chase camera straight back behind the vehicle (the camera nods, so a press
+    shows even when it was there): a recentre mark, a dot in a ring with four ticks, over the
+    word VIEW."""
+    white = dict(raycast=False)
+    ticks = [((0, 15), (4, 7)), ((0, -15), (4, 7)), ((15, 0), (7, 4)), ((-15, 0), (7, 4))]
+    mark = ui.element("Recentre", ui.rect(pos=(0, 7), size=(28, 28)), children=[
+        ui.panel_image("Ring", ui.fill(), theme.WHITE, "ring", **white),
+        ui.panel_image("Dot", ui.rect(size=(9, 9)), theme.WHITE, "circle", **white)] + [
+        ui.panel_image(f"Tick{n}", ui.rect(pos=pos, size=size), theme.WHITE, "white", **white)
+        for n, (pos, size) in enumerate(ticks)])
+    button = ui.button("ChangeCameraButton", "VIEW", r, theme.BLUE,
+                       [binding(CHASE_CAMERA, "ChaseCamera", "Snap")], sprite="circle", size=14,
+                       children=[mark])
+    # The caption under the mark rather than across the whole button.
+    caption = button["children"][0]
+    caption["components"][0] = ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 7), size=(60, 18))
+    return button
 
 
 def sequence_progress():
@@ -104,8 +122,9 @@ def next_point_arrow():
     return ui.element("NextPointArrow", ui.fill(), components=[{
         "type": "NextPointArrow", "pointer": Ref(here), "arrow": Ref(f"{here}/Arrow"),
         "distanceText": Ref(f"{here}/Distance"),
-        # Clear of the dashboard along the bottom and the buttons along the top.
-        "edgeMargin": 0.16}], children=[
+        # Clear of the dashboard along the bottom and the buttons along the top; the driving
+        # controls it keeps off by itself, the radar it is told of.
+        "edgeMargin": 0.16, "keepClear": [Ref("Canvas/MiniMap")]}], children=[
         ui.element("Pointer", ui.rect(size=(110, 110)), active=False, children=[
             ui.panel_image("Halo", ui.rect(size=(84, 84)), [0.11, 0.17, 0.23, 0.72], "circle",
                            raycast=False),

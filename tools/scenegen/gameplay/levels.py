@@ -9,6 +9,7 @@ from ..core import GenError, Ref, binding, box_collider, child_box, obj, r3, sol
 from .common import HUD, MANAGER, MANAGER_TYPE, SKY, look_from
 from .city import (BLOCK, BLOCK_CENTRES, CURB, DEPOT_BLOCK, LANE, METAL, PARK_BLOCK, ROAD,
                    ROAD_LINES, ew, ns)
+from .streets import depot_dropoff
 from .zones import DROPOFF_POINT, PICKUP_GROUP, lane_spots, point_at
 
 
@@ -401,9 +402,9 @@ def level(n, name, cfg, rng):
     handler["trashBaskets"] = [Ref(f"{path}/LevelObjects/{p['name']}/basket") for p in points]
     objects += [gate(*g) for g in LEVEL_GATES.get(n, [])]
     if cfg.get("dropoff"):
-        dx, dz = BLOCK_CENTRES[DEPOT_BLOCK[0]], BLOCK_CENTRES[DEPOT_BLOCK[1]]
+        x, z = depot_dropoff()
         objects.append({"template": DROPOFF_POINT, "name": "DropoffPoint",
-                        "transform": {"position": r3([dx - 8, 0, dz - 8])}})
+                        "transform": {"position": r3([x, 0, z])}})
     ending = ending_scene(n, path, rng)
     if ending:
         zone, stop, scene = ending
@@ -432,11 +433,11 @@ def levels(rng):
 
 def open_world():
     """The open world's root: where the pickup groups and the drop-off point appear."""
-    dx, dz = BLOCK_CENTRES[DEPOT_BLOCK[0]], BLOCK_CENTRES[DEPOT_BLOCK[1]]
+    x, z = depot_dropoff()
     w = "OpenWorldMode"
     return obj(w, active=False, children=[
         obj("PickupInstantiatePosition"),
-        obj("DropoffInstantiatePosition", pos=[dx - 8, 0, dz - 8]),
+        obj("DropoffInstantiatePosition", pos=[x, 0, z]),
         obj("OpenWorldModeManager", components=[{
             "type": "OpenWorldModeManager",
             "pickupInstantiatePosition": Ref(f"{w}/PickupInstantiatePosition"),

@@ -11,6 +11,7 @@ from ..core import (GenError, ROOT, Output, Ref, add_arguments, check_scene, obj
 from .. import roster, theme, ui
 from .common import CHASE_CAMERA, HUD, MANAGER, MANAGER_TYPE, SKY, look_from
 from .city import city
+from .streets import next_point_route, streets
 from .vehicles import vehicles
 from .zones import TEMPLATE_DIR, templates
 from .levels import levels, open_world
@@ -106,6 +107,8 @@ def build_scene():
     rng = random.Random(20240607)
     objects = environment() + [
         city(rng),
+        streets(),
+        next_point_route(),
         vehicles(),
         chase_camera(),
         levels(rng),
