@@ -165,7 +165,7 @@ def vehicle_panel():
         ui.element("PopUpPanel", ui.fill(), [ui.image(w.DIM)], active=False),
         w.card("LessCoinsNotification", ui.rect(size=(560, 240)), "NOT ENOUGH COINS", th.RED,
                active=False, children=[
-                   ui.label("Text", "Finish levels to earn more, or watch\na video for FREE COINS on the title.",
+                   ui.label("Text", "Finish levels, or watch a video\nfor FREE COINS on the title.",
                             ui.rect(pos=(0, -36), size=(500, 110)), 28, th.INK)]),
         w.card("NewVehicleUnlockedMsg", ui.rect(size=(560, 240)), "NEW VEHICLE UNLOCKED!",
                th.GREEN, active=False, children=[
