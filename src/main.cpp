@@ -48,6 +48,8 @@ const char* kUsage =
     "  --window WxH            the window's size in pixels; headless: the screen it lays\n"
     "                          out for (default 1280x720)\n"
     "  --quiet                 no log lines on standard error\n"
+    "  --verbose               debug lines on standard error too (object names and such)\n"
+    "  --fps-cap N             window: at most N frames a second, without vsync (0: no cap)\n"
     "  --dump-registry         print the registered component types as JSON, then exit\n"
     "  --check-scene FILE      check a scene or template file (with --assets), then exit\n"
     "  --help, --version\n"
@@ -143,6 +145,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     const Option options[] = {
         {"--headless", false, flag([&] { app.headless = true; })},
         {"--quiet", false, flag([&] { app.quiet = true; })},
+        {"--verbose", false, flag([&] { app.verbose = true; })},
         {"--script", true, text(app.script)},
         {"--data-dir", true, text(app.dataDir)},
         {"--scene", true, text(app.scene)},
@@ -163,6 +166,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         {"--seed", true, number(0, 4294967295LL, [&](long long n) { app.seed = static_cast<std::uint32_t>(n); })},
         {"--fps", true, number(1, 1000, [&](long long n) { app.fps = static_cast<int>(n); fpsGiven = true; })},
         {"--frames", true, number(1, 100'000'000, [&](long long n) { app.frames = static_cast<int>(n); })},
+        {"--fps-cap", true, number(0, 1000, [&](long long n) { window.fpsCap = static_cast<int>(n); }), true},
         {"--screenshot", true, text(app.screenshot), true},
         {"--fullscreen", false, flag([&] { window.fullscreen = true; }), true},
         {"--window", true,
@@ -206,6 +210,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     }
 
     if (app.headless && !windowOnly.empty()) return windowOnly + ": needs the window (leave out --headless)";
+    if (app.quiet && app.verbose) return "--verbose: says the opposite of --quiet; give one of them";
     if (!app.headless && !app.script.empty()) return "--script: needs --headless";
     if (!app.headless && fpsGiven) return "--fps: needs --headless (the window keeps real time)";
     if (std::string error; !app.script.empty() && app.script != "-" &&

@@ -67,6 +67,9 @@ TEST_F(CommandLine, AUsageErrorIsOneLineNamingTheOptionAndWhy) {
         {"--headless --script zero", "--script zero: is a character device, not a regular file"},
         {"--headless --script /dev/urandom", "--script /dev/urandom: is a character device, not a regular file"},
         {"--headless --script huge.script", "--script huge.script: is larger than the limit of 16777216 bytes"},
+        {"--headless --fps-cap 30", "--fps-cap: needs the window (leave out --headless)"},
+        {"--fps-cap -1", "--fps-cap -1: out of range (0 to 1000)"},
+        {"--quiet --verbose", "--verbose: says the opposite of --quiet; give one of them"},
     };
     for (const auto& c : cases) {
         const auto result = Run(c.args);

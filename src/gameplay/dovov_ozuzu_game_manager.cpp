@@ -261,7 +261,7 @@ void DovovOzuzuGameManager::SaveGameStatus() {
         const std::string key = keys::LevelCompleted(level.name());
         if (dovo::Prefs::GetInt(key) != 0) return;
         dovo::Prefs::SetInt(key, 1);
-        dovo::LogInfo(key);
+        dovo::LogDebug(key);
     };
     if (s >= 1 && s < n) {
         const dovo::GameObject* next = levelObject(s + 1);

@@ -53,7 +53,7 @@ void MapCanvasController::Awake() {
 
 void MapCanvasController::Start() {
     selectedVehicle = dovo::Prefs::GetInt(keys::SelectedVehicle);
-    dovo::LogInfo(std::to_string(selectedVehicle));
+    dovo::LogDebug(std::to_string(selectedVehicle));
     if (!playerTransform)
         if (const TrashVehicleRoster* vehicles = FindTrashVehicleRoster(world()))
             playerTransform = vehicles->TrashVehicleTransform(selectedVehicle);

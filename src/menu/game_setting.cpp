@@ -10,15 +10,12 @@
 #include "engine/store/prefs.h"
 #include "menu/choice_buttons.h"
 #include "menu/control_scheme.h"
+#include "menu/menu_panels.h"
 #include "menu/stored_settings.h"
 #include "state/progress_keys.h"
 
 namespace game {
 namespace {
-
-void Show(const dovo::Ref<dovo::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 // The slider's position that a stored value stands for; none for a value no position has.
 std::optional<float> GraphicsPosition(const dovo::Slider& slider, int stored) {
@@ -126,7 +123,12 @@ void GameSetting::OnGameSettings(std::string ButtonName) {
     }
 }
 
-void GameSetting::OnPrivacyPolicy() { dovo::Application::Get().OpenURL(PPLink); }
+void GameSetting::OnPrivacyPolicy() {
+    if (dovo::Application::Get().OpenURL(PPLink)) return;
+    // Nothing here opens addresses: the player still gets the address, to open elsewhere.
+    SetText(PPLinkText, "To read it, open " + PPLink + " in a web browser.");
+    if (PPLinkText) PPLinkText->gameObject().SetActive(true);
+}
 
 DOVO_REFLECT(GameSetting, type) {
     using G = GameSetting;
@@ -142,6 +144,7 @@ DOVO_REFLECT(GameSetting, type) {
         .Field("ReleventAds", &G::ReleventAds)
         .Field("LessReleventAds", &G::LessReleventAds)
         .Field("PPLink", &G::PPLink)
+        .Field("PPLinkText", &G::PPLinkText)
         .Method("SetMobileController", &G::SetMobileController)
         .Method("ChangeGraphics", &G::ChangeGraphics)
         .Method("ChangeVolume", &G::ChangeVolume)

@@ -16,6 +16,7 @@
 #include "engine/core/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ class GameSetting : public dovo::Behaviour {
     dovo::Ref<dovo::Button> ReleventAds;      // "ShowRelevant"
     dovo::Ref<dovo::Button> LessReleventAds;  // "ShowLessRelevant"
     std::string PPLink;                       // the privacy policy's address
+    dovo::Ref<dovo::Text> PPLinkText;         // shows PPLink where nothing opens it (optional)
 
     /// A scheme button (0 arrows, 1 tilt, 2 steering wheel, 3 joystick): the vehicle package
     /// uses it from now on, the buttons show it and "Control" keeps it. Any other value only
@@ -51,7 +53,8 @@ class GameSetting : public dovo::Behaviour {
     /// "GDPR" opens the ad-relevance popup in place of SettingL, "OnCrossGdprPopUp" closes it
     /// and brings SettingL back; any other name leaves SettingL hidden.
     void OnGameSettings(std::string ButtonName);
-    /// Opens PPLink with the device's handler for addresses.
+    /// Opens PPLink with the device's handler for addresses; where there is none, shows the
+    /// address on PPLinkText instead.
     void OnPrivacyPolicy();
 
 protected:

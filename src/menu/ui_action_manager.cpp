@@ -18,7 +18,7 @@ void Endless(dovo::Tween tween) { tween.SetLoops(-1, dovo::LoopType::Restart).Se
 }  // namespace
 
 void UIActionManager::Start() {
-    dovo::LogInfo(gameObject().name());
+    dovo::LogDebug(gameObject().name());
     switch (actionType) {
         case ActionType::ShakeScale:
             ShakeScale();

@@ -110,9 +110,12 @@ protected:
         bool areaSeen = false;
         dovo::VisitUi(run_->world(), [&](const dovo::UiElement& e) {
             const WindowBox box = dovo::WindowBoxOf(e.layout, size(shape).y);
+            // A backdrop that takes taps (the loading cover answers one) is no control of
+            // its own: it lies under every banner by design.
             if (IsBackdrop(e, box, size(shape))) {
                 s.seen.clear();
                 s.controlsUnderBackdrop = areaSeen;
+                return;
             }
             if (e.object.GetComponent<dovo::DriveControlsArea>()) areaSeen = true;
             if (!(box.width() > 0) || !(box.height() > 0)) return;

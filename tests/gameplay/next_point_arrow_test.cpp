@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/drive_controls_area.h"
 #include "engine/vehicle/drive_controls_view.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
@@ -36,8 +37,11 @@ bool Overlap(const dovo::UiRect& a, const dovo::UiRect& b) {
 std::string CoveredControl(const game::NextPointArrow& arrow, dovo::Vec2 screen) {
     const dovo::RectTransform* label =
         arrow.distanceText->gameObject().GetComponent<dovo::RectTransform>();
+    const auto areas = arrow.world().FindObjectsOfType<dovo::DriveControlsArea>(true);
+    const auto frame = dovo::ControlsFrameIn(areas.empty() ? nullptr : areas.front(), screen);
+    if (!frame) return "";
     for (const dovo::ControlWidget& w : dovo::VehicleInput::Get().onScreen().widgets()) {
-        const dovo::DrawRect r = dovo::ControlRectInWindow(w.rect, screen);
+        const dovo::DrawRect r = dovo::ControlRectInWindow(w.rect, *frame);
         const dovo::UiRect control{{r.x, screen.y - r.y - r.height},
                                    {r.x + r.width, screen.y - r.y}};
         if (Overlap(OnScreen(*arrow.pointer), control) || Overlap(OnScreen(*label), control))

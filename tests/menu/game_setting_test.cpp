@@ -148,6 +148,17 @@ TEST_F(Settings, ThePrivacyPolicyOpensItsAddress) {
     EXPECT_EQ(dovo::Application::Get().openedUrls()[0], "https://example.com/privacy");
 }
 
+TEST_F(Settings, WhereNothingOpensAddressesThePrivacyPolicyShowsItsAddress) {
+    auto run = OpenSettings();
+    EXPECT_EQ(run->Q("GameSetting.PPLinkText.active"), "inactive");
+    dovo::Application::Get().SetUrlHandler("");
+    run->Do("press GameSetting.OnPrivacyPolicy");
+    dovo::Application::Get().SetUrlHandler("xdg-open");
+    EXPECT_EQ(run->Q("GameSetting.PPLinkText.active"), "active");
+    EXPECT_EQ(run->Q("GameSetting.PPLinkText"),
+              "\"To read it, open https://example.com/privacy in a web browser.\"");
+}
+
 TEST_F(Settings, TheStoredChoicesComeBackAtTheNextStart) {
     {
         auto run = OpenSettings();

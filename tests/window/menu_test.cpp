@@ -115,7 +115,10 @@ protected:
 };
 
 TEST_F(MenuInTheWindow, MouseClicksOnTheDrawnButtonsLeadFromTheTitleIntoALevel) {
-    Frames(5.2);  // the loading cover of a run's first visit
+    Frames(1);  // the loading cover of a run's first visit: a tap on it is answered
+    Click(CentreOf("Canvas/LoadingPanel"));
+    EXPECT_TRUE(Active("Canvas/LoadingPanel/WaitNotice"));
+    Frames(4.2);
     ASSERT_TRUE(Active("Canvas/MainPanel"));
     ClickDrawn("Canvas/MainPanel/PlayButton", 1, "MenuTitle");
     ASSERT_TRUE(Active("Canvas/VehicleSelectionPanel"));
@@ -128,6 +131,8 @@ TEST_F(MenuInTheWindow, MouseClicksOnTheDrawnButtonsLeadFromTheTitleIntoALevel) 
     ClickDrawn("Canvas/ModeSelectionPanel/PlayModeButton", 1, "MenuMode");
     ASSERT_TRUE(Active("Canvas/LevelSelectionPanel"));
     Frames(1);  // the grid rises into place
+    Click(CentreOf("Canvas/LevelSelectionPanel/Grid/Level2"));  // locked: it says so
+    EXPECT_TRUE(Active("Canvas/LevelSelectionPanel/LockedNotice"));
     ClickDrawn("Canvas/LevelSelectionPanel/Grid/Level1", 1, "MenuGrid");
     EXPECT_EQ(app_->store()->GetInt("SelectedLevel"), 1);
     ClickDrawn("Canvas/LevelSelectionPanel/PlayLevelButton", 1, "MenuGridPlay");

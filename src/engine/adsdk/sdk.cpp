@@ -474,6 +474,11 @@ std::vector<std::string> Sdk::FormatRequests() const {
     return lines;
 }
 
+bool Sdk::IsFullScreenAdShown() const {
+    std::lock_guard lock(mutex_);
+    return ads_.count(showing_) != 0;
+}
+
 TestAdScreen Sdk::GetTestAdScreen(const ScreenMetrics& screen) const {
     std::lock_guard lock(mutex_);
     TestAdScreen out;

@@ -129,6 +129,8 @@ public:
     std::vector<std::string> FormatRequests() const;
     /// What the window shows on `screen` now.
     TestAdScreen GetTestAdScreen(const ScreenMetrics& screen) const;
+    /// Whether a full-screen ad is on screen now: from its show until the player closes it.
+    bool IsFullScreenAdShown() const;
 
 private:
     friend class FullScreenAd;

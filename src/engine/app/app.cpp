@@ -17,6 +17,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/audio/synth_clips.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/input_cover.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 #include "engine/scene/scene_manager.h"
@@ -30,7 +31,11 @@ namespace {
 // The frame subsystems of a run, in the order core/world.h lists: one place says what a world
 // of the app is made of, and none of them appears halfway through a frame on first use.
 void InstallFrameSubsystems(World& world, const AppOptions& options) {
-    world.AddSubsystem(std::make_shared<InputStep>());
+    // Keys, buttons and pointers never reach what lies under a full-screen ad or its notice.
+    auto input = std::make_shared<InputStep>();
+    input->AddCover([](World&) { return adsdk::Sdk::Instance().IsFullScreenAdShown(); });
+    input->AddCover(InputCoverShown);
+    world.AddSubsystem(std::move(input));
     PhysicsWorld::Of(world);
     // The stand-in's test ads lie over the game's UI, in the window and headless alike.
     UiSystem::Of(world).SetOverlay([](Vec2 point, Vec2 screen) {
@@ -81,6 +86,7 @@ std::string DefaultAssetsDir(const std::string& flag) {
 
 App::App(AppOptions options) : options_(std::move(options)) {
     Log::Get().SetEcho(!options_.quiet);
+    Log::Get().SetVerbose(options_.verbose);
     Application& app = Application::Get();
     app.Reset();
     app.SetHeadless(options_.headless);

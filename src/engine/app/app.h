@@ -43,6 +43,7 @@ struct AppOptions {
     int screenWidth = 1280;     // --window WxH: the screen a headless run lays out for, as a
     int screenHeight = 720;     // window of that size would (a window tells its own)
     bool quiet = false;         // no log echo on standard error
+    bool verbose = false;       // --verbose: debug lines on standard error too
 };
 
 class App {

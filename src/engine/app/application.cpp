@@ -16,25 +16,29 @@ Application& Application::Get() {
     return app;
 }
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
     opened_.push_back(url);
     if (url.empty() || url.front() == '-' ||
         std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
         LogWarning("app: not opening \"" + LogValue(url) + "\": not an address");
-        return;
+        return false;
     }
-    if (headless_) return;
+    if (urlHandler_.empty()) {
+        LogWarning("app: nothing on this device opens addresses");
+        return false;
+    }
+    if (headless_) return true;
     // Run the handler directly; the address is one argument and no shell sees it.
-    const char* handler = "xdg-open";
-    std::vector<char*> argv{const_cast<char*>(handler), const_cast<char*>(url.c_str()), nullptr};
+    std::vector<char*> argv{urlHandler_.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, handler, nullptr, nullptr, argv.data(), environ) != 0) {
-        LogWarning(std::string("app: cannot run ") + handler + " to open an address");
-        return;
+    if (posix_spawnp(&pid, urlHandler_.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        LogWarning("app: cannot run " + urlHandler_ + " to open an address");
+        return false;
     }
     // Reap it without waiting for the browser: the handler returns once it has handed over.
     int status = 0;
     waitpid(pid, &status, WNOHANG);
+    return true;
 }
 
 void Application::SetQualityLevel(int level) {

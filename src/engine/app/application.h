@@ -23,8 +23,12 @@ public:
     /// Opens an address with the device's handler: the handler program is run directly with
     /// the address as its single argument, never through a shell. An address that starts
     /// with '-' (which the handler would read as an option) or holds control characters is
-    /// refused with a log line. Every address asked for is recorded, in order.
-    void OpenURL(const std::string& url);
+    /// refused with a log line. Every address asked for is recorded, in order. Returns whether
+    /// it went to a handler (headless: whether there is one to go to), so that a caller can
+    /// show the address where nothing opens it.
+    bool OpenURL(const std::string& url);
+    /// The program that opens addresses (default "xdg-open"); empty: this device has none.
+    void SetUrlHandler(std::string program) { urlHandler_ = std::move(program); }
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
     /// Asks the app to end in an orderly way after the current frame.
@@ -71,6 +75,7 @@ private:
     std::string identifier_;
     std::string catalogueHost_;
     std::vector<std::string> opened_;
+    std::string urlHandler_ = "xdg-open";
     std::mt19937 rng_{1};
 };
 

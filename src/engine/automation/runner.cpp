@@ -26,7 +26,7 @@ namespace {
 // Commands of the scripted-play contract that engine modules provide; until a module that
 // provides one is part of the build the command says so instead of being "unknown".
 const std::set<std::string> kModuleCommands = {"press", "slide", "drive", "goto", "place",
-                                               "leave", "autopilot", "ads"};
+                                               "leave", "autopilot", "ads", "key"};
 const std::set<std::string> kModuleQueries = {"audio-paused", "control-scheme", "vehicle",
                                               "ads", "ads-requests", "tween"};
 

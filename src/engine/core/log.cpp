@@ -68,8 +68,11 @@ void Log::Write(LogLevel level, std::string_view text) {
     // Bounded, so a long run that never reads its log does not grow without end.
     if (captured_.size() >= kMaxCaptured) captured_.erase(captured_.begin(), captured_.begin() + kMaxCaptured / 2);
     const std::string& line = captured_.emplace_back(HasControls(text) ? EscapeControls(text) : std::string(text));
-    if (!echo_) return;
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    if (!echo_ || (level == LogLevel::Debug && !verbose_)) return;
+    const char* prefix = level == LogLevel::Error     ? "error: "
+                         : level == LogLevel::Warning ? "warning: "
+                         : level == LogLevel::Debug   ? "debug: "
+                                                      : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 
@@ -88,6 +91,11 @@ std::vector<std::string> Log::PeekCaptured() const {
 void Log::SetEcho(bool on) {
     std::lock_guard lock(mutex_);
     echo_ = on;
+}
+
+void Log::SetVerbose(bool on) {
+    std::lock_guard lock(mutex_);
+    verbose_ = on;
 }
 
 }  // namespace dovo

@@ -19,6 +19,24 @@ bool Signed(Action a) { return a == Action::Steer || a == Action::Throttle; }
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kKeyNames[kKeyCount] = {"Up", "Down", "Left",   "Right",  "W", "A", "S",
+                                                   "D",  "Space", "Escape", "Return", "P", "Other"};
+
+}  // namespace
+
+std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+
+std::optional<Key> ParseKey(std::string_view name) {
+    for (int k = 0; k < kKeyCount; ++k) {
+        const std::string_view known = kKeyNames[k];
+        const bool letter = known.size() == 1 && name.size() == 1 && name[0] == known[0] - 'A' + 'a';
+        if (name == known || letter) return static_cast<Key>(k);
+    }
+    return std::nullopt;
+}
+
 std::string_view ActionName(Action action) {
     static constexpr std::string_view kNames[kActionCount] = {"steer", "throttle", "brake",
                                                               "back",  "confirm",  "pause"};
@@ -62,13 +80,14 @@ void Input::BindDefaults() {
 
 float Input::Source(const InputBinding& b) const {
     const auto i = static_cast<std::size_t>(b.code);
+    if (covered_) return 0;
     switch (b.source) {
         case InputBinding::Source::Key:
-            return i < keys_.size() && keys_[i] ? 1.0f : 0.0f;
+            return i < keys_.size() && keys_[i] && !unheardKeys_[i] ? 1.0f : 0.0f;
         case InputBinding::Source::PadButton:
-            return i < buttons_.size() && buttons_[i] ? 1.0f : 0.0f;
+            return i < buttons_.size() && buttons_[i] && !unheardButtons_[i] ? 1.0f : 0.0f;
         case InputBinding::Source::PadAxis:
-            if (i >= axes_.size()) return 0;
+            if (i >= axes_.size() || unheardAxes_[i]) return 0;
             // A trigger reads 0..1 whatever the device reports; the stick keeps its sign.
             return DeadZone(i == static_cast<std::size_t>(PadAxis::LeftX) ? axes_[i] : Clamp(axes_[i], 0, 1),
                             b.deadZone);
@@ -76,15 +95,20 @@ float Input::Source(const InputBinding& b) const {
     return 0;
 }
 
+float Input::Touch(Action action) const {
+    const std::size_t a = Index(action);
+    return covered_ || unheardTouch_[a] ? 0.0f : touch_[a];
+}
+
 float Input::RawValue(Action action) const {
     const std::size_t a = Index(action);
     if (!Signed(action)) {
-        float strongest = Clamp(touch_[a], 0, 1);
+        float strongest = Clamp(Touch(action), 0, 1);
         for (const InputBinding& b : bindings_[a]) strongest = std::max(strongest, Source(b));
         return strongest;
     }
     // Keys the same way count once; axes and touch add.
-    float up = 0, down = 0, axes = touch_[a];
+    float up = 0, down = 0, axes = Touch(action);
     for (const InputBinding& b : bindings_[a]) {
         const float v = Source(b);
         if (b.source == InputBinding::Source::PadAxis) axes += b.scale * v;
@@ -109,19 +133,57 @@ float Input::Value(Action action) const {
     return Clamp(RawValue(action), Signed(action) ? -1.0f : 0.0f, 1.0f);
 }
 
+void Input::SetCovered(bool covered) {
+    covered_ = covered;
+    UpdateUnheard();
+}
+
+void Input::UpdateUnheard() {
+    // Under a cover everything down becomes unheard; out of it, what is let go is heard again.
+    const auto update = [this](bool& unheard, bool down) { unheard = down && (covered_ || unheard); };
+    for (std::size_t i = 0; i < keys_.size(); ++i) update(unheardKeys_[i], keys_[i]);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) update(unheardButtons_[i], buttons_[i]);
+    // An axis is let go once it is back inside its dead zone.
+    for (std::size_t i = 0; i < axes_.size(); ++i) {
+        const float rest = i == static_cast<std::size_t>(PadAxis::LeftX) ? kStickDeadZone : kTriggerDeadZone;
+        update(unheardAxes_[i], std::abs(Clamp(axes_[i], -1, 1)) > rest);
+    }
+    for (std::size_t i = 0; i < touch_.size(); ++i) update(unheardTouch_[i], Clamp(touch_[i], -1, 1) != 0);
+}
+
 void Input::NextFrame() {
+    UpdateUnheard();
     wasHeld_ = held_;
     for (int a = 0; a < kActionCount; ++a) held_[static_cast<std::size_t>(a)] = Held(static_cast<Action>(a));
     anyKeyPressed_ = false;
     for (std::size_t i = 0; i < devicesHeld_.size(); ++i) {
-        const bool down = i < keys_.size() ? keys_[i] : buttons_[i - keys_.size()];
+        const bool key = i < keys_.size();
+        const bool down = key ? keys_[i] && !unheardKeys_[i]
+                              : buttons_[i - keys_.size()] && !unheardButtons_[i - keys_.size()];
         anyKeyPressed_ = anyKeyPressed_ || (down && !devicesHeld_[i]);
         devicesHeld_[i] = down;
     }
 }
 
+bool InputStep::Covered(World& world) const {
+    for (const CoverTest& covers : covers_)
+        if (covers(world)) return true;
+    return false;
+}
+
+void InputStep::ReadInput(World& world) {
+    Input& input = Input::Get();
+    input.SetCovered(Covered(world));
+    input.NextFrame();
+}
+
 void Input::Reset() {
     ReleaseAll();
+    covered_ = false;
+    unheardKeys_.fill(false);
+    unheardButtons_.fill(false);
+    unheardAxes_.fill(false);
+    unheardTouch_.fill(false);
     held_.fill(false);
     wasHeld_.fill(false);
     devicesHeld_.fill(false);

@@ -13,9 +13,17 @@
 // action (brake, back, confirm, pause) is the strongest of its bindings. "Pressed" holds for
 // the whole frame in which an action went down: the input step of World::Step (frame step 0,
 // the InputStep subsystem) takes what is held then and compares it with the frame before.
+//
+// A cover (a full-screen ad, the notice before one) takes the input from the game: while the
+// input step finds one on screen every action reads as nothing, and a key, button, axis or
+// touch that is down at any moment of the cover stays unheard until it is let go. So nothing
+// pressed under a cover acts, then or once the cover goes, and a key held across its end does
+// not press again.
 // One process-wide instance (an engine service); main thread only.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +41,10 @@ std::string_view ActionName(Action action);
 /// leaves out the modifiers and the window's own keys).
 enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, P, Other };
 inline constexpr int kKeyCount = 13;
+/// "Escape", "Return", "P", "Up", "A", ... as in scripts (`key NAME`) and logs.
+std::string_view KeyName(Key key);
+/// The key of that name (exactly as KeyName spells it; letters also in lower case).
+std::optional<Key> ParseKey(std::string_view name);
 enum class PadAxis { LeftX, TriggerLeft, TriggerRight };
 inline constexpr int kPadAxisCount = 3;
 enum class PadButton { South, East, Start };
@@ -97,6 +109,13 @@ public:
     /// or not: "press any key". A key held from before does not count again.
     bool AnyKeyPressed() const { return anyKeyPressed_; }
 
+    // ----- covers ----------------------------------------------------------------------------
+    /// Whether something on screen takes every key, pad button and touch (rules above). The
+    /// input step sets it from its cover tests; from true, whatever is down is unheard until
+    /// it is let go.
+    void SetCovered(bool covered);
+    bool covered() const { return covered_; }
+
     /// Frame step 0: takes what is held for this frame's Pressed.
     void NextFrame();
 
@@ -107,6 +126,9 @@ private:
     Input() { Reset(); }
     static std::size_t Index(Action a) { return static_cast<std::size_t>(a); }
     float Source(const InputBinding& b) const;
+    float Touch(Action a) const;
+    /// Marks what is down under a cover as unheard, and hears again what was let go.
+    void UpdateUnheard();
 
     std::array<bool, kKeyCount> keys_{};
     std::array<float, kPadAxisCount> axes_{};
@@ -116,13 +138,34 @@ private:
     std::array<bool, kActionCount> wasHeld_{};
     std::array<bool, kKeyCount + kPadButtonCount> devicesHeld_{};  // keys, then pad buttons
     bool anyKeyPressed_ = false;
+    bool covered_ = false;
+    // Down under a cover and not let go since: keys, pad buttons, axes, touch values.
+    std::array<bool, kKeyCount> unheardKeys_{};
+    std::array<bool, kPadButtonCount> unheardButtons_{};
+    std::array<bool, kPadAxisCount> unheardAxes_{};
+    std::array<bool, kActionCount> unheardTouch_{};
     std::array<std::vector<InputBinding>, kActionCount> bindings_;
 };
 
-/// Frame step 0 of every world the app makes: Input::NextFrame.
+/// Frame step 0 of every world the app makes: asks its cover tests whether anything covers the
+/// input (Input::SetCovered), then Input::NextFrame.
 class InputStep final : public Subsystem {
 public:
-    void ReadInput(World&) override { Input::Get().NextFrame(); }
+    /// Whether something on screen takes the input from the game now.
+    using CoverTest = std::function<bool(World&)>;
+    /// Adds a cover test (the app adds the ad stand-in's full-screen card and the UI's covers).
+    void AddCover(CoverTest covers) { covers_.push_back(std::move(covers)); }
+    /// Whether any cover test holds now (not only at the last input step: the window asks it
+    /// for each pointer event between frames).
+    bool Covered(World& world) const;
+
+    void ReadInput(World& world) override;
+
+    /// The input step of `world`, or null when it has none.
+    static InputStep* Find(const World& world) { return world.GetSubsystem<InputStep>(); }
+
+private:
+    std::vector<CoverTest> covers_;
 };
 
 }  // namespace dovo

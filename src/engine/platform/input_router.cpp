@@ -20,6 +20,8 @@ void InputRouter::PointerDown(PointerId id, Vec2 pixel) {
     Pointer p{id, Owner::Free, false, pixel, pixel};
     if (targets_.overlayDown && targets_.overlayDown(pixel)) {
         p.owner = Owner::Overlay;
+    } else if (Covered()) {
+        p.owner = Owner::Covered;
     } else if (targets_.controlDown && targets_.controlDown(id, pixel)) {
         p.owner = Owner::Control;
     } else if (targets_.uiDown && !UiBusy()) {
@@ -52,6 +54,7 @@ void InputRouter::PointerMove(PointerId id, Vec2 pixel) {
             if (targets_.orbit) targets_.orbit(delta);
             break;
         case Owner::Overlay:
+        case Owner::Covered:
             break;
     }
 }
@@ -74,7 +77,16 @@ void InputRouter::PointerUp(PointerId id, Vec2 pixel) {
             [[fallthrough]];
         case Owner::Ui:
         case Owner::Free:
-            if (done.uiPressed && targets_.uiUp) targets_.uiUp(pixel);
+            if (!done.uiPressed) break;
+            // A cover came up while the press was held: the button it went down on is out of
+            // reach now, so it lets go without a click.
+            if (Covered()) {
+                if (targets_.uiCancel) targets_.uiCancel();
+            } else if (targets_.uiUp) {
+                targets_.uiUp(pixel);
+            }
+            break;
+        case Owner::Covered:
             break;
     }
 }

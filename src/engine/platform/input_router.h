@@ -4,6 +4,9 @@
 // until it lifts:
 //   1. the overlay (the ad stand-in's test ads, drawn over everything): it takes every press
 //      it covers and hears the release, with whether the pointer stayed put (a tap);
+//      while the input is covered (engine/input/input.h: a full-screen ad or its notice) a
+//      press the overlay does not take goes nowhere, and a press of the UI let go under a
+//      cover clicks nothing;
 //   2. the vehicle's on-screen controls, each finger on its own, so steering and pedals work
 //      together;
 //   3. the user interface: one pointer at a time presses its buttons and drags its sliders;
@@ -28,6 +31,8 @@ struct InputTargets {
     /// (`tap`: it stayed within kTapSlop of where it went down).
     std::function<bool(Vec2 pixel)> overlayDown;
     std::function<void(Vec2 pixel, bool tap)> overlayUp;
+    /// Whether something covers the input now (then only the overlay hears presses).
+    std::function<bool()> covered;
     /// On-screen controls: return true from controlDown to take the pointer.
     std::function<bool(PointerId, Vec2 pixel)> controlDown;
     std::function<void(PointerId, Vec2 pixel)> controlMove;
@@ -63,7 +68,7 @@ public:
     std::size_t pointersDown() const { return pointers_.size(); }
 
 private:
-    enum class Owner { Overlay, Control, Ui, Free, Orbit };
+    enum class Owner { Overlay, Covered, Control, Ui, Free, Orbit };
     struct Pointer {
         PointerId id;
         Owner owner;
@@ -73,6 +78,7 @@ private:
     };
     Pointer* Find(PointerId id);
     bool UiBusy() const;
+    bool Covered() const { return targets_.covered && targets_.covered(); }
 
     InputTargets targets_;
     std::vector<Pointer> pointers_;

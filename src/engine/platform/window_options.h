@@ -1,6 +1,6 @@
 #pragma once
 // How the windowed run is set up. The command line fills it (--screenshot FILE, --frames N,
-// --fullscreen, --window WxH; see the README).
+// --fullscreen, --window WxH, --fps-cap N; see the README).
 #include <functional>
 #include <string>
 
@@ -15,7 +15,13 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    /// Frames are paced: by vsync where the display offers it, else by sleeping up to the
+    /// display's refresh (60 when it does not say). false: frames as fast as they come (tests,
+    /// benchmarks).
     bool vsync = true;
+    /// --fps-cap N: at most N frames a second, by sleeping, without vsync; 0: no cap at all.
+    /// Below 0 (the default): paced as `vsync` says.
+    int fpsCap = -1;
     /// Non-empty: write a PNG there after screenshotFrames frames, then end the run. Each of
     /// those frames covers 1/60 s, so a picture shows the same moment on any machine.
     std::string screenshotPath;

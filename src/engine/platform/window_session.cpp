@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
+#include "engine/input/input.h"
 #include "engine/vehicle/drive_controls_view.h"
 #include "engine/adsdk/test_ad_view.h"
 #include "engine/ui/canvas.h"
@@ -35,6 +36,7 @@ WindowSession::WindowSession(World& world, Mixer& mixer)
     InputTargets t;
     t.overlayDown = [this](Vec2 p) { return OverlayDown(p); };
     t.overlayUp = [this](Vec2 p, bool tap) { OverlayUp(p, tap); };
+    t.covered = [this] { return Covered(); };
     t.controlDown = [this](PointerId id, Vec2 p) { return ControlDown(id, p); };
     t.controlMove = [this](PointerId id, Vec2 p) { ControlMove(id, p); };
     t.controlUp = [this](PointerId id, Vec2) { ControlUp(id); };
@@ -76,6 +78,15 @@ void WindowSession::Hold() {
 void WindowSession::Resume() { holding_ = false; }
 
 void WindowSession::Present() {
+    // A cover that came up in this step takes whatever the pointers held: no press begun
+    // before it clicks or steers under it.
+    const bool covered = Covered();
+    if (covered && !covered_) {
+        router_.CancelAll();
+        ReleaseTouches();
+    }
+    covered_ = covered;
+
     VehicleController* player = Player();
     const bool show = PlaceControls(player);
     if (controlsShown_ && !show) ReleaseTouches();
@@ -95,6 +106,11 @@ void WindowSession::Present() {
 }
 
 // --- Pointers ------------------------------------------------------------------------------
+
+bool WindowSession::Covered() const {
+    const InputStep* input = InputStep::Find(world_);
+    return input && input->Covered(world_);
+}
 
 bool WindowSession::OverlayDown(Vec2 pixel) {
     return HitTestAdsOnScreen(screen_, pixel) != TestAdTap::None;

@@ -11,6 +11,9 @@
 //     reference pixels), then the UI (PointerDown, PointerMove, PointerUp with y flipped; a
 //     button that clicks sounds "click"), and a drag that starts on nothing orbits the chase
 //     camera.
+//   - While the input is covered (a full-screen ad or its notice, engine/input/input.h) only
+//     the test ads hear pointers; when a cover comes up every pointer lets go without a click
+//     and the on-screen controls release their fingers.
 //   - The on-screen controls of the current scheme show while there is a player's vehicle,
 //     the game runs (time scale above 0) and the scene's DriveControlsArea, if it has one, is
 //     shown; hiding them lets go of their fingers. They lie in the area's rectangle (else the
@@ -88,6 +91,7 @@ private:
     void UiUp(Vec2 pixel);
     void Orbit(Vec2 delta);
     void EndOrbit();
+    bool Covered() const;
     void ReleaseTouches();
     int TouchId(PointerId id, bool create);
     VehicleController* Player();
@@ -104,6 +108,7 @@ private:
     bool holding_ = false;
     bool controlsShown_ = false;
     ControlsFrame controlsFrame_;
+    bool covered_ = false;
     Ref<VehicleController> player_;
     Ref<DriveControlsArea> area_;
     std::vector<std::pair<PointerId, int>> touches_;  // pointers on the controls, by touch id

@@ -354,6 +354,10 @@ TEST_F(RunnerTest, MalformedNumbersFailTheirLine) {
         {"print RunnerProbe[nan].label", "\"RunnerProbe[nan]\": the index must be a whole number from 0"},
         {"ads fail banner 9999999999", "ads fail: \"9999999999\" is not a count"},
         {"ads fail banner -1", "ads fail: \"-1\" is not a count"},
+        {"key Enter", "key: \"Enter\" is not a key"},
+        {"key Other", "key: \"Other\" is not a key"},
+        {"key \"P\"", "key: \"P\" is not a key"},
+        {"key P P", "usage: key NAME"},
     };
     for (const Case& c : cases) {
         std::string out, err;

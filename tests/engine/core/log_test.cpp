@@ -39,3 +39,19 @@ TEST(Log, ALineStaysOneLineAndLongValuesAreCutShort) {
     };
     for (const auto& c : cases) EXPECT_EQ(dovo::LogValue(c.value, c.max), c.logged) << c.value.substr(0, 20);
 }
+
+TEST(Log, DebugLinesAreCapturedAlwaysAndEchoedOnlyWhenVerbose) {
+    dovo::Log& log = dovo::Log::Get();
+    log.TakeCaptured();
+    log.SetEcho(true);
+    testing::internal::CaptureStderr();
+    dovo::LogDebug("PlayButton");
+    dovo::LogInfo("shown");
+    log.SetVerbose(true);
+    dovo::LogDebug("Level1IsCompleted");
+    log.SetVerbose(false);
+    const std::string echoed = testing::internal::GetCapturedStderr();
+    log.SetEcho(false);
+    EXPECT_EQ(echoed, "shown\ndebug: Level1IsCompleted\n");
+    EXPECT_EQ(log.TakeCaptured(), (std::vector<std::string>{"PlayButton", "shown", "Level1IsCompleted"}));
+}

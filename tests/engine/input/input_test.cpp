@@ -91,6 +91,67 @@ TEST_F(InputTest, AnyKeyIsPressedByEveryKeyAndPadButtonOncePerPress) {
     EXPECT_TRUE(input().AnyKeyPressed());
 }
 
+TEST_F(InputTest, NothingDownUnderACoverIsHeardThenOrAfterUntilItIsLetGo) {
+    World world;
+    bool covered = false;
+    auto step = std::make_shared<InputStep>();
+    step->AddCover([&covered](World&) { return covered; });
+    world.AddSubsystem(step);
+    const auto frame = [&world] { world.Step(1.0 / 60); };
+
+    input().SetKey(Key::Up, true);  // driving when the ad comes
+    frame();
+    EXPECT_EQ(input().Value(Action::Throttle), 1);
+    covered = true;
+    frame();
+    EXPECT_TRUE(input().covered());
+    EXPECT_EQ(input().Value(Action::Throttle), 0) << "the pedal lets go under the ad";
+    input().SetKey(Key::Escape, true);
+    input().SetPadAxis(PadAxis::LeftX, -1);
+    input().SetPadButton(PadButton::Start, true);
+    input().SetTouch(Action::Steer, 1);
+    frame();
+    EXPECT_FALSE(input().Pressed(Action::Back));
+    EXPECT_FALSE(input().Pressed(Action::Pause));
+    EXPECT_FALSE(input().AnyKeyPressed());
+    EXPECT_EQ(input().Value(Action::Steer), 0);
+
+    covered = false;  // the ad closes with everything still held
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        EXPECT_FALSE(input().Pressed(Action::Back)) << "frame " << i;
+        EXPECT_FALSE(input().Pressed(Action::Pause)) << "frame " << i;
+        EXPECT_FALSE(input().AnyKeyPressed()) << "frame " << i;
+        EXPECT_EQ(input().Value(Action::Throttle), 0) << "frame " << i;
+        EXPECT_EQ(input().Value(Action::Steer), 0) << "frame " << i;
+    }
+
+    // Each is heard again from its next press; an axis once it has been back at rest.
+    input().SetKey(Key::Escape, false);
+    input().SetKey(Key::Up, false);
+    input().SetPadAxis(PadAxis::LeftX, 0.1f);
+    input().SetTouch(Action::Steer, 0);
+    frame();
+    input().SetKey(Key::Escape, true);
+    input().SetKey(Key::Up, true);
+    input().SetPadAxis(PadAxis::LeftX, -1);
+    frame();
+    EXPECT_TRUE(input().Pressed(Action::Back));
+    EXPECT_TRUE(input().AnyKeyPressed());
+    EXPECT_EQ(input().Value(Action::Throttle), 1);
+    EXPECT_EQ(input().Value(Action::Steer), -1);
+    EXPECT_FALSE(input().Held(Action::Pause)) << "Start is still held from under the ad";
+}
+
+TEST_F(InputTest, KeysAreNamedAsScriptsNameThem) {
+    EXPECT_EQ(KeyName(Key::Return), "Return");
+    EXPECT_EQ(ParseKey("Escape"), Key::Escape);
+    EXPECT_EQ(ParseKey("p"), Key::P);
+    EXPECT_EQ(ParseKey("Up"), Key::Up);
+    EXPECT_EQ(ParseKey("up"), std::nullopt) << "only letters in lower case";
+    EXPECT_EQ(ParseKey("Enter"), std::nullopt);
+}
+
 TEST_F(InputTest, BindingsCanBeReplacedAndResetRestoresTheDefaults) {
     input().ClearBindings(Action::Pause);
     input().Bind(Action::Pause, InputBinding::OfKey(Key::Escape));

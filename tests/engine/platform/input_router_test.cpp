@@ -42,13 +42,31 @@ protected:
         t.uiCancel = [this] { log.push_back("ui cancel"); };
         t.orbit = [this](Vec2 d) { log.push_back("orbit " + Str(d)); };
         t.orbitEnd = [this] { log.push_back("orbit end"); };
+        t.covered = [this] { return covered; };
         router.SetTargets(t);
     }
     std::vector<std::string> Take() { return std::exchange(log, {}); }
 
     InputRouter router;
     std::vector<std::string> log;
+    bool covered = false;
 };
+
+TEST_F(InputRouterTest, UnderACoverOnlyTheOverlayHearsAndAUiPressLetGoThenClicksNothing) {
+    router.PointerDown(kMousePointer, {800, 150});  // on a button as the notice comes up
+    covered = true;
+    router.PointerUp(kMousePointer, {800, 150});
+    router.PointerDown(1, {100, 600});  // the controls, the UI, empty ground: none hears it
+    router.PointerMove(1, {300, 600});
+    router.PointerUp(1, {300, 600});
+    router.PointerDown(2, {800, 150});
+    router.PointerUp(2, {800, 150});
+    router.PointerDown(3, {800, 20});  // the ad itself still does
+    router.PointerUp(3, {800, 20});
+    const std::vector<std::string> expected = {"ui down 800,150", "ui cancel", "ad tap 800,20"};
+    EXPECT_EQ(Take(), expected);
+    EXPECT_EQ(router.pointersDown(), 0u);
+}
 
 TEST_F(InputRouterTest, EachPressGoesToTheFirstThatTakesIt) {
     router.PointerDown(kMousePointer, {800, 20});  // the ad: nothing below hears it

@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/input_cover.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/vehicle/chase_camera.h"
@@ -257,6 +258,32 @@ TEST_F(WindowSessionTest, TheTestAdCardTakesEveryTapAndItsCloseButtonClosesIt) {
     EXPECT_FALSE(adsdk::Sdk::Instance().GetTestAdScreen({}).card.has_value());
     Tap({800, 450});  // the card is gone: the button takes taps again
     EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(WindowSessionTest, ACoverTakesThePointersFromTheUiAndLetsGoOfAPressHeldAsItCame) {
+    auto step = std::make_shared<InputStep>();
+    step->AddCover(InputCoverShown);
+    world.AddSubsystem(step);
+    Canvas& canvas = AddCanvas(world);
+    Button& ok = AddButton(world, canvas, "OK", {0, 0}, {240, 80}, Color::White(), "OK");
+    int clicks = 0;
+    ok.onClick.AddListener([&] { ++clicks; });
+    GameObject& notice = world.CreateObject("Notice");
+    notice.AddComponent<InputCover>();
+    notice.SetActive(false);
+    Frame();
+    const Vec2 at = WindowCentre(*ok.gameObject().GetComponent<RectTransform>(), 900);
+
+    session.PointerDown(kMousePointer, at);  // held on the button as the notice comes up
+    notice.SetActive(true);
+    Frame();
+    session.PointerUp(kMousePointer, at);
+    Tap(at);
+    EXPECT_EQ(clicks, 0);
+    notice.SetActive(false);
+    Frame();
+    Tap(at);
+    EXPECT_EQ(clicks, 1) << "the button takes taps again once the notice is gone";
 }
 
 TEST_F(WindowSessionTest, ARewardedCardClosedEarlyPaysNothing) {

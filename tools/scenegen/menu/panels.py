@@ -38,7 +38,7 @@ PRICES = {"GarbageTruck": 0, "AutoRickshaw": 1200, "CompactTruck": 2500, "HeavyT
           "CargoRickshaw": 4000}
 BLURBS = {
     "GarbageTruck": ("REAR LOADER", "The city's workhorse. Big tank, steady on every street."),
-    "AutoRickshaw": ("CITY SPRINTER", "Nimble and quick through the tightest lanes."),
+    "AutoRickshaw": ("LANE DARTER", "Not fast, but it turns on a coin in the tightest lanes."),
     "CompactTruck": ("COMPACT TIPPER", "The fastest truck in the depot, light and lively."),
     "HeavyTruck": ("HEAVY HAULER", "Three axles, the biggest load. Slow to turn."),
     "CargoRickshaw": ("BACK-DOOR TIPPER", "A rickshaw with a real back door for tidy drop-offs."),
@@ -171,7 +171,7 @@ def vehicle_panel():
         ui.element("PopUpPanel", ui.fill(), [ui.image(w.DIM)], active=False),
         w.card("LessCoinsNotification", ui.rect(size=(560, 240)), "NOT ENOUGH COINS", th.RED,
                active=False, children=[
-                   ui.label("Text", "Finish levels or watch a video\nto earn more coins.",
+                   ui.label("Text", "Finish levels, or watch a video\nfor FREE COINS on the title.",
                             ui.rect(pos=(0, -36), size=(500, 110)), 28, th.INK)]),
         w.card("NewVehicleUnlockedMsg", ui.rect(size=(560, 240)), "NEW VEHICLE UNLOCKED!",
                th.GREEN, active=False, children=[
@@ -243,11 +243,25 @@ def level_button(n, x, y):
                      bold=True),
             ui.label("Word", "LEVEL", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 4),
                                               size=(130, 24)), 16, [1, 1, 1, 0.85], bold=True)]),
-        w.lock_icon("Lock", ui.rect((0, 1), pivot=(0.5, 0.5), pos=(10, -10), size=(44, 44))),
+        # Shown while the level is locked: it takes the taps on the tile and says why nothing
+        # opens, and carries the padlock in the tile's corner.
+        ui.element("Lock", ui.fill(), [
+            ui.image([0, 0, 0, 0]),
+            {"type": "Button", "pressedColor": [1, 1, 1, 1],
+             "onClick": w.call("Show", target=GRID, component="Notice")}], children=[
+            w.lock_icon("Padlock", ui.rect((0, 1), pivot=(0.5, 0.5), pos=(10, -10),
+                                           size=(44, 44)))]),
         ui.element("Completed", ui.rect((1, 1), pos=(-12, -12), size=(44, 44)),
                    [ui.image("#1E7A45", "circle", raycast=False)], active=False, children=[
                        ui.label("Tick", "\u2713", ui.fill(), 30, th.WHITE, bold=True)]),
     ])
+
+
+def toast(name, line, r):
+    """A dark strip with one line, hidden until a Notice shows it; taps go through it."""
+    return ui.element(name, r, [ui.image([0.06, 0.09, 0.12, 0.92], th.PANEL_SPRITE,
+                                         raycast=False)], active=False, children=[
+        ui.label("Text", line, ui.fill(), 26, th.WHITE, bold=True)])
 
 
 def level_panel():
@@ -266,7 +280,9 @@ def level_panel():
                                               "scale": [1, 1, 1]}]}],
         "transitions": [{"from": "Rest", "to": "Below", "duration": 0},
                         {"from": "Below", "to": "Risen", "duration": 0.5}]}], cells)
-    return ui.element("LevelSelectionPanel", ui.fill(), [ui.image(th.BACKDROP)], active=False,
+    locked = {"type": "Notice", "target": Ref(f"{GRID}/LockedNotice"), "seconds": 2}
+    return ui.element("LevelSelectionPanel", ui.fill(), [ui.image(th.BACKDROP), locked],
+                      active=False,
                       children=[
         w.back_button("LevelSelectionPanel"),
         w.title("Title", "PICK A LEVEL"),
@@ -276,6 +292,9 @@ def level_panel():
                                                     pos=(0, 720 - th.CARD_BOTTOM), size=(300, 88)),
                  th.GREEN,
                  w.call("PlayLevel", target=GRID, component="LevelsStatus"), size=44),
+        # A tap on a locked tile: over the grid, letting taps through to it.
+        toast("LockedNotice", "LOCKED: win the level before it to open this one",
+              ui.rect(pos=(0, 30), size=(720, 64))),
     ])
 
 
@@ -329,6 +348,9 @@ def settings_panel():
         w.button("PrivacyButton", "PRIVACY POLICY", ui.rect((0.5, 0), pivot=(0.5, 0),
                                                             pos=(150, 24), size=(260, 60)),
                  th.SLATE, w.call("OnPrivacyPolicy", **call), size=24),
+        # Where nothing on this machine opens addresses, the policy's address to open by hand.
+        ui.label("PPLinkText", "", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 96),
+                                           size=(860, 26)), 19, th.INK, active=False),
     ])
     popup = ui.element("Gdpr_PopUp", ui.fill(), active=False, children=[
         ui.label("Question", "Which ads would you like to see?\nYour choice is kept on this "
@@ -366,7 +388,8 @@ def game_setting():
             "graphicsSlider": ref("SettingL/Graphics/Slider"),
             "volumeSlider": ref("SettingL/Volume/Slider"),
             "ReleventAds": ref("Gdpr_PopUp/ReleventAds"),
-            "LessReleventAds": ref("Gdpr_PopUp/LessReleventAds"), "PPLink": PRIVACY_POLICY}
+            "LessReleventAds": ref("Gdpr_PopUp/LessReleventAds"), "PPLink": PRIVACY_POLICY,
+            "PPLinkText": ref("SettingL/PPLinkText")}
 
 
 # --- questions, offers and messages ----------------------------------------------------------
@@ -445,7 +468,11 @@ def spinner():
 
 
 def loading_panel():
-    return ui.element("LoadingPanel", ui.fill(), [ui.image("#17402C")], children=[
+    # A tap on the cover is answered with a line, not lost without a sign.
+    tap = {"type": "Button", "pressedColor": [1, 1, 1, 1],
+           "onClick": w.call("Show", target=LOADING, component="Notice")}
+    notice = {"type": "Notice", "target": Ref(f"{LOADING}/WaitNotice"), "seconds": 2}
+    return ui.element("LoadingPanel", ui.fill(), [ui.image("#17402C"), tap, notice], children=[
         # Between the banners: the cover stays up while they come and go.
         w.shade("Band", ui.rect((0, 0.5), (1, 0.5), (0.5, 0.5), pos=(0, 70), size=(0, 220)),
                 [1, 1, 1, 0.05]),
@@ -458,6 +485,9 @@ def loading_panel():
                  [1, 1, 1, 0.8], bold=True),
         ui.label("Tip", "Tip: stop right inside the glowing circle, then press PICK UP.",
                  ui.rect(pos=(0, -190), size=(900, 40)), 22, [1, 1, 1, 0.6]),
+        # Over the spinner for a moment, between the banners that come up meanwhile.
+        toast("WaitNotice", "Just a moment: the game is loading",
+              ui.rect(pos=(0, -70), size=(560, 56))),
     ])
 
 

@@ -27,6 +27,9 @@ def ads_manager():
     notice = modal("AdMayAppearPanel", "Just a moment", (520, 220), [
         ui.label("Message", "An ad may appear", ui.rect((0.5, 0.5), pos=(0, -20), size=(460, 60)),
                  34)])
+    # While it is up no key, button or tap reaches the menu or the level beneath: the ad comes
+    # next, and the player's keys are meant for it.
+    notice["components"].append({"type": "InputCover"})
     return obj("AdsManager", components=[{
         "type": "AdsManager",
         "Macr": "G",

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "engine/app/application.h"
@@ -19,6 +21,40 @@ namespace dovo {
 namespace {
 
 constexpr double kNominalFrame = 1.0 / 60;
+
+constexpr std::pair<dovo::Key, SDL_Scancode> kKeys[] = {
+    {dovo::Key::Up, SDL_SCANCODE_UP},         {dovo::Key::Down, SDL_SCANCODE_DOWN},
+    {dovo::Key::Left, SDL_SCANCODE_LEFT},     {dovo::Key::Right, SDL_SCANCODE_RIGHT},
+    {dovo::Key::W, SDL_SCANCODE_W},           {dovo::Key::A, SDL_SCANCODE_A},
+    {dovo::Key::S, SDL_SCANCODE_S},           {dovo::Key::D, SDL_SCANCODE_D},
+    {dovo::Key::Space, SDL_SCANCODE_SPACE},   {dovo::Key::Escape, SDL_SCANCODE_ESCAPE},
+    {dovo::Key::Return, SDL_SCANCODE_RETURN}, {dovo::Key::P, SDL_SCANCODE_P},
+};
+
+// The game's key for a scancode. Every key the game binds to nothing is Other, for "press any
+// key"; not the modifiers (held for shortcuts, Alt-Tab) or F11, the window's own key: those
+// are no key of the game's at all.
+std::optional<dovo::Key> KeyOf(int scancode) {
+    for (const auto& [key, code] : kKeys)
+        if (code == scancode) return key;
+    if (scancode == SDL_SCANCODE_F11 || (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
+        scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
+        scancode == SDL_SCANCODE_SCROLLLOCK)
+        return std::nullopt;
+    return dovo::Key::Other;
+}
+
+FramePacer MakePacer(const WindowOptions& options, const SdlWindow& window) {
+    if (!options.screenshotPath.empty()) return {0, false};  // its frames step a fixed 1/60 s
+    if (options.fpsCap >= 0) return {static_cast<double>(options.fpsCap), false};
+    if (!options.vsync) return {0, false};
+    const int refresh = window.RefreshRate();
+    return {refresh > 0 ? refresh : FramePacer::kDefaultRefreshHz, window.vsync()};
+}
+
+double Seconds(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
 
 float Axis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
     return static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f;
@@ -37,6 +73,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(World& world, const WindowOptions& 
     backend->renderer_ = Renderer::Create(options.assetRoot, error);
     if (!backend->renderer_) return nullptr;
     backend->session_ = std::make_unique<WindowSession>(world, backend->mixer_);
+    backend->pacer_ = MakePacer(options, *backend->window_);
     backend->UpdateScreenSize();
     return backend;
 }
@@ -96,8 +133,9 @@ bool SdlBackend::Handle(const SDL_Event& e) {
             return false;
         }
         case SDL_KEYDOWN:
-            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
-                window_->ToggleFullscreen();
+            if (e.key.repeat) return false;
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11) window_->ToggleFullscreen();
+            if (const auto key = KeyOf(e.key.keysym.scancode)) keyTaps_[static_cast<std::size_t>(*key)] = true;
             return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -150,7 +188,8 @@ bool SdlBackend::Handle(const SDL_Event& e) {
 
 void SdlBackend::Hold(bool holding) {
     // While the window is away nothing runs and nothing sounds; whatever was held lets go so
-    // no pedal stays pressed.
+    // no pedal stays pressed, and no key pressed meanwhile acts when it is back.
+    keyTaps_.fill(false);
     if (holding)
         session_->Hold();
     else
@@ -175,33 +214,19 @@ bool SdlBackend::PollEvents() {
 }
 
 void SdlBackend::ReadDevices() {
-    // The devices' state only: what it means (driving, menus) is the input's bindings'.
-    static constexpr std::pair<dovo::Key, SDL_Scancode> kKeys[] = {
-        {dovo::Key::Up, SDL_SCANCODE_UP},         {dovo::Key::Down, SDL_SCANCODE_DOWN},
-        {dovo::Key::Left, SDL_SCANCODE_LEFT},     {dovo::Key::Right, SDL_SCANCODE_RIGHT},
-        {dovo::Key::W, SDL_SCANCODE_W},           {dovo::Key::A, SDL_SCANCODE_A},
-        {dovo::Key::S, SDL_SCANCODE_S},           {dovo::Key::D, SDL_SCANCODE_D},
-        {dovo::Key::Space, SDL_SCANCODE_SPACE},   {dovo::Key::Escape, SDL_SCANCODE_ESCAPE},
-        {dovo::Key::Return, SDL_SCANCODE_RETURN}, {dovo::Key::P, SDL_SCANCODE_P},
-    };
+    // The devices' state only: what it means (driving, menus) is the input's bindings'. A key
+    // pressed since the last frame counts as down for this one even when it is up again: a
+    // quick tap must not fall between two frames.
     int keyCount = 0;
     const Uint8* keys = SDL_GetKeyboardState(&keyCount);
     Input& input = Input::Get();
-    for (const auto& [key, scancode] : kKeys) input.SetKey(key, keys[scancode] != 0);
-    // Every other key counts as one, for "press any key"; not the modifiers (held for
-    // shortcuts, Alt-Tab) or F11, the window's own key.
-    const auto mine = [](int scancode) {
-        for (const auto& entry : kKeys)
-            if (entry.second == scancode) return true;
-        return scancode == SDL_SCANCODE_F11 ||
-               (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
-               scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
-               scancode == SDL_SCANCODE_SCROLLLOCK;
-    };
-    bool other = false;
+    for (const auto& [key, scancode] : kKeys)
+        input.SetKey(key, keys[scancode] != 0 || keyTaps_[static_cast<std::size_t>(key)]);
+    bool other = keyTaps_[static_cast<std::size_t>(dovo::Key::Other)];
     for (int scancode = 0; scancode < keyCount && !other; ++scancode)
-        other = keys[scancode] != 0 && !mine(scancode);
+        other = keys[scancode] != 0 && KeyOf(scancode) == dovo::Key::Other;
     input.SetKey(dovo::Key::Other, other);
+    keyTaps_.fill(false);
     // Raw: the bindings apply the dead zones.
     SDL_GameController* pad = pads_.empty() ? nullptr : pads_.front();
     input.SetPadAxis(PadAxis::LeftX, pad ? Axis(pad, SDL_CONTROLLER_AXIS_LEFTX) : 0);
@@ -240,6 +265,7 @@ bool SdlBackend::Present() {
         return false;
     }
     window_->Swap();
+    Pace();
     if (frames_ == 1) {
         LogInfo("PLATFORM: first frame shown");
         // The sound device opens once the first picture is up: the first frame plays no
@@ -247,6 +273,18 @@ bool SdlBackend::Present() {
         audio_ = SdlAudio::Open(mixer_);
     }
     return options_.maxFrames < 0 || frames_ < static_cast<std::uint64_t>(options_.maxFrames);
+}
+
+void SdlBackend::Pace() {
+    using Clock = std::chrono::steady_clock;
+    const bool wasSleeping = pacer_.sleeping();
+    const double now = Seconds(Clock::now());
+    const double due = pacer_.FrameShown(now);
+    if (!wasSleeping && pacer_.sleeping())
+        LogDebug("PLATFORM: the display does not wait for vsync; frames are capped by sleeping");
+    // Sleeping, not spinning: the time to the next frame is the machine's.
+    if (due > now)
+        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
 }
 
 bool SdlBackend::WriteScreenshot() {

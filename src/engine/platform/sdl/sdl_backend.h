@@ -6,6 +6,7 @@
 // ads) and what a frame shows and plays is the window session's (platform/window_session.h);
 // keys and gamepads are written to the input's devices (engine/input/input.h), which the game
 // reads as actions.
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "engine/app/backend.h"
 #include "engine/audio/mixer.h"
+#include "engine/input/input.h"
+#include "engine/platform/frame_pacer.h"
 #include "engine/platform/window_activity.h"
 #include "engine/platform/window_options.h"
 #include "engine/platform/window_session.h"
@@ -61,6 +64,7 @@ private:
     bool Handle(const SDL_Event& event);
     void Hold(bool holding);
     void ReadDevices();
+    void Pace();
     void UpdateScreenSize();
     Vec2 ToPixels(float windowX, float windowY) const;
     bool WriteScreenshot();
@@ -73,7 +77,9 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<WindowSession> session_;
     WindowActivity activity_;
+    FramePacer pacer_{0, false};
     std::vector<_SDL_GameController*> pads_;
+    std::array<bool, kKeyCount> keyTaps_{};  // went down since the last ReadDevices
     std::chrono::steady_clock::time_point last_{};
     bool clockStarted_ = false;
     std::uint64_t frames_ = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -70,7 +71,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
-    SDL_GL_SetSwapInterval(options.vsync && options.screenshotPath.empty() ? 1 : 0);
+    // Vsync unless a cap of its own was asked for (--fps-cap) or a screenshot run wants its
+    // frames at once; whether the display then really waits is the frame pacer's to find out.
+    const bool vsync = options.vsync && options.fpsCap < 0 && options.screenshotPath.empty();
+    window->vsync_ = vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!window->vsync_) SDL_GL_SetSwapInterval(0);
     return window;
 }
 
@@ -103,6 +108,12 @@ void SdlWindow::ToggleFullscreen() {
 }
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+int SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return std::max(mode.refresh_rate, 0);
+}
 
 std::uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_); }
 

@@ -40,6 +40,11 @@ public:
     void ToggleFullscreen();
     bool fullscreen() const;
     void Swap();
+    /// Whether the swap was set to wait for the display's vsync (the driver took the interval;
+    /// whether it keeps to it is another matter, engine/platform/frame_pacer.h).
+    bool vsync() const { return vsync_; }
+    /// The display's refresh in frames a second; 0 when it does not say.
+    int RefreshRate() const;
     std::uint32_t id() const;
     SDL_Window* handle() const { return window_; }
 
@@ -47,6 +52,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
     bool videoInitialised_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace dovo
