@@ -104,11 +104,15 @@ def keys(element, *actions, any_key=False):
     return element
 
 
-def modal(name, title, card_size, body, header=th.HEADER, active=False):
+def modal(name, title, card_size, body, header=th.HEADER, active=False, band=None):
     """A dimmed full-screen backdrop (it also keeps taps off the game) with a card in the
-    middle: a coloured header with the title, then `body` laid out inside the card."""
+    middle, or in the middle of `band` (its top and bottom, in units from the screen's top):
+    a coloured header with the title, then `body` laid out inside the card."""
     w, h = card_size
-    card = panel_image("Card", rect(size=(w, h)), th.CARD, children=[
+    y = 0 if band is None else th.REFERENCE_RESOLUTION[1] / 2 - (band[0] + band[1]) / 2
+    if band is not None:
+        assert h <= band[1] - band[0], f"{name}: a card {h} tall does not fit its band {band}"
+    card = panel_image("Card", rect(pos=(0, y), size=(w, h)), th.CARD, children=[
         panel_image("Header", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0),
                                    size=(w, th.HEADER_HEIGHT)), header,
                     children=[

@@ -3,6 +3,7 @@ buttons call, the chase camera, the sky and the HUD's path."""
 
 import math
 
+from .. import theme
 from ..core import binding
 
 MANAGER = "GameManager"
@@ -10,6 +11,9 @@ MANAGER_TYPE = "DovovOzuzuGameManager"
 CHASE_CAMERA = "TrashVehicleCamera"
 HUD = "Canvas/PlayPanel"
 SKY = "#A8D4F0"
+# The HUD's bars (the clock, the counter, the load meter) lie just below the top banner.
+BAR_HEIGHT = 64
+BARS_BOTTOM = theme.CARD_TOP + BAR_HEIGHT
 
 
 def look_from(eye, target):

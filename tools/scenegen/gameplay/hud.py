@@ -8,7 +8,7 @@ between them; the pickup and drop buttons stand above the pedals."""
 
 from ..core import Ref, binding
 from .. import theme, ui
-from .common import CHASE_CAMERA, call
+from .common import BAR_HEIGHT, CHASE_CAMERA, HUD, call
 from .panels import CHOOSER
 
 
@@ -26,7 +26,7 @@ PICKUP_PLACE = ((1, 0.5), None, (1, 0.5), (-40, 20))
 
 def play_panel():
     top = (0.5, 1)
-    time_bar = chip("TimeBar", ui.rect(top, pos=(-125, BELOW_BANNER), size=(230, 64)), [
+    time_bar = chip("TimeBar", ui.rect(top, pos=(-125, BELOW_BANNER), size=(230, BAR_HEIGHT)), [
         ui.panel_image("Icon", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(34, 0), size=(40, 40)),
                        theme.GOLD, sprite="ring", raycast=False),
         ui.panel_image("Hand", ui.rect((0, 0.5), pivot=(0.5, 0), pos=(34, 0), size=(4, 14)),
@@ -34,7 +34,7 @@ def play_panel():
         ui.label("TimerText", "00:00", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(66, 0),
                                                size=(150, 56)), 38, theme.WHITE, "MiddleLeft",
                  bold=True)], active=False)
-    status_bar = chip("StatusBar", ui.rect(top, pos=(125, BELOW_BANNER), size=(230, 64)), [
+    status_bar = chip("StatusBar", ui.rect(top, pos=(125, BELOW_BANNER), size=(230, BAR_HEIGHT)), [
         ui.panel_image("Icon", ui.rect((0, 0.5), pivot=(0.5, 0.5), pos=(34, -3), size=(30, 34)),
                        theme.GREEN, raycast=False, children=[
                            ui.panel_image("Lid", ui.rect((0.5, 1), pivot=(0.5, 0), pos=(0, 2),
@@ -48,7 +48,7 @@ def play_panel():
         ui.label("TrashToPickText", "0", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(136, 0),
                                                  size=(80, 56)), 38, theme.GOLD, "MiddleLeft",
                  bold=True)], active=False)
-    weight_bar = chip("WeightBar", ui.rect(top, pos=(0, BELOW_BANNER), size=(380, 64)), [
+    weight_bar = chip("WeightBar", ui.rect(top, pos=(0, BELOW_BANNER), size=(380, BAR_HEIGHT)), [
         ui.label("Caption", "LOAD", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0),
                                             size=(80, 40)), 24, theme.WHITE, "MiddleLeft", True),
         ui.panel_image("Track", ui.rect((0, 0.5), pivot=(0, 0.5), pos=(96, 0), size=(170, 22)),
@@ -143,8 +143,10 @@ def next_point_arrow():
                       components=[{
         "type": "NextPointArrow", "pointer": Ref(here), "arrow": Ref(f"{here}/Arrow"),
         "distanceText": Ref(f"{here}/Distance"), "edgeMargin": 0,
-        # The driving controls it keeps off by itself, the radar it is told of.
-        "keepClear": [Ref("Canvas/MiniMap")]}], children=[
+        # The driving controls it keeps off by itself, the radar and the bars it is told of.
+        "keepClear": [Ref("Canvas/MiniMap")] + [Ref(f"{HUD}/{bar}") for bar in
+                                                ("TimeBar", "StatusBar", "WeightBar")]}],
+                      children=[
         ui.element("Pointer", ui.rect(size=(110, 110)), active=False, children=[
             ui.panel_image("Halo", ui.rect(size=(84, 84)), [0.11, 0.17, 0.23, 0.72], "circle",
                            raycast=False),

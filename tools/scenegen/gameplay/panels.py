@@ -3,17 +3,21 @@ the control-scheme chooser."""
 
 from ..core import Ref, binding
 from .. import schemes, theme, ui
-from .common import call
+from .common import BARS_BOTTOM, call
+
+# Where the cards lie: below the clock and the counter, which stay in view (dimmed) while a
+# card is up, and above the bottom banner that comes up with most of them.
+BAND = (BARS_BOTTOM + 8, theme.CARD_BOTTOM)
 
 
 def description_panel():
-    return ui.modal("LevelDescriptionPanel", "TODAY'S JOB", (760, 420), [
+    return ui.modal("LevelDescriptionPanel", "TODAY'S JOB", (760, 410), [
         ui.label("DescriptionText", "", ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -108),
                                                 size=(660, 190)), 30, theme.INK, "UpperCenter",
                  lineSpacing=1.15),
         ui.keys(ui.button("OkButton", "OK, LET'S GO!", ui.rect((0.5, 0), pivot=(0.5, 0),
                                                              pos=(0, 30), size=(280, 72)),
-                          theme.GREEN, call("OK"), active=False), "Confirm")])
+                          theme.GREEN, call("OK"), active=False), "Confirm")], band=BAND)
 
 
 def row_buttons(buttons, y=30, width=170, gap=20):
@@ -48,13 +52,14 @@ def key_list(y, width=580, row_height=30):
 
 
 def pause_panel():
-    return ui.modal("LevelPausePanel", "PAUSED", (620, 440), [
+    return ui.modal("LevelPausePanel", "PAUSED", (620, 410), [
         ui.keys(ui.button("ResumeButton", "RESUME", ui.rect((0.5, 1), pivot=(0.5, 1),
                                                            pos=(0, -116), size=(360, 80)),
                           theme.GREEN, call("ResumeGame"), size=32), "Back", "Pause"),
         key_list(178),
     ] + row_buttons([("HomeButton", "HOME", theme.SLATE, "Home"),
-                     ("RetryButton", "RETRY", theme.BLUE, "RetryLevel")]), header=theme.SLATE)
+                     ("RetryButton", "RETRY", theme.BLUE, "RetryLevel")]), header=theme.SLATE,
+                    band=BAND)
 
 
 def garbage_panel():
@@ -64,7 +69,7 @@ def garbage_panel():
                  "MiddleCenter"),
         ui.keys(ui.button("DoneButton", "DONE", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30),
                                                        size=(240, 72)), theme.GREEN, call("Done")),
-                "Confirm")])
+                "Confirm")], band=BAND)
 
 
 def complete_panel():
@@ -80,9 +85,9 @@ def complete_panel():
                               ui.label(text_name, "0", ui.rect((1, 0.5), pivot=(1, 0.5),
                                                                size=(160, 56)), 36, color,
                                        "MiddleRight", bold=True)])
-    # No taller than 420: banner 1, shown with the panel, takes the bottom 180 units of the
-    # screen, and the row of buttons must stay clear of it.
-    return ui.modal("LevelCompletePanel", "LEVEL COMPLETE!", (700, 420), [
+    # No taller than its band: banner 1, shown with the panel, takes the bottom of the screen,
+    # and the row of buttons must stay clear of it.
+    return ui.modal("LevelCompletePanel", "LEVEL COMPLETE!", (700, 410), [
         coin_row("RewardRow", "Level reward", "CoinsText", -96, "#C98A00"),
         coin_row("BalanceRow", "Your coins", "TotalCoinsText", -150, theme.INK),
         ui.button("DoubleCoinsButton", "DOUBLE YOUR COINS  \u25B6 AD",
@@ -90,7 +95,7 @@ def complete_panel():
                   call("ShowAdForCoins")),
     ] + row_buttons([("HomeButton", "HOME", theme.SLATE, "Home"),
                      ("RetryButton", "RETRY", theme.BLUE, "RetryLevel"),
-                     ("NextButton", "NEXT", theme.GREEN, "NextLevel", "Confirm")]))
+                     ("NextButton", "NEXT", theme.GREEN, "NextLevel", "Confirm")]), band=BAND)
 
 
 def fail_panel():
@@ -98,7 +103,8 @@ def fail_panel():
         ui.label("Message", "The bins will wait for you.\nGive it another go!",
                  ui.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -116), size=(540, 120)), 30, theme.INK),
     ] + row_buttons([("HomeButton", "HOME", theme.SLATE, "Home"),
-                     ("RetryButton", "RETRY", theme.BLUE, "RetryLevel")]), header=theme.RED)
+                     ("RetryButton", "RETRY", theme.BLUE, "RetryLevel")]), header=theme.RED,
+                    band=BAND)
 
 
 
@@ -122,7 +128,7 @@ def change_control_panel():
     panel = ui.modal("ChangeControlPanel", "CONTROLS",
                      (len(schemes.SCHEMES) * schemes.SPACING + 60,
                       theme.HEADER_HEIGHT + 36 + schemes.BUTTON_SIZE[1] + 40),
-                     buttons + [close], header=theme.BLUE, active=True)
+                     buttons + [close], header=theme.BLUE, active=True, band=BAND)
     panel["components"].append({"type": "ChangeControl", **{
         name: Ref(CHOOSER + "/Card/" + name) for name, _, _ in schemes.SCHEMES}})
     return panel
