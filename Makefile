@@ -3,7 +3,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: play test bench build install clean bootstrap screenshots
+.PHONY: play test bench build install clean bootstrap screenshots web web-build
 
 bootstrap:
 	@scripts/bootstrap
@@ -65,6 +65,24 @@ fuzz: bootstrap
 	@cmake --build $(BUILD)/asan -j $(JOBS) --target dovo_tests
 	@DOVO_KILL_ROUNDS=1000 $(BUILD)/asan/tests/dovo_tests --gtest_brief=1 \
 	  --gtest_filter='StoreTest.RandomKills*'
+
+# The browser build into $(BUILD)/web/ (WebAssembly, its data, the page), then served at
+# http://$(WEB_HOST):$(WEB_PORT)/ (WEB_HOST=0.0.0.0 to open it from a phone on the same network).
+# The libraries are built once from Debian's sources into a cache outside the tree.
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+WEB_OPT ?= -O2
+web: web-build
+	@scripts/serve-web $(BUILD)/web $(WEB_HOST) $(WEB_PORT)
+
+web-build:
+	@scripts/bootstrap-web
+	@prefix="$$(scripts/build-web-deps $(JOBS) | tail -1)" && \
+	  emcmake cmake -S . -B $(BUILD)/web-cmake -DCMAKE_BUILD_TYPE=Release -DDOVO_WEB_PREFIX="$$prefix" \
+	    -DDOVO_WEB_SITE="$(abspath $(BUILD))/web" -DDOVO_WEB_OPT="$(WEB_OPT)" >/dev/null
+	@# emscripten's JavaScript tools need Debian's node modules (acorn), which a node from
+	@# elsewhere does not look for.
+	@NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)/web-cmake -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

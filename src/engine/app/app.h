@@ -90,6 +90,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Store> store_;
     bool firstSceneLoaded_ = false;
+    bool saved_ = true;  // the last flush of Run's orderly end
 };
 
 /// The assets directory to use: `flag` if set, else the one next to the executable's install,

@@ -26,8 +26,9 @@ public:
     /// presents nothing until it is false again.
     virtual bool holding() const { return false; }
     /// Runs `loop` (frame_loop.h) to its end: here, frame after frame. A backend whose platform
-    /// calls the frames itself (the browser's animation frames) hands the loop over instead,
-    /// and never returns: the page runs on with the caller's stack kept as it is.
+    /// calls the frames itself (the browser's animation frames) moves the loop to the platform
+    /// instead and never returns: the page keeps main's stack, not the frames below it, so
+    /// nothing that the loop's app reaches may live there.
     virtual void Drive(FrameLoop& loop);
 };
 
