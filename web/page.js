@@ -202,15 +202,21 @@
   }
   if (navigator.serviceWorker && !params.has("no-worker"))
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn("no offline copy:", error));
+  function elsewhere() {
+    dovo.status = "elsewhere";
+    say("DovovOzuzu is already open in another tab or window. Close it there to play here.");
+  }
   if (navigator.locks) {
-    navigator.locks.request(LOCK_NAME, {ifAvailable: true}, (lock) => {
-      if (!lock) {
-        dovo.status = "elsewhere";
-        say("DovovOzuzu is already open in another tab or window. Close it there to play here.");
-        return undefined;
-      }
+    // A reload's new page may ask before the old one has let go: it waits a moment for it.
+    const patience = typeof AbortSignal.timeout === "function" ? {signal: AbortSignal.timeout(1500)}
+                                                               : {ifAvailable: true};
+    navigator.locks.request(LOCK_NAME, patience, (lock) => {
+      if (!lock) return elsewhere();
       run();
       return new Promise(() => {});  // held until the page goes
+    }).catch((error) => {
+      if (error.name === "AbortError" || error.name === "TimeoutError") elsewhere();
+      else throw error;
     });
   } else {
     // No lock API (a page served over plain http from another machine): nothing to guard with.
