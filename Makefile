@@ -57,6 +57,9 @@ bench: bootstrap
 	  --benchmark_filter='BM_Frame/' $(BENCH_ARGS)
 	@# Start-up to the first frame and peak memory of the executable itself, in its window.
 	@python3 bench/window/start_and_memory.py $(BUILD)/bench/dovovozuzu
+	@# The browser build beside it: load, transfer size, frame time against the window, memory.
+	@$(MAKE) web-build
+	@node bench/web/page_bench.mjs $(WEB_SITE) $(BUILD)/bench/dovovozuzu
 
 # The libFuzzer targets run side by side (one core each) for FUZZ_SECONDS (default 120) from
 # their seed corpora; a crash input is written to tests/fuzz/crashes/NAME/, which make test

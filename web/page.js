@@ -4,9 +4,10 @@
 // page has to ask for: the device's orientation, sound after the first tap, full screen.
 //
 // The address says how to start (every value optional):
-//   ?script=URL            run that script headless, as `--headless --script` does, and keep
-//                          its output in dovo.scriptResult ({status, out, err})
-//   ?catalogue-host=URL    ?seed=N    ?ads=fill|nofill    ?scene=NAME    ?verbose    ?quiet
+//   ?script=URL            run that script (of this site) headless, as `--headless --script`
+//                          does, and keep its output in dovo.scriptResult ({status, out, err})
+//   ?catalogue-host=URL    (a page served from this machine only)
+//   ?seed=N    ?ads=fill|nofill    ?scene=NAME    ?verbose    ?quiet
 //   ?window=WxH            headless: the screen a script lays out for
 // and window.dovo is the page's handle for tests and tools (see the end of this file).
 "use strict";
@@ -25,6 +26,7 @@
     status: "loading",  // loading, running, ended, elsewhere, failed
     exitCode: null,
     scriptResult: null,
+    firstFrameAt: null,  // milliseconds from the page's start to the game's first frame
   };
   window.dovo = dovo;
 
@@ -66,7 +68,12 @@
   });
 
   // ----- what the game is started with -----------------------------------------------------------
-  const passed = ["catalogue-host", "seed", "ads", "scene", "window"];
+  // An address is a link anyone can send: it may not point the game at another catalogue (what
+  // the promotion shows and opens) except on a page served from this machine, for development.
+  const local = ["127.0.0.1", "localhost", "[::1]"].includes(location.hostname);
+  const passed = ["seed", "ads", "scene", "window"].concat(local ? ["catalogue-host"] : []);
+  if (!local && params.has("catalogue-host"))
+    console.warn("catalogue-host: taken only on a page served from this machine; left out");
   function gameArguments(script) {
     const args = ["--assets", "/assets", "--data-dir", DATA_DIR];
     for (const name of passed) if (params.has(name)) args.push("--" + name + "=" + params.get(name));
@@ -84,6 +91,7 @@
       console.log(line);
     },
     printErr: (line) => {
+      if (dovo.firstFrameAt === null && line.includes("first frame shown")) dovo.firstFrameAt = performance.now();
       dovo.log.push(line);
       console.warn(line);
     },
@@ -112,7 +120,12 @@
   async function start() {
     let script;
     if (params.has("script")) {
-      const response = await fetch(params.get("script"), {cache: "no-store"});
+      // A script writes the progress store: only this site's own scripts run, never one that a
+      // link brings from elsewhere.
+      const address = new URL(params.get("script"), location.href);
+      if (address.origin !== location.origin)
+        throw new Error("the script " + params.get("script") + ": a script is taken only from this site");
+      const response = await fetch(address, {cache: "no-store"});
       if (!response.ok) throw new Error("the script " + params.get("script") + ": HTTP " + response.status);
       script = await response.text();
     }

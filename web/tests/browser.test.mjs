@@ -58,6 +58,32 @@ describe("the title", () => {
   }
 });
 
+describe("the canvas", () => {
+  test("follows the page's size and the device's pixel ratio, capped at 2", async () => {
+    const page = await h.openGame(browser.context, server.url + noWorker, {viewport: PHONE});
+    try {
+      await titleShown(page);
+      const cdp = await page.context().newCDPSession(page);
+      const canvasAt = async (width, height, deviceScaleFactor) => {
+        await cdp.send("Emulation.setDeviceMetricsOverride", {width, height, deviceScaleFactor, mobile: false});
+        await page.waitForFunction(([w, h]) => {
+          const c = document.getElementById("canvas");
+          return c.width === w && c.height === h;
+        }, [Math.round(width * Math.min(deviceScaleFactor, 2)), Math.round(height * Math.min(deviceScaleFactor, 2))],
+        {timeout: 5000}).catch(() => {});
+        return page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+      };
+      assert.deepEqual(await canvasAt(844, 390, 3), [1688, 780]);
+      assert.deepEqual(await canvasAt(1280, 720, 1), [1280, 720]);
+      assert.deepEqual(await canvasAt(600, 400, 1.5), [900, 600]);
+      // The game lays its screen out for the canvas it draws on.
+      assert.equal(await h.query(page, "rect DovovOzuzuMainManager.mainPanel"), "0,0,900,600");
+    } finally {
+      await page.close();
+    }
+  });
+});
+
 describe("touch", () => {
   test("taps walk from PLAY to level 1, and two fingers drive and steer at once", async (t) => {
     const context = await freshBrowser(t);
@@ -106,8 +132,11 @@ describe("progress", () => {
       "pref CurrentMode 1", "pref SelectedLevel 1", "wait 2", "load DovovOzuzuGameplay",
       "autopilot on", "wait-until 600 pref Level1IsCompleted == 1", "autopilot off",
       "print pref Coins", "print pref Level2IsLock", "quit", ""].join("\n");
-    const address = "data:text/plain," + encodeURIComponent(script);
-    const page = await h.openGame(context, server.url + noWorker + "&script=" + encodeURIComponent(address));
+    const page = await context.newPage();
+    page.lines = [];
+    await page.route("**/tests/level1.script", (route) => route.fulfill({body: script, contentType: "text/plain"}));
+    await page.goto(server.url + noWorker + "&script=tests/level1.script");
+    await h.waitForGame(page);
     const result = await page.evaluate(() => window.dovo.scriptResult);
     assert.equal(result.status, 0, result.err);
     assert.equal(result.out, "pref Coins = 300\npref Level2IsLock = 1");
@@ -117,6 +146,17 @@ describe("progress", () => {
     assert.equal(await h.query(page, "pref Coins"), "300");
     assert.equal(await h.query(page, "pref Level2IsLock"), "1");
     assert.equal(await h.query(page, "pref Level1IsCompleted"), "1");
+  });
+
+  test("a script from another site is refused and writes nothing", async (t) => {
+    const context = await freshBrowser(t);
+    const script = "data:text/plain," + encodeURIComponent("pref Coins 5\nquit\n");
+    const page = await h.openGame(context, server.url + noWorker + "&script=" + encodeURIComponent(script));
+    assert.equal(await page.evaluate(() => window.dovo.status), "failed");
+    assert.match(await page.textContent("#notice"), /a script is taken only from this site/);
+    await page.goto(server.url + noWorker);
+    await h.waitForGame(page);
+    assert.notEqual(await h.query(page, "pref Coins"), "5");
   });
 
   test("a second tab is turned away and stays out of the store", async (t) => {

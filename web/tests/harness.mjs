@@ -42,8 +42,9 @@ export function serveSite(dir = site) {
   });
 }
 
-/// Debian's chromium, headless, with WebGL 2 in software; a fresh profile each time.
-export async function launchBrowser() {
+/// Debian's chromium, headless, with WebGL 2 in software; a fresh profile each time; `args`
+/// adds switches.
+export async function launchBrowser({args = []} = {}) {
   const profile = await mkdtemp(path.join(tmpdir(), "dovo-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
@@ -52,7 +53,7 @@ export async function launchBrowser() {
     hasTouch: true,
     args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+           "--use-angle=swiftshader", "--enable-unsafe-swiftshader", ...args],
   });
   return {
     context,
