@@ -110,23 +110,13 @@ void BrowserBackend::Drive(FrameLoop& loop) {
     emscripten_set_main_loop_arg(&OnAnimationFrame, this, 0, 1);
 }
 
-// ----- the window's entry points in the browser (platform/sdl/run_windowed.h) -------------------
+// ----- the window's entry points in the browser (platform/sdl/run_windowed.h; RunWindowed is
+// the desktop's, for its tests) ------------------------------------------------------------------
 
 bool FindDisplay(std::string&) { return true; }
 
 std::unique_ptr<Backend> OpenWindow(World& world, const WindowOptions& options, std::string& error) {
     return BrowserBackend::Open(world, options, error);
-}
-
-int RunWindowed(World& world, const FrameApp& app, const WindowOptions& options) {
-    std::string error;
-    auto backend = OpenWindow(world, options, error);
-    if (!backend) {
-        LogError("PLATFORM: " + error);
-        if (app.onQuit) app.onQuit();
-        return 1;
-    }
-    return RunFrameLoop(*backend, app);
 }
 
 }  // namespace dovo
