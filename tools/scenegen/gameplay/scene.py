@@ -109,11 +109,13 @@ def build_scene():
     objects = environment() + [
         city(rng),
         streets(),
-        next_point_route(),
         vehicles(),
         chase_camera(),
         levels(rng),
         open_world(),
+        # After the level and the open world: the way follows what their managers settle in a
+        # frame's LateUpdate (a dropoff's fresh pickup points and empty meter).
+        next_point_route(),
         canvas(),
         sounds(),
         manager(),
