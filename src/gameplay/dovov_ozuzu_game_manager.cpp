@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "ads/ads_manager.h"
-#include "ads/reward_targets.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -57,9 +56,7 @@ void DovovOzuzuGameManager::Awake() {
     Instance = this;
     world().time().timeScale = 1;
     game::RunFlags::isFromGamePlay = true;
-    RewardTargets::Set(RewardTarget::GameManagerDoubleCoins, *this, [] {
-        if (Instance) Instance->DoubleCoins();
-    });
+    ListenForDoubleCoins();
 
     currentMode = dovo::Prefs::GetInt(keys::CurrentMode);
     selectedLevel = dovo::Prefs::GetInt(keys::SelectedLevel);

@@ -159,6 +159,8 @@ private:
     /// Sets the time scale and remembers it as the one the game runs at once the pause panel
     /// is gone.
     void SetPlayTimeScale(double scale);
+    /// Makes DoubleCoins the ad manager's reward for a rewarded ad paid in this scene.
+    void ListenForDoubleCoins();
     LevelOutcome levelOutcome = LevelOutcome::Open;
     double playTimeScale = 1;  // the time scale under the panel on top, without the pause
 

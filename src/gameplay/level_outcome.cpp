@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "ads/reward_targets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
@@ -129,6 +130,12 @@ void DovovOzuzuGameManager::ShowAdForCoins() {
     AdsManager& ads = AdsManager::Instance();
     ads.ShowRewardedVideoAd();
     ads.RewardedNo = 1;
+}
+
+void DovovOzuzuGameManager::ListenForDoubleCoins() {
+    RewardTargets::Set(RewardTarget::GameManagerDoubleCoins, *this, [] {
+        if (Instance) Instance->DoubleCoins();
+    });
 }
 
 void DovovOzuzuGameManager::DoubleCoins() {
