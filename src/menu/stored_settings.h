@@ -1,13 +1,9 @@
 #pragma once
-// The two settings that a slider of the settings panel keeps, the graphics quality and the
-// sound, and the one place that says what each position of their slider stores and does. A
-// slider has a few named positions (its minimum, the value 1, its maximum); the stored value is
-// the position's number, and each position has one effect on the engine:
-//
-//   graphics quality, "QualitySetting": minimum 0 (engine quality level 1), the value 1 1
-//                                       (level 2), maximum 2 (level 3)
-//   sound, "SoundOnOrOff":              minimum 0 (the global audio pause on: silence),
-//                                       maximum 1 (the pause off)
+// The two settings that a slider of the settings panel keeps, the graphics quality
+// ("QualitySetting") and the sound ("SoundOnOrOff"), and the one place that says what each
+// position of their slider stores and does: the tables kGraphicsQuality and kSound below. A
+// slider has a few named positions (its minimum, the value 1, its maximum); each stands for one
+// stored value and has one effect on the engine (a quality level, the global audio pause).
 //
 // The settings panel moves its sliders to the stored positions and stores the positions the
 // player picks (game_setting.h); the game applies the stored effects when it starts, before its
@@ -35,6 +31,7 @@ struct QualityLevel {
 struct AudioPause {
     bool paused;
 };
+/// Does to the engine what a position does.
 void ApplyEffect(QualityLevel effect);
 void ApplyEffect(AudioPause effect);
 
