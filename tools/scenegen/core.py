@@ -393,12 +393,3 @@ class Output:
             print(f"{prog}: {path} differs from what the generator writes "
                   f"(run python3 tools/{prog}.py and commit the result)", file=sys.stderr)
         return 1 if self.stale else 0
-
-
-def add_arguments(ap):
-    """The options every generator takes."""
-    ap.add_argument("--game", metavar="PATH",
-                    help="the game executable whose registry the names are checked against "
-                         "(default: the newest under build/)")
-    ap.add_argument("--check", action="store_true",
-                    help="write nothing; fail when a committed file differs from the output")
