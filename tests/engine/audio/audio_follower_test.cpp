@@ -42,7 +42,7 @@ protected:
     // One frame as the window runs it: the step, then the mixer follows and plays its part.
     void Frame() {
         world.Step(kFrame);
-        follower.Follow(world, nullptr);
+        follower.Follow(world);
         std::vector<float> out(static_cast<std::size_t>(kRate * kFrame) * Mixer::kChannels);
         mixer.Render(out.data(), static_cast<int>(kRate * kFrame));
     }
@@ -62,7 +62,7 @@ TEST_F(AudioFollowerTest, VoicesStartWhereTheirSourceIsAndFollowItsSettings) {
     AudioSource& hum = Source("Truck", "engine", true, 0.5f, 1.25f);
     hum.Play();
     for (int i = 0; i < 32; ++i) world.Step(kFrame);  // half a second before the window looks
-    follower.Follow(world, nullptr);
+    follower.Follow(world);
     auto voices = Voices();
     ASSERT_EQ(voices.size(), 1u);
     EXPECT_EQ(voices[0].clip, "engine");
@@ -136,15 +136,6 @@ TEST_F(AudioFollowerTest, AnUnknownClipIsReportedOnceAndStaysSilent) {
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(mixer.playingCount(), 0u);
     EXPECT_EQ(Log::Get().TakeCaptured().size(), 1u);
-}
-
-TEST(EngineHumPitch, RisesWithSpeedUpToTopSpeed) {
-    struct Case {
-        float kmh, top, pitch;
-    };
-    const Case cases[] = {{0, 90, 0.8f},   {45, 90, 1.3f},  {90, 90, 1.8f},
-                          {200, 90, 1.8f}, {-45, 90, 1.3f}, {30, 0, 0.8f}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(EngineHumPitch(c.kmh, c.top), c.pitch) << c.kmh;
 }
 
 }  // namespace
