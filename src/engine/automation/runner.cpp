@@ -24,8 +24,9 @@
 namespace dovo {
 namespace {
 
-// Commands of the scripted-play contract that engine modules provide; until a module that
-// provides one is part of the build the command says so instead of being "unknown".
+// Commands and queries of the scripted-play contract that others register (the files beside
+// the runner, the game); in a build without the one that registers it, the command says so
+// instead of being "unknown".
 const std::set<std::string> kModuleCommands = {"press", "slide", "drive", "goto", "place",
                                                "leave", "autopilot", "ads", "key"};
 const std::set<std::string> kModuleQueries = {"audio-paused", "control-scheme", "vehicle",
