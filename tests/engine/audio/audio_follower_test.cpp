@@ -106,6 +106,18 @@ TEST_F(AudioFollowerTest, ARestartStartsOverAndGoneSourcesFallSilent) {
     EXPECT_EQ(Voices()[0].clip, "trash");
 }
 
+// The pitch handed in (the player's speed, from the window session) bends the engine hum alone.
+TEST_F(AudioFollowerTest, TheEnginePitchBendsTheHumAlone) {
+    Source("Truck", "engine", true, 1, 1.25f).Play();
+    Source("Bin", "trash", true, 1, 0.9f).Play();
+    for (float enginePitch : {1.5f, 0.8f}) {
+        follower.Follow(world, enginePitch);
+        for (const auto& v : Voices())
+            EXPECT_FLOAT_EQ(v.pitch, v.clip == "engine" ? 1.25f * enginePitch : 0.9f) << v.clip;
+    }
+    EXPECT_EQ(Voices().size(), 2u);
+}
+
 // The source ends when its clip's length has played; the mixer's voice has played out by then.
 TEST_F(AudioFollowerTest, OneShotsEndWithTheirSource) {
     AudioSource& click = Source("Button", "click", false);
