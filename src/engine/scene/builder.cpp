@@ -225,9 +225,9 @@ void Builder::Attempt(F&& step) {
     }
 }
 
-// An object in steps: its data (an instance merged with its template), its name and place,
-// then its own keys, its components and its children, each step reading where_ as the place of
-// its faults and leaving it as it found it.
+// An object in steps: its data (an instance merged with its template), its name and place
+// (from there on where_ names the object in faults), then its own keys, its components and its
+// children.
 GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth,
                                  std::unordered_set<std::string>* siblingNames, bool instanceRoot) {
     if (depth > kMaxDepth) Fail("objects nest deeper than " + std::to_string(kMaxDepth));
