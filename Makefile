@@ -3,7 +3,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: play test bench build install clean bootstrap screenshots
+.PHONY: play test bench fuzz build install clean bootstrap screenshots
 
 bootstrap:
 	@scripts/bootstrap

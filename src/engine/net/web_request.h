@@ -22,8 +22,8 @@
 
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
+#include "engine/graphics/texture.h"
 #include "engine/net/net_settings.h"
-#include "engine/ui/sprite.h"
 
 namespace dovo::net {
 

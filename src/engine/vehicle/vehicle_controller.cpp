@@ -52,6 +52,11 @@ Ref<VehicleController>& PlayerHandle() {
 
 }  // namespace
 
+float EngineHumPitch(float speedKmh, float topSpeedKmh) {
+    if (!(topSpeedKmh > 0) || !std::isfinite(speedKmh)) return 0.8f;
+    return 0.8f + std::min(std::abs(speedKmh) / topSpeedKmh, 1.0f);
+}
+
 struct VehicleController::Chassis {
     btRigidBody* body = nullptr;
     std::unique_ptr<WheelRaycaster> raycaster;

@@ -44,6 +44,11 @@ struct VehicleWheel {
     static void Reflect(StructBuilder<VehicleWheel>& b);
 };
 
+/// Pitch factor of the engine hum (the sound clip "engine") at `speedKmh` (either direction) for
+/// a vehicle whose top speed is `topSpeedKmh`: 0.8 standing, rising evenly to 1.8 at top speed
+/// and no further.
+float EngineHumPitch(float speedKmh, float topSpeedKmh);
+
 struct VehicleInputs {
     float throttle = 0;  // -1..1
     float steer = 0;     // -1..1, +1 = right
