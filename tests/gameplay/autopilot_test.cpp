@@ -67,7 +67,7 @@ TEST_F(AutopilotPlay, FinishesEveryLevelInARowWithEachVehicleKind) {
     }
     const auto [status, out] = RunScript(dir_, "usage", "autopilot sideways\n");
     EXPECT_EQ(status, 1);
-    EXPECT_NE(out.find("usage: autopilot on|off"), std::string::npos) << out;
+    EXPECT_NE(out.find("usage: autopilot on|keys|off"), std::string::npos) << out;
 }
 
 TEST_F(AutopilotPlay, PlaysAnOpenWorldCycleAndGoesOnlyForDropoffPointsWhenFull) {
