@@ -39,6 +39,7 @@ struct Handling {
     float wheelbase = 2.7f;
     float rearAxle = -1.35f;  // z of the rear axle in the vehicle's space
     float halfWidth = 1;
+    float frontReach = 3;  // from the rear axle to the body's front
     const dovo::VehicleController* v = nullptr;
 
     explicit Handling(const dovo::VehicleController& vehicle) : v(&vehicle) {
@@ -52,8 +53,10 @@ struct Handling {
             rearAxle = rear / static_cast<float>(nr);
             wheelbase = std::max(front / static_cast<float>(nf) - rearAxle, 0.5f);
         }
-        if (const auto* box = vehicle.gameObject().GetComponent<dovo::BoxCollider>())
+        if (const auto* box = vehicle.gameObject().GetComponent<dovo::BoxCollider>()) {
             halfWidth = box->size().x / 2;
+            frontReach = box->center().z + box->size().z / 2 - rearAxle;
+        }
     }
     /// The steer (-1..1) that follows a path of this curvature at this speed (m/s).
     float SteerFor(float curvature, float speed) const {
@@ -141,6 +144,7 @@ struct KeyDriver::Survey {
     static RouteVehicle Route(const Handling& h) {
         RouteVehicle rv;
         rv.halfWidth = h.halfWidth;
+        rv.frontReach = h.frontReach;
         rv.turnRadius = h.TurnRadius();
         rv.cruise = h.Cruise();
         rv.arrive = kCrawl;

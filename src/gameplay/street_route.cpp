@@ -13,9 +13,10 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kProbeStep = 0.5f;     // m between the survey's lane lines
-constexpr float kClearance = 0.35f;    // m kept from what stands in a lane, either side
+constexpr float kClearance = 0.9f;     // m kept from what stands in a lane, either side
 constexpr float kKerbMargin = 0.3f;    // m kept from the kerbs
 constexpr float kCornerMargin = 1.2f;  // m the inner side keeps from a kerb's corner
+constexpr float kSweepMargin = 2.5f;   // m the front's outer corner keeps from one
 constexpr float kLead = 8;             // m in which a route joins its lane
 constexpr float kShift = 10;           // m over which a lane changes its offset
 constexpr float kSoftRadius = 25;      // m: the bends of a lane change
@@ -24,6 +25,8 @@ constexpr float kLeftTurn = 14;        // a left turn crosses the other lane
 constexpr float kWrongLane = 25;       // a goal in the other lane: a lane change to reach it
 constexpr float kStep = 0.5f;          // m between the points of a drawn route
 constexpr float kRunOn = 12;           // m drawn past the goal, at speed 0
+constexpr float kSharpest = 2.8f;
+constexpr float kStraighten = 8;       // m of straight driveway after the turn into it      // radians: the sharpest corner rounded off
 
 // Directions on the grid: 0 north (+y), 1 east (+x), 2 south, 3 west.
 Vec2 DirVec(int d) {
@@ -190,7 +193,10 @@ bool StreetMap::FindDriveway(const Vec2& goal, const ClearLine& clear, Place& mo
         const Vec2 kerb = a + u * t + right * (side * half);
         const Vec2 way = goal - kerb;
         const float length = glm::length(way);
-        if (std::abs(c) <= half || length >= best || length > grid_.spacing * 1.5f) continue;
+        // Long enough for the turn off the road to end, and the vehicle to straighten, in it.
+        if (std::abs(c) <= half || length >= best || length > grid_.spacing * 1.5f ||
+            length < vehicle_.turnRadius + kStraighten)
+            continue;
         // Not more than 45 degrees off square to the road.
         if (std::abs(glm::dot(way, right)) < glm::dot(way, way) / length * 0.7071f) continue;
         const Vec2 across = RightOf(way / length) * (vehicle_.halfWidth + 0.5f);
@@ -306,10 +312,22 @@ StreetPath StreetMap::Draw(const Vec2& from, bool offStart, const Place& start,
                            bool offRoad) const {
     const float R = vehicle_.turnRadius;
     const float half = grid_.roadWidth / 2;
-    // The most a right turn may keep right: the arc's inner side clears the kerb's corner.
-    const float rightTurnOffset = std::clamp(
-        half - R + (R - vehicle_.halfWidth - kCornerMargin) / std::sqrt(2.0f), -grid_.lane,
-        grid_.lane);
+    // How far right of the centre line a turn may keep (both roads alike). In a right turn the
+    // rear axle's inner side passes the kerb's corner on the inside; in a left turn the front's
+    // outer corner, which swings wide of the rear axle, passes the corner of the far kerb.
+    // Keeping further left eases both.
+    const float outer = std::hypot(R + vehicle_.halfWidth, vehicle_.frontReach);
+    auto turnOffset = [&](bool right) {
+        float o = grid_.lane;
+        for (; o > -grid_.lane; o -= 0.25f) {
+            const float clearance =
+                right ? R - std::sqrt(2.0f) * (o + R - half) - vehicle_.halfWidth
+                      : std::hypot(R - half - o, R + half - o) - outer;
+            if (clearance >= (right ? kCornerMargin : kSweepMargin)) break;
+        }
+        return o;
+    };
+    const float rightTurnOffset = turnOffset(true), leftTurnOffset = turnOffset(false);
     auto laneOf = [&](int edge, int sign) {
         return edges_[static_cast<std::size_t>(edge)].offset[sign > 0 ? 0 : 1];
     };
@@ -323,6 +341,11 @@ StreetPath StreetMap::Draw(const Vec2& from, bool offStart, const Place& start,
     };
 
     std::vector<RouteVertex> vs{{from, 0}};
+    // A corner goes on only when it lies ahead along `heading` of the last: a vehicle already
+    // closer to a junction than where a lane change would start leaves that corner out.
+    auto push = [&vs](const Vec2& at, float radius, const Vec2& heading) {
+        if (glm::dot(at - vs.back().at, heading) > 0.5f) vs.push_back({at, radius});
+    };
     // A turn at `at` from grid direction dIn at offset oIn to dOut at oOut (offsets right of
     // travel); `outLine` overrides the outgoing line (a driveway: through that point).
     auto turnAt = [&](const Vec2& at, const Vec2& uIn, float oIn, const Vec2& uOut, float oOut,
@@ -330,17 +353,17 @@ StreetPath StreetMap::Draw(const Vec2& from, bool offStart, const Place& start,
         const float side = Cross(uIn, uOut);  // < 0: a right turn
         if (std::abs(side) < 0.3f) {
             if (std::abs(oIn - oOut) < 0.05f) return;
-            vs.push_back({at - uIn * kShift + RightOf(uIn) * oIn, kSoftRadius});
-            vs.push_back({at + uOut * kShift + RightOf(uOut) * oOut, kSoftRadius});
+            push(at - uIn * kShift + RightOf(uIn) * oIn, kSoftRadius, uIn);
+            push(at + uOut * kShift + RightOf(uOut) * oOut, kSoftRadius, uOut);
             return;
         }
         const bool right = side < 0;
-        const float a = right ? std::min(oIn, rightTurnOffset) : oIn;
-        const float b = right ? std::min(oOut, rightTurnOffset) : oOut;
-        if (a != oIn) vs.push_back({at - uIn * (R + kShift) + RightOf(uIn) * oIn, kSoftRadius});
-        vs.push_back({Intersect(at + RightOf(uIn) * a, uIn, at + RightOf(uOut) * b, uOut), R});
+        const float a = std::min(oIn, right ? rightTurnOffset : leftTurnOffset);
+        const float b = std::min(oOut, right ? rightTurnOffset : leftTurnOffset);
+        if (a != oIn) push(at - uIn * (R + kShift) + RightOf(uIn) * oIn, kSoftRadius, uIn);
+        push(Intersect(at + RightOf(uIn) * a, uIn, at + RightOf(uOut) * b, uOut), R, uIn);
         if (b != oOut && square)
-            vs.push_back({at + uOut * (R + kShift) + RightOf(uOut) * oOut, kSoftRadius});
+            push(at + uOut * (R + kShift) + RightOf(uOut) * oOut, kSoftRadius, uOut);
     };
 
     float offset = laneOf(start.edge, start.sign);
@@ -353,9 +376,9 @@ StreetPath StreetMap::Draw(const Vec2& from, bool offStart, const Place& start,
     } else {
         const float done = start.sign > 0 ? start.t : grid_.spacing - start.t;
         if (grid_.spacing - done > kLead + R + 2)
-            vs.push_back({spot(start.edge, start.t + static_cast<float>(start.sign) * kLead,
-                               offset * static_cast<float>(start.sign)),
-                          kSoftRadius});
+            push(spot(start.edge, start.t + static_cast<float>(start.sign) * kLead,
+                      offset * static_cast<float>(start.sign)),
+                 kSoftRadius, dir);
     }
     // The goal's lane: the offset of the goal itself on a road, the lane's before a driveway.
     const float goalOffset = offRoad ? laneOf(end.edge, end.sign)
@@ -382,8 +405,8 @@ StreetPath StreetMap::Draw(const Vec2& from, bool offStart, const Place& start,
         dir = in;
     } else {
         if (std::abs(offset - goalOffset) > 0.05f) {  // straight on along the start's road
-            vs.push_back({goal - dir * (kShift * 2) + RightOf(dir) * offset, kSoftRadius});
-            vs.push_back({goal - dir * kShift + RightOf(dir) * goalOffset, kSoftRadius});
+            push(goal - dir * (kShift * 2) + RightOf(dir) * offset, kSoftRadius, dir);
+            push(goal - dir * kShift + RightOf(dir) * goalOffset, kSoftRadius, dir);
         }
         goalAt = spot(end.edge, end.t, end.c);
     }
@@ -406,7 +429,10 @@ StreetPath StreetMap::Direct(const Vec2& from, const Vec2& goal) const {
 StreetPath StreetMap::Sample(const std::vector<RouteVertex>& vs, const Vec2& goal) const {
     StreetPath path;
     const std::size_t n = vs.size();
-    if (n < 2) return path;
+    const auto finite = [](const RouteVertex& v) {
+        return std::isfinite(v.at.x) && std::isfinite(v.at.y) && std::isfinite(v.radius);
+    };
+    if (n < 2 || !std::all_of(vs.begin(), vs.end(), finite)) return path;
     std::vector<float> need(n, 0), tangent(n, 0), turn(n, 0), legs(n, 0);
     for (std::size_t i = 0; i + 1 < n; ++i) legs[i] = glm::length(vs[i + 1].at - vs[i].at);
     for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -414,7 +440,8 @@ StreetPath StreetMap::Sample(const std::vector<RouteVertex>& vs, const Vec2& goa
         const Vec2 in = (vs[i].at - vs[i - 1].at) / legs[i - 1];
         const Vec2 out = (vs[i + 1].at - vs[i].at) / legs[i];
         turn[i] = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
-        if (turn[i] > 1e-3f) need[i] = vs[i].radius * std::tan(turn[i] / 2);
+        // A corner that all but turns back stays sharp: no arc would fit it.
+        if (turn[i] > 1e-3f && turn[i] < kSharpest) need[i] = vs[i].radius * std::tan(turn[i] / 2);
     }
     for (std::size_t i = 1; i + 1 < n; ++i) {
         float t = need[i];

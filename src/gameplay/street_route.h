@@ -33,6 +33,7 @@ struct StreetGrid {
 /// What a route needs of the vehicle that drives it.
 struct RouteVehicle {
     float halfWidth = 1;     // m, of the body
+    float frontReach = 3;    // m from the rear axle (what follows the route) to the body's front
     float turnRadius = 8;    // m: the arcs it turns on at junctions
     float cruise = 12;       // m/s on a straight road
     float arrive = 2;        // m/s when its goal is reached
