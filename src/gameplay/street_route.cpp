@@ -360,10 +360,10 @@ StreetPath StreetMap::Draw(const Vec2& from, bool offStart, const Place& start,
         const bool right = side < 0;
         const float a = std::min(oIn, right ? rightTurnOffset : leftTurnOffset);
         const float b = std::min(oOut, right ? rightTurnOffset : leftTurnOffset);
-        if (a != oIn) push(at - uIn * (R + kShift) + RightOf(uIn) * oIn, kSoftRadius, uIn);
+        if (a != oIn) push(at - uIn * (R + 2 * kShift) + RightOf(uIn) * oIn, kSoftRadius, uIn);
         push(Intersect(at + RightOf(uIn) * a, uIn, at + RightOf(uOut) * b, uOut), R, uIn);
         if (b != oOut && square)
-            push(at + uOut * (R + kShift) + RightOf(uOut) * oOut, kSoftRadius, uOut);
+            push(at + uOut * (R + 2 * kShift) + RightOf(uOut) * oOut, kSoftRadius, uOut);
     };
 
     float offset = laneOf(start.edge, start.sign);
