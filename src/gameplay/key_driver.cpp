@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/world.h"
+#include "engine/nav/road_graph.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -124,8 +126,7 @@ struct KeyDriver::Survey {
     Survey(dovo::World& world, dovo::VehicleController& vehicle)
         : handling(vehicle),
           physics(dovo::PhysicsWorld::Of(world)),
-          own(vehicle.gameObject().GetComponent<dovo::Rigidbody>()),
-          map(StreetGrid{}, Route(handling)) {
+          own(vehicle.gameObject().GetComponent<dovo::Rigidbody>()) {
         clear = [this](const Vec2& a, const Vec2& b) {
             const Vec2 d = b - a;
             const float length = glm::length(d);
@@ -136,7 +137,11 @@ struct KeyDriver::Survey {
             }
             return true;
         };
-        map.Survey(clear);
+        // The scene's streets, when it has them; without, every goal is driven at straight.
+        if (const auto* graph = world.FindObjectOfType<dovo::RoadGraph>()) {
+            map.emplace(*graph, Route(handling));
+            map->Survey(clear);
+        }
         const dovo::Transform& t = vehicle.transform();
         rear = Flat(t.TransformPoint({0, 0, handling.rearAxle}));
         forward = glm::normalize(Flat(t.forward()) + Vec2(1e-6f, 0));
@@ -153,16 +158,17 @@ struct KeyDriver::Survey {
         return rv;
     }
     /// The route from `from` facing `facing`; straight at the goal when the streets have none
-    /// (something unforeseen shut them).
+    /// (something unforeseen shut them, or there are no streets).
     StreetPath Plan(const Vec2& from, const Vec2& facing, const Vec2& goal) const {
-        StreetPath path = map.Plan(from, facing, goal, clear);
-        return path.empty() ? map.Direct(from, goal) : path;
+        StreetPath path;
+        if (map) path = map->Plan(from, facing, goal);
+        return path.empty() ? StreetMap::Direct(from, goal, Route(handling)) : path;
     }
 
     Handling handling;
     dovo::PhysicsWorld& physics;
     const dovo::Rigidbody* own;
-    StreetMap map;
+    std::optional<StreetMap> map;
     ClearLine clear;
     Vec2 rear{0, 0}, forward{0, 1};
 };

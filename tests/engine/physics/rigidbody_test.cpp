@@ -312,9 +312,11 @@ TEST(PhysicsRegistry, ComponentsAreConfigurableFromData) {
         const char* type;
         std::vector<const char*> fields;
     } expected[] = {
-        {"Rigidbody", {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "centerOfMass"}},
+        {"Rigidbody",
+         {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "friction", "centerOfMass"}},
         {"BoxCollider", {"enabled", "isTrigger", "center", "size"}},
         {"SphereCollider", {"enabled", "isTrigger", "center", "radius"}},
+        {"CylinderCollider", {"enabled", "isTrigger", "center", "radius", "height"}},
     };
     for (const auto& e : expected) {
         const dovo::TypeInfo* type = dovo::Registry::Get().Find(e.type);

@@ -2,7 +2,7 @@
 controllers, trash sequences' animators and cameras, in the order of `roster.VEHICLES`."""
 
 from .. import roster
-from ..core import GenError, Ref, box_collider, child_box, mesh, obj, solid
+from ..core import GenError, Ref, box_collider, child_box, mesh, obj, r3, solid
 from .common import SKY, look_from
 from .city import LANE, METAL
 from .zones import HEAP_TEMPLATE, SACK_TEMPLATES
@@ -32,6 +32,19 @@ def wheel_objects(wheels, width, color="#2B2D31"):
     return [obj(name, pos=pos, scale=[width, 2 * r, 2 * r],
                 components=[mesh("Wheel", color, texture="wheel")])
             for name, pos, r, _steer, _drive in wheels]
+
+
+def rounded_body(width, height, length, y):
+    """The body's colliders: a box with its four upright edges rounded off, so that a post or
+    a wall corner met off the middle of the nose or the tail turns the vehicle aside along the
+    curve instead of catching it. The first box is the full length (what scripts measure the
+    vehicle by), the second the full width; a cylinder stands in each corner."""
+    rc = min(0.6, width * 0.3)
+    x, z = width / 2 - rc, length / 2 - rc
+    return [box_collider(size=[width - 2 * rc, height, length], center=[0, y, 0]),
+            box_collider(size=[width, height, length - 2 * rc], center=[0, y, 0])] + [
+        {"type": "CylinderCollider", "radius": round(rc, 3), "height": round(height, 3),
+         "center": r3([sx * x, y, sz * z])} for sx in (-1, 1) for sz in (-1, 1)]
 
 
 def controller(wheels, vehicle_path, **tuning):
@@ -147,9 +160,8 @@ def truck(name, path, cfg):
         engine_sounds(cfg["pitch"]),
     ] + wheel_objects(wheels, 0.45 if r < 0.55 else 0.5)
     comps = [
-        {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1},
-        box_collider(size=[W, y0 + tank_h - r - 0.1, L],
-                     center=[0, (r + 0.1 + y0 + tank_h) / 2, 0]),
+        {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1, "friction": 0},
+        *rounded_body(W, y0 + tank_h - r - 0.1, L, (r + 0.1 + y0 + tank_h) / 2),
         controller(wheels, path, **cfg["tuning"]),
         {"type": "DovovOzuzuControl",
          "trashBasketHolder": Ref(f"{path}/BasketHolder"),
@@ -220,8 +232,8 @@ def rickshaw(name, path, cfg):
         engine_sounds(cfg["pitch"]),
     ] + wheel_objects(wheels, 0.2)
     comps = [
-        {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1},
-        box_collider(size=[1.3, 1.55, 3.0], center=[0, 1.2, 0]),
+        {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1, "friction": 0},
+        *rounded_body(1.3, 1.55, 3.0, 1.2),
         controller(wheels, path, **cfg["tuning"]),
         {"type": "TrashRickshawControl",
          "garbageSacksToPick": ["@" + t for t in SACK_TEMPLATES],
