@@ -246,8 +246,10 @@ void VehicleController::Drive(const VehicleInputs& in, Rigidbody& rb, float dt) 
 }
 
 float VehicleController::SteerRange(float kmh) const {
+    // By the square of the speed: a street's speeds keep most of the lock, so a junction can
+    // be taken at them, and only real speed narrows it hard.
     const float fast = Clamp(std::abs(kmh) / std::max(topSpeed, 1.0f), 0, 1);
-    return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * fast;
+    return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * fast * fast;
 }
 
 float VehicleController::EaseKeySteer(float steer, float keys, float kmh, float dt) const {

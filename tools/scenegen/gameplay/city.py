@@ -59,7 +59,20 @@ def building(name, x, z, w, d, h, rng, base_y=CURB):
 
 # Street furniture and trees are solid: a vehicle stops against them (its body meets them;
 # the wheels alone would climb anything under the body), and the chase camera pulls in
-# in front of them.
+# in front of them. The round ones are round to physics too: a body that meets one off its
+# middle is turned aside along the curve.
+
+# What is lower than the vehicles' bodies reaches this far above its base in its collider, so
+# that a body meets its side and is never lifted onto its rim.
+LOW_SOLID_REACH = 2.2
+
+
+def low_round(size):
+    """The collider of a low round thing (a bin, a fountain's basin) drawn as a cylinder
+    `size` big: its cylinder, reaching LOW_SOLID_REACH above its base."""
+    h = LOW_SOLID_REACH / size[1]  # the mesh is 2 high in its own units, its base at -1
+    return {"type": "CylinderCollider", "height": round(h, 3),
+            "center": [0, round(h / 2 - 1, 3), 0]}
 
 def tree(name, x, z, rng, y=CURB, scale=1.0, reachable=True):
     """A tree; one out of the vehicles' reach (beyond the hedge) needs no colliders."""
@@ -91,7 +104,8 @@ def bench(name, x, z, heading):
 
 
 def bin_(name, x, z, color="#2E7D4F"):
-    return solid(name, "Cylinder", [x, CURB + 0.5, z], [0.6, 0.5, 0.6], color, collider=True)
+    size = [0.6, 0.5, 0.6]
+    return solid(name, "Cylinder", [x, CURB + 0.5, z], size, color, collider=low_round(size))
 
 
 def block_lots(rng):
@@ -152,7 +166,7 @@ def park_block(i, j, rng):
               texture="concrete", tiling=[10, 1]),
         solid("Pond", "Cylinder", [10, CURB + 0.08, 10], [12, 0.04, 9], "#5FA8D3"),
         solid("FountainBasin", "Cylinder", [0, CURB + 0.35, 0], [5, 0.3, 5], "#D6D2C8",
-              collider=True),
+              collider=low_round([5, 0.3, 5])),
         solid("FountainWater", "Cylinder", [0, CURB + 0.62, 0], [4.2, 0.02, 4.2], "#7CC3E8"),
         solid("FountainSpout", "Cylinder", [0, CURB + 1.2, 0], [0.6, 0.9, 0.6], "#D6D2C8"),
     ]
@@ -190,7 +204,7 @@ def market_block(i, j, rng):
                                         rng.choice(["#F2A541", "#7BB661", "#E35D5B"]))]))
     kids += [
         solid("FountainBasin", "Cylinder", [0, CURB + 0.4, 0], [7, 0.4, 7], "#D6D2C8",
-              collider=True),
+              collider=low_round([7, 0.4, 7])),
         solid("FountainWater", "Cylinder", [0, CURB + 0.82, 0], [6.2, 0.02, 6.2], "#7CC3E8"),
         solid("FountainColumn", "Cylinder", [0, CURB + 1.8, 0], [0.9, 1.4, 0.9], "#D6D2C8"),
         solid("FountainTop", "Sphere", [0, CURB + 3.4, 0], [1.6, 1.6, 1.6], "#7CC3E8"),
