@@ -40,8 +40,8 @@ constexpr float kBodyHeights[] = {0.7f, 1.8f};  // m above the road, where rays 
 struct Handling {
     float wheelbase = 2.7f;
     float rearAxle = -1.35f;  // z of the rear axle in the vehicle's space
-    float halfWidth = 1;
-    float frontReach = 3;  // from the rear axle to the body's front
+    float halfWidth = 0.5f;
+    float frontReach = 1;  // from the rear axle to the body's front
     const dovo::VehicleController* v = nullptr;
 
     explicit Handling(const dovo::VehicleController& vehicle) : v(&vehicle) {
@@ -55,9 +55,11 @@ struct Handling {
             rearAxle = rear / static_cast<float>(nr);
             wheelbase = std::max(front / static_cast<float>(nf) - rearAxle, 0.5f);
         }
-        if (const auto* box = vehicle.gameObject().GetComponent<dovo::BoxCollider>()) {
-            halfWidth = box->size().x / 2;
-            frontReach = box->center().z + box->size().z / 2 - rearAxle;
+        // The body's footprint: what its boxes cover together.
+        for (const auto* box : vehicle.gameObject().GetComponents<dovo::BoxCollider>()) {
+            if (box->isTrigger()) continue;
+            halfWidth = std::max(halfWidth, std::abs(box->center().x) + box->size().x / 2);
+            frontReach = std::max(frontReach, box->center().z + box->size().z / 2 - rearAxle);
         }
     }
     /// The steer (-1..1) that follows a path of this curvature at this speed (m/s).
