@@ -103,8 +103,6 @@ def building(name, x, z, w, d, h, rng, base_y=CURB):
 # What is lower than the vehicles' bodies reaches this far above its base in its collider, so
 # that a body meets its side and is never lifted onto its top.
 LOW_SOLID_REACH = 2.2
-# Above the tallest vehicle's roof (4.2 m): what is only this high up meets no vehicle.
-ABOVE_VEHICLES = 4.5
 
 
 def reaching(kind, size, reach=LOW_SOLID_REACH):
@@ -120,18 +118,17 @@ def tree(name, x, z, rng, y=CURB, scale=1.0, reachable=True):
     """A tree; one out of the vehicles' reach (beyond the hedge) needs no colliders."""
     trunk = [0.35 * scale, 1.2 * scale, 0.35 * scale]
     crown = 3.0 * scale * rng.uniform(0.85, 1.2)
-    # The trunk stops a vehicle. The crown is solid only above the vehicles' roofs, for the
-    # chase camera: a truck's top meeting the leaves would be thrown over by it.
-    leaves = False
+    # Solid as an upright column as wide as the crown, from the ground to the crown's top: a
+    # body meets its side at any height (a ball, or a crown solid only where it is, would
+    # catch a truck's top and throw it over), and the chase camera pulls in in front of it.
     centre, half = y + 2 * trunk[1] + crown * 0.35, crown * 0.45
-    lo, hi = max(centre - half, ABOVE_VEHICLES), centre + half
-    if reachable and hi - lo > 0.3:
-        leaves = {"type": "CylinderCollider", "radius": 0.5, "height": round((hi - lo) / (2 * half), 3),
-                  "center": [0, round(((lo + hi) / 2 - centre) / (2 * half), 3), 0]}
-    return solid(name, "Cylinder", [x, y + trunk[1], z], trunk, TRUNK, collider=reachable,
-                 children=[child_box("Crown", trunk, [0, trunk[1] + crown * 0.35, 0],
-                                     [crown, crown * 0.9, crown], rng.choice(LEAVES),
-                                     kind="Sphere", collider=leaves)])
+    top = centre + half
+    leaves = reachable and {"type": "CylinderCollider", "radius": 0.5,
+                            "height": round((top - y) / (2 * half), 3),
+                            "center": [0, round(((top + y) / 2 - centre) / (2 * half), 3), 0]}
+    return solid(name, "Cylinder", [x, y + trunk[1], z], trunk, TRUNK, children=[
+        child_box("Crown", trunk, [0, trunk[1] + crown * 0.35, 0], [crown, crown * 0.9, crown],
+                  rng.choice(LEAVES), kind="Sphere", collider=leaves)])
 
 
 def lamp(name, x, z):
