@@ -21,6 +21,7 @@ constexpr float kCornerMargin = 1.2f;  // m the inner side keeps from a kerb's c
 constexpr float kSweepMargin = 2.5f;   // m the front's outer corner keeps from one
 constexpr float kLead = 8;             // m in which a route joins its lane
 constexpr float kShift = 10;           // m over which a lane changes its offset
+constexpr float kCrossOver = 4;        // m before the goal where the route reaches its offset
 constexpr float kSoftRadius = 25;      // m: the bends of a lane change
 constexpr float kRightTurn = 10;       // m of road a right turn is worth avoiding
 constexpr float kLeftTurn = 14;        // a left turn crosses the other lane
@@ -351,11 +352,18 @@ StreetPath StreetMap::Draw(const Vec2& from, const Place& start, const std::vect
             push(at + uOut * kShift + RightOf(uOut) * oOut, kSoftRadius, uOut);
             return;
         }
+        // Into the turn's own offsets before its arc starts, back to the lanes after it ends.
         const float most = turn == Turn::Right ? rightTurnOffset : leftTurnOffset;
         const float a = std::min(oIn, most), b = std::min(oOut, most);
-        if (a != oIn) push(at - uIn * (R + 2 * kShift) + RightOf(uIn) * oIn, kSoftRadius, uIn);
+        if (a != oIn) {
+            push(at - uIn * (R + 2 * kShift) + RightOf(uIn) * oIn, kSoftRadius, uIn);
+            push(at - uIn * (R + kShift) + RightOf(uIn) * a, kSoftRadius, uIn);
+        }
         push(Intersect(at + RightOf(uIn) * a, uIn, at + RightOf(uOut) * b, uOut), R, uIn);
-        if (b != oOut) push(at + uOut * (R + 2 * kShift) + RightOf(uOut) * oOut, kSoftRadius, uOut);
+        if (b != oOut) {
+            push(at + uOut * (R + kShift) + RightOf(uOut) * b, kSoftRadius, uOut);
+            push(at + uOut * (R + 2 * kShift) + RightOf(uOut) * oOut, kSoftRadius, uOut);
+        }
     };
 
     float offset = laneOf(steps[0]);
@@ -367,20 +375,21 @@ StreetPath StreetMap::Draw(const Vec2& from, const Place& start, const std::vect
         push(spot(start.edge, start.t + static_cast<float>(start.sign) * kLead,
                   offset * static_cast<float>(start.sign)),
              kSoftRadius, dir);
-    // On a road the route ends on the goal itself; off the roads, from the nearest road's lane.
-    const float goalOffset = onRoad ? end.c * static_cast<float>(end.sign) : laneOf(steps.back());
     for (std::size_t k = 1; k < steps.size(); ++k) {
         const Edge& in = edgeOf(steps[k - 1]);
         const Vec2 at = nodes_[static_cast<std::size_t>(steps[k - 1].sign > 0 ? in.b : in.a)];
-        const float next = k + 1 == steps.size() ? goalOffset : laneOf(steps[k]);
-        turnAt(at, dir, offset, dirOf(steps[k]), next);
+        turnAt(at, dir, offset, dirOf(steps[k]), laneOf(steps[k]));
         dir = dirOf(steps[k]);
-        offset = next;
+        offset = laneOf(steps[k]);
     }
+    // On a road the route ends on the goal itself, moving across to it just before (past
+    // what stands in the lane: the points keep their distance from it); off the roads, it
+    // leaves the nearest road's lane for it.
+    const float goalOffset = onRoad ? end.c * static_cast<float>(end.sign) : offset;
     const Vec2 foot = spot(end.edge, end.t, 0);
-    if (std::abs(offset - goalOffset) > 0.05f) {  // straight on along the start's road
-        push(foot - dir * (kShift * 2) + RightOf(dir) * offset, kSoftRadius, dir);
-        push(foot - dir * kShift + RightOf(dir) * goalOffset, kSoftRadius, dir);
+    if (std::abs(offset - goalOffset) > 0.05f) {
+        push(foot - dir * (kShift + kCrossOver) + RightOf(dir) * offset, kSoftRadius, dir);
+        push(foot - dir * kCrossOver + RightOf(dir) * goalOffset, kSoftRadius, dir);
     }
     Vec2 goalAt = foot + RightOf(dir) * goalOffset;
     if (!onRoad) {
