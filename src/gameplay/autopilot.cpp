@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/adsdk/sdk.h"
 #include "engine/automation/automation.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/automation.h"
 #include "engine/ui/button.h"
@@ -113,8 +115,17 @@ void Autopilot::DriveToZone(dovo::World& world) {
     const auto elapsed = static_cast<float>(decision_ < 0 ? 0 : now - decidedAt_);
     decision_ = decision;
     decidedAt_ = now;
+    // Keys do not reach under a full-screen ad or the notice before one: a player closes the
+    // ad and lets go of the keys until the screen is clear again (a key held through a cover
+    // stays unheard until it is let go).
+    if (dovo::adsdk::Sdk::Instance().IsFullScreenAdShown()) {
+        dovo::adsdk::Sdk::Instance().CloseAd();
+        lastAction_ = "closed the ad";
+        keys_.Hold(false);
+        return;
+    }
     dovo::VehicleController* vehicle = FreeVehicle(world);
-    if (!vehicle) {
+    if (!vehicle || dovo::Input::Get().covered()) {
         keys_.Hold(false);
         return;
     }

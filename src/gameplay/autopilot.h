@@ -16,7 +16,9 @@
 //        keys: driven there through the streets with the player's keys only (KeyDriver),
 //              deciding which to hold every 0.1 s of game time. It goes for an open drop-off
 //              point when there is one (in a level it wins the level), else for the pickup
-//              point the shortest route reaches, and keeps to it while it is open.
+//              point that begins the quickest round of them, and keeps to it while it is
+//              open. As the keys do not reach under a full-screen ad, it closes one on screen
+//              as a player would (the ad's close) and holds no key while the screen is covered.
 // Off releases the controls. It keeps no reference to the scene across frames, so it lives
 // through scene loads (the keys' count of stuck episodes with it). Main thread only.
 #include <string>
@@ -43,7 +45,7 @@ public:
     std::string Describe() const;
 
     /// What the last frame did, for tests and diagnostics: "pressed Canvas/.../OkButton",
-    /// "moved to Path", "driving to Path", or "" when nothing.
+    /// "moved to Path", "driving to Path", "closed the ad", or "" when nothing.
     const std::string& lastAction() const { return lastAction_; }
     /// The keyboard driver of the keys mode.
     const KeyDriver& keyDriver() const { return keys_; }

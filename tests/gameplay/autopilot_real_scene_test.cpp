@@ -19,7 +19,8 @@ constexpr int kLevels = 15;
 // first levels, and `make test` plays all fifteen again in an optimised build.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int kPlayed = 3;
-constexpr int kDriven = 1;  // with the keys: every level's drive is real driving
+// With the keys every drive is real driving; two levels take in the ad shown between them.
+constexpr int kDriven = 2;
 #else
 constexpr int kPlayed = kLevels;
 constexpr int kDriven = kLevels;
