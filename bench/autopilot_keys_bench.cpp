@@ -17,8 +17,8 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "gameplay/autopilot.h"
-#include "support/temp_dir.h"
 #include "headless_game.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -37,8 +37,9 @@ void BM_AutopilotKeysAllLevels(benchmark::State& state) {
             dovo::App app(dovo::bench::HeadlessOptions(dir));
             if (!dovo::bench::StartOrSkip(app, state)) break;
             dovo::ScriptRunner runner(app, out, err);
-            std::istringstream setup("pref CurrentMode 1\npref SelectedLevel 1\npref SelectedVehicle " +
-                                     std::to_string(vehicle) + "\nload DovovOzuzuGameplay\n");
+            std::istringstream setup(
+                "pref CurrentMode 1\npref SelectedLevel 1\npref SelectedVehicle " +
+                std::to_string(vehicle) + "\nload DovovOzuzuGameplay\n");
             if (runner.Run(setup, "setup") != 0) {
                 state.SkipWithError(err.str().c_str());
                 break;
@@ -52,17 +53,18 @@ void BM_AutopilotKeysAllLevels(benchmark::State& state) {
                 state.ResumeTiming();
                 const auto wallStart = std::chrono::steady_clock::now();
                 const int status = runner.Run(play, "level " + n);
-                wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                             wallStart)
-                                   .count();
+                wallSeconds +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
+                        .count();
                 state.PauseTiming();
                 if (status != 0) {
                     state.SkipWithError(("level " + n + " was not won: " + err.str()).c_str());
                     return;
                 }
                 const std::string left =
-                    runner.Evaluate(dovo::SplitScriptLine("TrashVehicleLevelHandler[" +
-                                                          std::to_string(level - 1) + "].levelTime"))
+                    runner
+                        .Evaluate(dovo::SplitScriptLine("TrashVehicleLevelHandler[" +
+                                                        std::to_string(level - 1) + "].levelTime"))
                         .value;
                 char name[8];
                 std::snprintf(name, sizeof name, "L%02d", level);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/adsdk/sdk.h"
@@ -150,8 +150,9 @@ void Autopilot::DriveToZone(dovo::World& world) {
     if (!goal) {
         std::vector<KeyDriver::Goal> goals;
         for (const OpenZone& z : zones) {
-            const dovo::Vec3 facing = z.zone->transform().forward();
-            goals.push_back({goalOf(z), glm::normalize(dovo::Vec2(facing.x, facing.z))});
+            // A pickup point turns the truck like itself: the way it faces as it leaves.
+            const float heading = glm::radians(z.zone->transform().heading());
+            goals.push_back({goalOf(z), {std::sin(heading), std::cos(heading)}});
         }
         goal = &zones[keys_.Choose(world, *vehicle, goals)];
         target_ = goalOf(*goal);
@@ -164,22 +165,22 @@ void Autopilot::DriveToZone(dovo::World& world) {
 namespace {
 
 const dovo::ScriptRegistration kRegistered([] {
-    dovo::RegisterScriptCommand(
-        "autopilot", [](dovo::ScriptContext& ctx, const std::vector<dovo::ScriptWord>& args) {
-            static constexpr std::pair<const char*, AutopilotMode> kModes[] = {
-                {"on", AutopilotMode::On}, {"keys", AutopilotMode::Keys},
-                {"off", AutopilotMode::Off}};
-            if (args.size() == 1)
-                for (const auto& [word, mode] : kModes)
-                    if (args[0].text == word) {
-                        Autopilot::Of(ctx.world()).SetMode(mode);
-                        return;
-                    }
-            throw dovo::ScriptFailure{"usage: autopilot on|keys|off", 1};
-        });
+    dovo::RegisterScriptCommand("autopilot", [](dovo::ScriptContext& ctx,
+                                                const std::vector<dovo::ScriptWord>& args) {
+        static constexpr std::pair<const char*, AutopilotMode> kModes[] = {
+            {"on", AutopilotMode::On}, {"keys", AutopilotMode::Keys}, {"off", AutopilotMode::Off}};
+        if (args.size() == 1)
+            for (const auto& [word, mode] : kModes)
+                if (args[0].text == word) {
+                    Autopilot::Of(ctx.world()).SetMode(mode);
+                    return;
+                }
+        throw dovo::ScriptFailure{"usage: autopilot on|keys|off", 1};
+    });
     dovo::RegisterScriptQuery(
         "autopilot", [](dovo::ScriptContext& ctx, const std::vector<dovo::ScriptWord>& args) {
-            if (!args.empty()) throw dovo::ScriptFailure{"print autopilot takes no further words", 1};
+            if (!args.empty())
+                throw dovo::ScriptFailure{"print autopilot takes no further words", 1};
             return dovo::QueryResult{Autopilot::Of(ctx.world()).Describe(), {}};
         });
 });

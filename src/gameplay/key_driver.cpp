@@ -20,20 +20,20 @@ using dovo::Vec3;
 
 namespace {
 
-constexpr float kDecision = 0.1f;       // s a decision holds its keys
-constexpr float kFixedStep = 0.02f;     // s: the physics step the vehicle eases its steer in
+constexpr float kDecision = 0.1f;        // s a decision holds its keys
+constexpr float kFixedStep = 0.02f;      // s: the physics step the vehicle eases its steer in
 constexpr float kStuckSpeed = 1 / 3.6f;  // m/s
 constexpr float kStuckSeconds = 2;
 constexpr float kReverseSeconds = 1.5f;
-constexpr float kUndersteer = 1.2f;     // the wheels turn this much more than the path bends
-constexpr float kSteerUse = 0.9f;       // of the steering range a route may ask for
-constexpr float kCornerSpeed = 3.5f;    // m/s the junctions' arcs are drawn for
-constexpr float kCrawl = 2.5f;          // m/s: the slowest a route asks for before its goal
-constexpr float kLateral = 2.5f;        // m/s^2 in a curve
-constexpr float kPlannedBraking = 3.5f;  // m/s^2 (the brakes give three times as much)
-constexpr float kCruiseKmh = 60;        // on a straight, at most
+constexpr float kUndersteer = 1.2f;       // the wheels turn this much more than the path bends
+constexpr float kSteerUse = 0.9f;         // of the steering range a route may ask for
+constexpr float kCornerSpeed = 3.5f;      // m/s the junctions' arcs are drawn for
+constexpr float kCrawl = 2.5f;            // m/s: the slowest a route asks for before its goal
+constexpr float kLateral = 2.5f;          // m/s^2 in a curve
+constexpr float kPlannedBraking = 3.5f;   // m/s^2 (the brakes give three times as much)
+constexpr float kCruiseKmh = 60;          // on a straight, at most
 constexpr std::size_t kOrderedGoals = 7;  // more are visited nearest first
-constexpr float kStray = 7;             // m off the route before planning again
+constexpr float kStray = 7;               // m off the route before planning again
 constexpr float kBodyHeights[] = {0.7f, 1.8f};  // m above the road, where rays look for things
 
 // What the driver reads off the vehicle: its size and how its steering behaves.
@@ -193,8 +193,8 @@ std::size_t KeyDriver::Choose(dovo::World& world, dovo::VehicleController& vehic
         first[i] = survey.Plan(survey.rear, survey.forward, goals[i].at);
         start[i] = first[i].Duration();
     }
-    std::size_t best = static_cast<std::size_t>(
-        std::min_element(start.begin(), start.end()) - start.begin());
+    std::size_t best =
+        static_cast<std::size_t>(std::min_element(start.begin(), start.end()) - start.begin());
     if (n > 1 && n <= kOrderedGoals) {
         // Every order of them, each leg from the last goal as the vehicle leaves it.
         std::vector<float> leg(n * n, 0);
@@ -250,15 +250,17 @@ void KeyDriver::Decide(dovo::World& world, dovo::VehicleController& vehicle, con
     const dovo::Transform& t = vehicle.transform();
     const Vec2 rear = Flat(t.TransformPoint({0, 0, h.rearAxle}));
     if (replan_ || path_.empty() || glm::length(goal - goal_) > 1) Plan(world, vehicle, goal);
-    at_ = path_.Nearest(rear, at_ > 4 ? at_ - 4 : 0, 60);
-    if (glm::length(path_.points[at_].at - rear) > kStray || at_ + 1 >= path_.points.size()) {
+    if (!path_.empty()) at_ = path_.Nearest(rear, at_ > 4 ? at_ - 4 : 0, 60);
+    if (path_.empty() || glm::length(path_.points[at_].at - rear) > kStray ||
+        at_ + 1 >= path_.points.size()) {
         Plan(world, vehicle, goal);
+        if (path_.empty()) return Hold(true);  // nowhere to go from here (a broken pose)
         at_ = path_.Nearest(rear, 0, 60);
     }
 
     // Steering: pure pursuit of a point ahead on the route, from the rear axle.
-    const float lookahead = std::clamp(2.5f + 0.45f * std::abs(speed),
-                                       std::max(4.0f, 0.9f * h.wheelbase), 14.0f);
+    const float lookahead =
+        std::clamp(2.5f + 0.45f * std::abs(speed), std::max(4.0f, 0.9f * h.wheelbase), 14.0f);
     const Vec2 aim = path_.points[path_.Ahead(at_, lookahead)].at - rear;
     const Vec2 forward = glm::normalize(Flat(t.forward()) + Vec2(1e-6f, 0));
     const Vec2 right(forward.y, -forward.x);

@@ -69,7 +69,7 @@ private:
 
     StreetPath path_;
     dovo::Vec2 goal_{0, 0};
-    std::size_t at_ = 0;    // the route's point nearest the rear axle
+    std::size_t at_ = 0;  // the route's point nearest the rear axle
     bool replan_ = true;
     Keys held_;
     float stuckFor_ = 0;   // s with a drive key held and the vehicle standing

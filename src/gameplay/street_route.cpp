@@ -163,9 +163,8 @@ void StreetMap::Survey(const ClearLine& clear) {
 }
 
 int StreetMap::closedRoads() const {
-    return static_cast<int>(std::count_if(edges_.begin(), edges_.end(), [](const Edge& e) {
-        return !e.open[0] && !e.open[1];
-    }));
+    return static_cast<int>(std::count_if(edges_.begin(), edges_.end(),
+                                          [](const Edge& e) { return !e.open[0] && !e.open[1]; }));
 }
 
 // The edge `at` is on. With `facing`: the one it drives along most squarely, in that
@@ -222,8 +221,8 @@ bool StreetMap::Route(const Place& start, Place& goal, std::vector<Step>& steps)
     using Item = std::pair<float, std::size_t>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
     const Step first{start.edge, start.sign};
-    const float toEnd = start.sign > 0 ? edges_[static_cast<std::size_t>(start.edge)].length - start.t
-                                       : start.t;
+    const float toEnd =
+        start.sign > 0 ? edges_[static_cast<std::size_t>(start.edge)].length - start.t : start.t;
     float bestCost = kInf;
     std::size_t bestState = states;
     int bestSign = 1;
@@ -254,8 +253,8 @@ bool StreetMap::Route(const Place& start, Place& goal, std::vector<Step>& steps)
             if (turn != Turn::Straight && turnedIn && inLength < tight) through += kTightTurns;
             if (e == goal.edge) {
                 // Into the goal's edge: the goal is reached on it.
-                const float end = through + (out.sign > 0 ? goal.t : edge.length - goal.t) +
-                                  wrongLane(out.sign);
+                const float end =
+                    through + (out.sign > 0 ? goal.t : edge.length - goal.t) + wrongLane(out.sign);
                 if (end < bestCost) {
                     bestCost = end;
                     bestState = state;
@@ -318,9 +317,9 @@ StreetPath StreetMap::Draw(const Vec2& from, const Place& start, const std::vect
     auto turnOffset = [&](bool right) {
         float o = lane_;
         for (; o > -lane_; o -= 0.25f) {
-            const float clearance =
-                right ? R - std::sqrt(2.0f) * (o + R - half) - vehicle_.halfWidth
-                      : std::hypot(R - half - o, R + half - o) - outer;
+            const float clearance = right
+                                        ? R - std::sqrt(2.0f) * (o + R - half) - vehicle_.halfWidth
+                                        : std::hypot(R - half - o, R + half - o) - outer;
             if (clearance >= (right ? kCornerMargin : kSweepMargin)) break;
         }
         return o;
@@ -453,9 +452,10 @@ StreetPath StreetMap::Sample(const std::vector<RouteVertex>& vs, const Vec2& goa
         const Vec2 centre = a + RightOf(in) * (radius * sense);
         const Vec2 arm = a - centre;
         const float sweep = turn[i] * radius;
-        for (int k = 1, steps = std::max(1, static_cast<int>(std::ceil(sweep / kStep)));
-             k <= steps; ++k) {
-            const float angle = -sense * turn[i] * static_cast<float>(k) / static_cast<float>(steps);
+        for (int k = 1, steps = std::max(1, static_cast<int>(std::ceil(sweep / kStep))); k <= steps;
+             ++k) {
+            const float angle =
+                -sense * turn[i] * static_cast<float>(k) / static_cast<float>(steps);
             const float c = std::cos(angle), sn = std::sin(angle);
             emit(centre + Vec2(arm.x * c - arm.y * sn, arm.x * sn + arm.y * c), sense / radius);
         }
@@ -466,14 +466,15 @@ StreetPath StreetMap::Sample(const std::vector<RouteVertex>& vs, const Vec2& goa
         StreetPath::Point& p = path.points[i];
         if (i > goalIndex) continue;
         p.speed = vehicle.cruise;
-        if (vehicle.curveSpeed) p.speed = std::min(p.speed, vehicle.curveSpeed(std::abs(p.curvature)));
+        if (vehicle.curveSpeed)
+            p.speed = std::min(p.speed, vehicle.curveSpeed(std::abs(p.curvature)));
     }
     path.points[goalIndex].speed = std::min(path.points[goalIndex].speed, vehicle.arrive);
     for (std::size_t i = goalIndex; i-- > 0;) {
         StreetPath::Point& p = path.points[i];
         const StreetPath::Point& next = path.points[i + 1];
-        p.speed = std::min(p.speed, std::sqrt(next.speed * next.speed +
-                                              2 * vehicle.decel * (next.s - p.s)));
+        p.speed = std::min(p.speed,
+                           std::sqrt(next.speed * next.speed + 2 * vehicle.decel * (next.s - p.s)));
     }
     return path;
 }

@@ -29,12 +29,12 @@ namespace game {
 
 /// What a route needs of the vehicle that drives it.
 struct RouteVehicle {
-    float halfWidth = 1;    // m, of the body
-    float frontReach = 3;   // m from the rear axle (what follows the route) to the body's front
-    float turnRadius = 8;   // m: the arcs it turns on at junctions
-    float cruise = 12;      // m/s on a straight road
-    float arrive = 2;       // m/s when its goal is reached
-    float decel = 2.5f;     // m/s^2 of planned braking
+    float halfWidth = 1;   // m, of the body
+    float frontReach = 3;  // m from the rear axle (what follows the route) to the body's front
+    float turnRadius = 8;  // m: the arcs it turns on at junctions
+    float cruise = 12;     // m/s on a straight road
+    float arrive = 2;      // m/s when its goal is reached
+    float decel = 2.5f;    // m/s^2 of planned braking
     /// The fastest speed (m/s) at which it takes a curve of this curvature (1/m).
     std::function<float(float curvature)> curveSpeed;
 };
@@ -86,7 +86,7 @@ public:
 
 private:
     struct Edge {
-        int a = 0, b = 0;     // nodes
+        int a = 0, b = 0;                  // nodes
         dovo::Vec2 from{0, 0}, dir{0, 1};  // a's place; unit, a to b
         float length = 0;
         float offset[2] = {0, 0};  // the lane's offset, right of travel, a->b and b->a

@@ -80,8 +80,9 @@ TEST_F(AutopilotPlay, FinishesEveryLevelInARowWithEachVehicleKind) {
 TEST_F(AutopilotPlay, KeysCountAWedgeAsStuckBackAwayAndDriveOn) {
     GameplayRun run(dir_, "", 60);
     // The open world's truck with its nose against a house's wall, square to it.
-    run.Do("pref CurrentMode 2\npref SelectedVehicle 0\nload DovovOzuzuGameplay\nframes 2\n"
-           "place 126 0.3 -100 90\nwait 1\nautopilot keys");
+    run.Do(
+        "pref CurrentMode 2\npref SelectedVehicle 0\nload DovovOzuzuGameplay\nframes 2\n"
+        "place 126 0.3 -100 90\nwait 1\nautopilot keys");
     dovo::GameObject& truck = *run.manager().SelectedVehicleObject();
     const dovo::Vec3 wedged = truck.transform().position();
     run.Do("wait 1.5");

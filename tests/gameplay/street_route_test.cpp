@@ -137,7 +137,8 @@ TEST(StreetRoute, KeepsItsLaneAndTheRoadsTurnsAtTheCurvesSpeedAndEndsOnTheGoal) 
             turned = true;
             EXPECT_GT(p.curvature, 0) << "the turn is to the right";
             EXPECT_LE(p.speed, truck.curveSpeed(std::abs(p.curvature)) + 1e-3f);
-            EXPECT_GE(1 / std::abs(p.curvature), truck.turnRadius * 0.99f) << "tighter than it turns";
+            EXPECT_GE(1 / std::abs(p.curvature), truck.turnRadius * 0.99f)
+                << "tighter than it turns";
         }
         EXPECT_LE(p.speed, truck.cruise + 1e-3f);
         if (p.s > path.goal) {

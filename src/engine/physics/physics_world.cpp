@@ -149,9 +149,8 @@ struct RayQuery final : btBroadphaseRayCallback {
                            object, child);
                 break;
             case CYLINDER_SHAPE_PROXYTYPE:
-                TestCylinder(
-                    static_cast<const btCylinderShape&>(shape).getHalfExtentsWithMargin(), pose,
-                    object, child);
+                TestCylinder(static_cast<const btCylinderShape&>(shape).getHalfExtentsWithMargin(),
+                             pose, object, child);
                 break;
             default:
                 break;
@@ -531,8 +530,8 @@ struct PhysicsWorld::Impl {
             return;
         }
         if (rec.shape.kind == ShapeDesc::Kind::Cylinder) {
-            const float r = std::max(kMinHalfExtent,
-                                     rec.shape.radius * std::max(rec.scale.x, rec.scale.z));
+            const float r =
+                std::max(kMinHalfExtent, rec.shape.radius * std::max(rec.scale.x, rec.scale.z));
             const float h = std::max(kMinHalfExtent, std::abs(rec.shape.size.y) * rec.scale.y / 2);
             auto cylinder = std::make_unique<btCylinderShape>(btVector3(r, h, r));
             cylinder->setMargin(std::min(kBoxMargin, 0.5f * std::min(r, h)));
