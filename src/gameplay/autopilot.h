@@ -6,13 +6,13 @@
 //   1. if a button of the gameplay flow is up (OK, pick up, drop, Done, Next: buttons bound to
 //      those methods of DovovOzuzuGameManager, active and interactable), it presses the first
 //      one found, in that order, and does nothing else this frame;
-//   2. otherwise it takes the player's vehicle, when free (not frozen at a zone), to the
-//      nearest open zone (game::NearestOpenZone: the active objects tagged "TrashPickupPoint"
-//      or "TrashDropoffPoint" with an enabled trigger collider; only dropoff points while the
+//   2. otherwise it takes the player's vehicle, when free (not frozen at a zone), to an open
+//      zone (game::OpenZones: the active objects tagged "TrashPickupPoint" or
+//      "TrashDropoffPoint" with an enabled trigger collider; only dropoff points while the
 //      open world's meter is full). Physics sees the vehicle in the zone at a fixed step and the
-//      vehicle's handler takes over. How it gets there is the mode:
-//        on:   moved onto the zone, the way `goto` does (its x and z, the vehicle's own height,
-//              from rest); the driving controls are held at rest (full brake);
+//      vehicle's handler takes over. Which zone, and how it gets there, is the mode's:
+//        on:   the nearest, the vehicle moved onto it the way `goto` does (its x and z, the
+//              vehicle's own height, from rest); the driving controls held at rest (full brake);
 //        keys: driven there through the streets with the player's keys only (KeyDriver),
 //              deciding which to hold every 0.1 s of game time. It goes for an open drop-off
 //              point when there is one (in a level it wins the level), else for the pickup

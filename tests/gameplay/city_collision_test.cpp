@@ -5,6 +5,7 @@
 // it ran into; and nothing on wheels gets past the city's wall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_input.h"
 #include "gameplay_run.h"
 
 namespace {
@@ -211,7 +213,9 @@ TEST_F(CitySolid, AKerbIsClimbedAtAShallowAngleAtStreetSpeeds) {
 // goes on past it, turned a little aside.
 TEST_F(CitySolid, APostMetWithACornerOfTheNoseTurnsTheTruckAside) {
     const Vec3 post = Of("City/Blocks/Depot_5_0/LampYard");  // alone on the depot's yard
-    const float half = truck().GetComponent<dovo::VehicleController>() ? 1.25f : 0;
+    float half = 0;  // the body's, over its boxes
+    for (const auto* box : truck().GetComponents<dovo::BoxCollider>())
+        half = std::max(half, box->size().x / 2);
     for (const float overlap : {0.2f, 0.5f})
         for (const float kmh : {8.0f, 20.0f}) {
             SCOPED_TRACE(std::to_string(overlap) + " m of the nose, " + std::to_string(kmh) +
@@ -238,7 +242,7 @@ TEST_F(CitySolid, TheKeysAtACrawlTurnTheTruckOffAWall) {
         ASSERT_LT(at().z, wall + 4) << "did not reach the wall";
         const Vec3 wedged = at();
         keys.Reset();
-        run_->Do("autopilot off");  // the player's own controls
+        dovo::VehicleInput::Get().ClearScripted();  // the player's own controls
         keys.SetKey(dovo::Key::Up, true);
         keys.SetKey(dovo::Key::Left, true);
         run_->Do("wait 4");
