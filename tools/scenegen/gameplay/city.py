@@ -66,8 +66,9 @@ def kerb_stones(width, depth, sides="NSEW"):
         cx = edge_x + nx * (KERB_RUN / 2 - out * thick / 2)
         cz = edge_z + nz * (KERB_RUN / 2 - out * thick / 2)
         cy = rise / 2 - up * thick / 2
-        kids.append(solid(f"Kerb{side}", "Box", [r(cx), r(cy), r(cz)], [length, thick, r(across)],
-                          KERB_STONE, texture="concrete", tiling=[length / 2, 1],
+        kids.append(solid(f"Kerb{side}", "Box", [r(cx), r(cy), r(cz)],
+                          [length, thick, r(across)], KERB_STONE, texture="concrete",
+                          tiling=[length / 2, 1],
                           rot=[r(-math.degrees(slope)), heading, 0], collider=True,
                           shadows=False))
     return kids
@@ -110,7 +111,8 @@ def reaching(kind, size, reach=LOW_SOLID_REACH):
     big: its own shape, from its base up to `reach` above it."""
     h = reach / size[1]  # in the primitive's own units; a box is 1 high, a cylinder 2
     if kind == "Cylinder":
-        return {"type": "CylinderCollider", "height": round(h, 3), "center": [0, round(h / 2 - 1, 3), 0]}
+        return {"type": "CylinderCollider", "height": round(h, 3),
+                "center": [0, round(h / 2 - 1, 3), 0]}
     return box_collider(size=[1, h, 1], center=[0, h / 2 - 0.5, 0])
 
 
@@ -152,7 +154,8 @@ def bench(name, x, z, heading):
 
 def bin_(name, x, z, color="#2E7D4F"):
     size = [0.6, 0.5, 0.6]
-    return solid(name, "Cylinder", [x, CURB + 0.5, z], size, color, collider=reaching("Cylinder", size))
+    return solid(name, "Cylinder", [x, CURB + 0.5, z], size, color,
+                 collider=reaching("Cylinder", size))
 
 
 def block_lots(rng):
@@ -173,7 +176,7 @@ def city_block(i, j, rng):
     ring = max(abs(i - 2.5), abs(j - 2.5))  # 0.5 at the centre, 2.5 at the edge
     lo, hi = {0.5: (16, 34), 1.5: (9, 22), 2.5: (6, 13)}[ring]
     kids = [solid("Pavement", "Box", [0, CURB / 2, 0], [BLOCK, CURB, BLOCK], PAVEMENT,
-                  texture="concrete", tiling=[12, 12], collider=True)] + kerb_stones(BLOCK, BLOCK)
+                  texture="concrete", tiling=[12, 12], collider=True)]
     for n, (x0, z0, x1, z1) in enumerate(block_lots(rng), 1):
         lw, ld = x1 - x0, z1 - z0
         if rng.random() < 0.12 and len(kids) > 1:  # a small garden instead of a house
@@ -197,7 +200,7 @@ def city_block(i, j, rng):
     kids.append(bin_("Bin", e, -e + 3))
     if rng.random() < 0.5:
         kids.append(bench("Bench", -e + 0.3, e - 6, 90))
-    return obj(f"Block_{i}_{j}", pos=[cx, 0, cz], children=kids)
+    return obj(f"Block_{i}_{j}", pos=[cx, 0, cz], children=kids + kerb_stones(BLOCK, BLOCK))
 
 
 def park_block(i, j, rng):
@@ -205,7 +208,6 @@ def park_block(i, j, rng):
     kids = [
         solid("Pavement", "Box", [0, CURB / 2, 0], [BLOCK, CURB, BLOCK], PAVEMENT,
               texture="concrete", tiling=[12, 12], collider=True),
-        *kerb_stones(BLOCK, BLOCK),
         solid("Lawn", "Box", [0, CURB + 0.03, 0], [BLOCK - 6, 0.06, BLOCK - 6], GRASS,
               texture="grass", tiling=[8, 8]),
         solid("PathNS", "Box", [0, CURB + 0.07, 0], [3, 0.04, BLOCK - 6], "#D8CDB4",
@@ -229,13 +231,13 @@ def park_block(i, j, rng):
     e = BLOCK / 2 - 1.5
     kids.append(lamp("LampNE", e, e))
     kids.append(lamp("LampSW", -e, -e))
-    return obj(f"Park_{i}_{j}", pos=[cx, 0, cz], children=kids)
+    return obj(f"Park_{i}_{j}", pos=[cx, 0, cz], children=kids + kerb_stones(BLOCK, BLOCK))
 
 
 def market_block(i, j, rng):
     cx, cz = BLOCK_CENTRES[i], BLOCK_CENTRES[j]
     kids = [solid("Plaza", "Box", [0, CURB / 2, 0], [BLOCK, CURB, BLOCK], "#DCCFB8",
-                  texture="concrete", tiling=[16, 16], collider=True)] + kerb_stones(BLOCK, BLOCK)
+                  texture="concrete", tiling=[16, 16], collider=True)]
     awnings = ["#E4572E", "#29A19C", "#F3A712", "#6C5B7B", "#4F86C6", "#E15A97"]
     stalls = [(-12, -12), (0, -12), (12, -12), (-12, 12), (0, 12), (12, 12)]
     for n, (x, z) in enumerate(stalls, 1):
@@ -261,7 +263,7 @@ def market_block(i, j, rng):
         bin_("Bin1", 6, 0), bin_("Bin2", -6, 0, "#2D6CB5"),
         lamp("LampE", 20, 0), lamp("LampW", -20, 0),
     ]
-    return obj(f"Market_{i}_{j}", pos=[cx, 0, cz], children=kids)
+    return obj(f"Market_{i}_{j}", pos=[cx, 0, cz], children=kids + kerb_stones(BLOCK, BLOCK))
 
 
 def depot_block(i, j):
@@ -335,13 +337,14 @@ def city_wall(name, pos, size):
     stone = [wx, WALL_HEIGHT, wz]
     solid_to = box_collider(size=[1, WALL_REACH / WALL_HEIGHT, 1],
                             center=[0, (WALL_REACH / 2 - WALL_HEIGHT / 2) / WALL_HEIGHT, 0])
-    along = max(wx, wz)
-    tiling = [along / 3, 1] if wx > wz else [1, along / 3]
-    rail = [wx if wx > wz else 0.06, 0.7, wz if wz > wx else 0.06]
+    along, lengthwise = max(wx, wz), wx > wz
+    rail = [wx if lengthwise else 0.06, 0.7, wz if not lengthwise else 0.06]
     return solid(name, "Box", [pos[0], WALL_HEIGHT / 2, pos[2]], stone, "#C9BFAE",
-                 texture="bricks", tiling=tiling, collider=solid_to, children=[
+                 texture="bricks", tiling=[along / 3, 1] if lengthwise else [1, along / 3],
+                 collider=solid_to, children=[
                      child_box("Railing", stone, [0, WALL_HEIGHT / 2 + 0.35, 0], rail, METAL,
-                               texture="grid", tiling=[along / 0.6, 1] if wx > wz else [1, along / 0.6]),
+                               texture="grid",
+                               tiling=[along / 0.6, 1] if lengthwise else [1, along / 0.6]),
                      child_box("Rail", stone, [0, WALL_HEIGHT / 2 + 0.72, 0],
                                [rail[0] + 0.04, 0.06, rail[2] + 0.04], METAL)])
 
