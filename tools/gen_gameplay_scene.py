@@ -21,8 +21,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenegen.gameplay.scene import main  # noqa: E402
+from scenegen.cli import main  # noqa: E402
+from scenegen.gameplay.scene import GENERATOR  # noqa: E402
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:], prog="gen_gameplay_scene",
+    sys.exit(main(sys.argv[1:], GENERATOR, prog="gen_gameplay_scene",
                   description=__doc__.split("\n")[0]))

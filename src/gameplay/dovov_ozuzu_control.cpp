@@ -10,6 +10,41 @@ using namespace trash_vehicle;
 
 dovo::Ref<DovovOzuzuControl> DovovOzuzuControl::Instance;
 
+namespace {
+
+using dovo::WaitForSeconds;
+using dovo::WaitForSecondsRealtime;
+
+// The pickup's waits, as RotateBasketHolder takes them: on real time, so that they go on behind
+// stopped panels, but for the one before the truck drives on.
+constexpr dovo::TimedWait kPickupWaits[] = {
+    WaitForSecondsRealtime(2),    // the door opens
+    WaitForSecondsRealtime(3),    // the holder lifts the basket
+    WaitForSecondsRealtime(3),    // the cap opens
+    WaitForSecondsRealtime(2),    // the trash falls in
+    WaitForSecondsRealtime(2),    // the cap closes
+    WaitForSecondsRealtime(2),    // the holder lowers the basket
+    WaitForSecondsRealtime(2.1),  // the door closes
+    WaitForSecondsRealtime(3),    // the trash is gone
+};
+constexpr dovo::TimedWait kPickupDrivingOn[] = {WaitForSeconds(2)};
+constexpr SequenceTiming kPickup{kPickupWaits, kPickupDrivingOn};
+
+// The dropoff's waits, as OpenDoor takes them: the level mode's ends with the heap; the open
+// world's goes on until the tank and the door are back. The first holds with the time scale.
+constexpr dovo::TimedWait kDropoffWaits[] = {
+    WaitForSeconds(2),          // the tank tips
+    WaitForSecondsRealtime(2),  // the door opens
+    WaitForSecondsRealtime(3),  // the heap falls out
+};
+constexpr dovo::TimedWait kDropoffDrivingOn[] = {
+    WaitForSecondsRealtime(2),  // the tank returns
+    WaitForSecondsRealtime(3),  // the door closes
+};
+constexpr SequenceTiming kDropoff{kDropoffWaits, kDropoffDrivingOn};
+
+}  // namespace
+
 void DovovOzuzuControl::Start() { Instance = this; }
 
 void DovovOzuzuControl::PlaceAtPickupPoint(dovo::GameObject& point) {
@@ -30,58 +65,55 @@ void DovovOzuzuControl::StopPickupAnimators() {
     StopAnimator(Child(trashBasketPicked, "Cap"));
 }
 
+const SequenceTiming& DovovOzuzuControl::PickupTiming() const { return kPickup; }
+
+const SequenceTiming& DovovOzuzuControl::DropoffTiming() const { return kDropoff; }
+
 dovo::Routine DovovOzuzuControl::RotateBasketHolder() {
-    // The pickup button has opened the door.
-    co_await dovo::WaitForSecondsRealtime(2);
+    SequenceClock wait(kPickup);
+    co_await wait.Next();  // the pickup button has opened the door
     StartAnimator(trashBasketHolder.Get(), "ReverseHolder", false);  // the holder lifts
-    co_await dovo::WaitForSecondsRealtime(3);
+    co_await wait.Next();
     StartAnimator(Child(trashBasketPicked, "Cap"), "CloseBasket", false);  // the cap opens
-    co_await dovo::WaitForSecondsRealtime(3);
+    co_await wait.Next();
     const dovo::Ref<dovo::GameObject> trash =
         CreateCopy(AnyOf(garbageSacksToPick), instantiatePosition);
     PlayTrashFalling();
-    co_await dovo::WaitForSecondsRealtime(2);
+    co_await wait.Next();
     SetParameter(Child(trashBasketPicked, "Cap"), "CloseBasket", true);
-    co_await dovo::WaitForSecondsRealtime(2);
+    co_await wait.Next();
     SetParameter(trashBasketHolder.Get(), "ReverseHolder", true);  // the holder lowers
-    co_await dovo::WaitForSecondsRealtime(2);
+    co_await wait.Next();
     SetParameter(door.Get(), "CloseDoor", true);
-    co_await dovo::WaitForSecondsRealtime(2.1);
+    co_await wait.Next();
     Destroy(trash);
-    co_await dovo::WaitForSecondsRealtime(3);
+    co_await wait.Next();
 
-    if (!ReportPickup()) co_return;
-    co_await dovo::WaitForSeconds(2);
+    if (!FinishPickup()) co_return;
+    co_await wait.Next();
     ResumeDriving();
 }
 
 dovo::Routine DovovOzuzuControl::OpenDoor() {
-    // The drop button has started the tank's motion.
-    co_await dovo::WaitForSeconds(2);
+    SequenceClock wait(kDropoff);
+    co_await wait.Next();  // the drop button has started the tank's motion
     StartAnimator(door.Get(), "CloseDoor", false);  // the door opens
-    co_await dovo::WaitForSecondsRealtime(2);
+    co_await wait.Next();
     const dovo::Ref<dovo::GameObject> heap = CreateCopy(garbageSacksToDrop, garbagePosition);
     PlayTrashFalling();
-    co_await dovo::WaitForSecondsRealtime(3);
-    // In the level mode the level is won; door, heap and frozen truck stay behind the panels.
-    if (WinLevelAtDropoff() || !OpenWorld()) co_return;
+    co_await wait.Next();
+    // In the level mode the dropoff has won the level.
+    if (FinishLevelDropoff() || !OpenWorld()) co_return;
     SetParameter(tank.Get(), "ResetTank", true);  // the tank returns
-    co_await dovo::WaitForSecondsRealtime(2);
+    co_await wait.Next();
     SetParameter(door.Get(), "CloseDoor", true);
-    co_await dovo::WaitForSecondsRealtime(3);
+    co_await wait.Next();
 
     if (!OpenWorld()) co_return;
     Destroy(heap);
-    Release();
     StopAnimator(tank.Get());
-    EndOpenWorldDropoff();
+    FinishOpenWorldDropoff();
 }
-
-// RotateBasketHolder: 19.1 s of real time, then 2 s of game time unless the level ends.
-float DovovOzuzuControl::PickupLength() const { return PickupEndsLevel() ? 19.1f : 21.1f; }
-
-// OpenDoor: the level is won at 7 s; the open world drives on at 12 s.
-float DovovOzuzuControl::DropoffLength() const { return OpenWorld() ? 12 : 7; }
 
 DOVO_REFLECT(DovovOzuzuControl, type) {
     type.Base<dovo::Behaviour>()

@@ -2,8 +2,8 @@
 // The trash truck's handler, on the truck's root object (with its rigid body): turns the
 // truck's contacts with pickup points, the dropoff point, gates and cutscene zones into the
 // game's trash work. The gameplay manager's pick-up and drop buttons start its two sequences,
-// which run on the manager's component; at their end the truck reports to the level handler
-// (level mode) or to the open-world manager.
+// which run on the manager's component; at their end the truck leaves a report that the level
+// handler (level mode) or the open-world manager reads (TrashHandler).
 //
 // At a pickup point the truck is put on the point and turned like it, then frozen until the
 // pickup button; at the dropoff point it is turned to the point's rotation and frozen until
@@ -42,15 +42,16 @@ class DovovOzuzuControl : public TrashHandler {
     dovo::Ref<dovo::GameObject> door;  // animator "CloseDoor"
 
     /// The pickup sequence, started by the pickup button (which has opened the door) on the
-    /// gameplay manager: the holder lifts the basket and empties it into the truck, and
-    /// 19.1 s of real time plus 2 s of game time later the truck drives on. The last basket
-    /// of a level ends it at 19.1 s with the truck still frozen.
+    /// gameplay manager: the holder lifts the basket and empties it into the truck, then the
+    /// pickup is reported and, after a last wait in game time, the truck drives on. The last
+    /// basket of a level ends it at the report with the truck still frozen. Its waits are
+    /// kPickup in the .cpp.
     dovo::Routine RotateBasketHolder();
     /// The dropoff sequence, started by the drop button (which has started the tank's motion)
-    /// on the gameplay manager: 2 s of game time, then the door opens and a garbage heap falls
-    /// out. In the level mode the level is won 7 s after the press (the door stays open); in
-    /// the open world the truck drives on 12 s after the press with an empty meter and a fresh
-    /// group of pickup points.
+    /// on the gameplay manager: a wait in game time, then the door opens and a garbage heap
+    /// falls out. In the level mode it ends there, reported as the level's win (the door stays
+    /// open); in the open world the tank and the door come back, the truck drives on and the
+    /// dropoff is reported. Its waits are kDropoff in the .cpp.
     dovo::Routine OpenDoor();
 
 protected:
@@ -63,9 +64,9 @@ protected:
     const dovo::Ref<dovo::GameObject>& PickupCamera() const override { return trashPickupCamera; }
     const dovo::Ref<dovo::GameObject>& PickupBasket() const override { return trashBasketPicked; }
     const dovo::Ref<dovo::GameObject>& DropoffCamera() const override { return trashDropoffCamera; }
+    const SequenceTiming& PickupTiming() const override;
+    const SequenceTiming& DropoffTiming() const override;
     void StopPickupAnimators() override;
-    float PickupLength() const override;
-    float DropoffLength() const override;
 };
 
 }  // namespace game

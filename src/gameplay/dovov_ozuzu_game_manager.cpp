@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "ads/ads_manager.h"
-#include "ads/reward_targets.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -27,8 +26,6 @@ dovo::Ref<DovovOzuzuGameManager> DovovOzuzuGameManager::Instance;
 
 namespace {
 
-constexpr int kBanner = 1;  // the banner slot the gameplay panels use
-constexpr int kCoinsPerLevel = 300;
 constexpr const char* kMainMenuScene = "DovovOzuzuMainMenu";
 constexpr const char* kGameplayScene = "DovovOzuzuGameplay";
 constexpr const char* kVehicleSounds = "All Audio Sources";
@@ -59,9 +56,7 @@ void DovovOzuzuGameManager::Awake() {
     Instance = this;
     world().time().timeScale = 1;
     game::RunFlags::isFromGamePlay = true;
-    RewardTargets::Set(RewardTarget::GameManagerDoubleCoins, *this, [] {
-        if (Instance) Instance->DoubleCoins();
-    });
+    ListenForDoubleCoins();
 
     currentMode = dovo::Prefs::GetInt(keys::CurrentMode);
     selectedLevel = dovo::Prefs::GetInt(keys::SelectedLevel);
@@ -119,7 +114,7 @@ void DovovOzuzuGameManager::ShowOKButton() { Show(OkButton, true); }
 void DovovOzuzuGameManager::OK() {
     if (currentMode == keys::LevelMode) {
         Show(levelDescriptionPanel, false);
-        AdsManager::Instance().HideBanner_Admob(kBanner);
+        AdsManager::Instance().HideBanner_Admob(kPanelsBanner);
         TrashVehicleLevelHandler* handler = LevelHandler();
         if (handler) handler->isStartTimer = true;
         if (selectedLevel == 4 || selectedLevel == 9 || selectedLevel == 15) Show(statusBar, false);
@@ -168,7 +163,7 @@ dovo::Routine DovovOzuzuGameManager::CGLoadAd() {
     // Real time: the game is already stopped.
     co_await dovo::WaitForSecondsRealtime(1);
     Show(levelPausePanel, true);
-    AdsManager::Instance().ShowBanner_Admob(kBanner);
+    AdsManager::Instance().ShowBanner_Admob(kPanelsBanner);
     world().time().timeScale = 0;
 }
 
@@ -176,7 +171,7 @@ void DovovOzuzuGameManager::ResumeGame() {
     isPaused = false;
     // A level decided behind the pause panel keeps its own panel's time scale.
     world().time().timeScale = playTimeScale;
-    AdsManager::Instance().HideBanner_Admob(kBanner);
+    AdsManager::Instance().HideBanner_Admob(kPanelsBanner);
     dovo::AudioSettings::SetPaused(false);
     Show(levelPausePanel, false);
 }
@@ -184,7 +179,7 @@ void DovovOzuzuGameManager::ResumeGame() {
 void DovovOzuzuGameManager::RetryLevel() {
     world().time().timeScale = 1;
     dovo::AudioSettings::SetPaused(false);
-    AdsManager::Instance().HideBanner_Admob(kBanner);
+    AdsManager::Instance().HideBanner_Admob(kPanelsBanner);
     dovo::SceneManager& scenes = dovo::SceneManager::Current();
     scenes.LoadScene(scenes.activeSceneIndex());
 }
@@ -193,119 +188,10 @@ void DovovOzuzuGameManager::Home() { dovo::SceneManager::Current().LoadScene(kMa
 
 void DovovOzuzuGameManager::NextLevel() {
     world().time().timeScale = 1;
-    AdsManager::Instance().HideBanner_Admob(kBanner);
+    AdsManager::Instance().HideBanner_Admob(kPanelsBanner);
     dovo::Prefs::SetInt(keys::SelectedLevel,
                         Clamp32(std::int64_t{dovo::Prefs::GetInt(keys::SelectedLevel)} + 1));
     dovo::SceneManager::Current().LoadScene(kGameplayScene);
-}
-
-// ----- level outcome ---------------------------------------------------------------------
-
-bool DovovOzuzuGameManager::DecideOutcome(LevelOutcome outcome) {
-    // A level has one outcome: a win that comes after a time-out (a sequence that runs on real
-    // time behind the fail panel) or a time-out after a win does nothing.
-    if (levelOutcome != LevelOutcome::Open) return false;
-    levelOutcome = outcome;
-    // A won level's countdown stops, whichever sequence won it.
-    if (TrashVehicleLevelHandler* handler = LevelHandler()) handler->isStartTimer = false;
-    return true;
-}
-
-void DovovOzuzuGameManager::SetPlayTimeScale(double scale) {
-    playTimeScale = scale;
-    world().time().timeScale = scale;
-}
-
-dovo::Routine DovovOzuzuGameManager::GarbageCollectionStatus() {
-    if (!DecideOutcome(LevelOutcome::Won)) co_return;
-    AdsManager::Instance().ShowInterstitial();
-    AdsManager::Instance().ShowBanner_Admob(kBanner);
-    SetPlayTimeScale(0);
-    co_await dovo::WaitForSecondsRealtime(2);
-    Show(playPanel, false);
-    Show(engineSound, false);
-    Show(garbageCollectionPanel, true);
-    Play(levelCompleteSound);
-    if (TrashVehicleLevelHandler* handler = LevelHandler())
-        SetText(garbageCollectionText, handler->garbageCollectionStatus);
-}
-
-void DovovOzuzuGameManager::Done() {
-    AdsManager::Instance().HideBanner_Admob(kBanner);
-    Show(garbageCollectionPanel, false);
-    StartCoroutine(LevelComplete());
-}
-
-dovo::Routine DovovOzuzuGameManager::LevelComplete() {
-    AdsManager::Instance().ShowBanner_Admob(kBanner);
-    SetPlayTimeScale(0);
-    co_await dovo::WaitForSecondsRealtime(2);
-    Show(levelCompletePanel, true);
-    levelCoins = Clamp32(std::int64_t{kCoinsPerLevel} * selectedLevel);
-    SetText(coinsText, std::to_string(levelCoins));
-    totalCoins = Clamp32(std::int64_t{dovo::Prefs::GetInt(keys::Coins)} + levelCoins);
-    dovo::Prefs::SetInt(keys::Coins, totalCoins);
-    SetText(totalCoinsText, std::to_string(totalCoins));
-    SaveGameStatus();
-}
-
-void DovovOzuzuGameManager::SaveGameStatus() {
-    const int s = dovo::Prefs::GetInt(keys::SelectedLevel);
-    NextLevelIndex = s;
-    const int n = static_cast<int>(levels.size());
-    const auto levelObject = [this](int level) -> const dovo::GameObject* {
-        return levels[static_cast<std::size_t>(level - 1)].Get();
-    };
-    // Marks level k completed (and says so in the log) unless it already is.
-    const auto markCompleted = [](const dovo::GameObject& level) {
-        const std::string key = keys::LevelCompleted(level.name());
-        if (dovo::Prefs::GetInt(key) != 0) return;
-        dovo::Prefs::SetInt(key, 1);
-        dovo::LogDebug(key);
-    };
-    if (s >= 1 && s < n) {
-        const dovo::GameObject* next = levelObject(s + 1);
-        const dovo::GameObject* current = levelObject(s);
-        if (next && current) {
-            const std::string unlockKey = keys::LevelUnlocked(next->name());
-            if (dovo::Prefs::GetInt(unlockKey) == 0) {
-                dovo::Prefs::SetInt(unlockKey, 1);
-                markCompleted(*current);
-            }
-        }
-    } else if (s == n && n > 0) {
-        if (const dovo::GameObject* last = levelObject(n)) markCompleted(*last);
-        Show(nextButton, false);
-    } else {
-        dovo::LogError("DovovOzuzuGameManager: SelectedLevel " + std::to_string(s) +
-                       " names no level; no level key is written");
-    }
-    // The level's coins and the unlock become durable together.
-    dovo::Prefs::Flush();
-}
-
-dovo::Routine DovovOzuzuGameManager::LevelFail() {
-    if (!DecideOutcome(LevelOutcome::Lost)) co_return;
-    co_await dovo::WaitForSecondsRealtime(2);
-    Play(levelFailSound);
-    // Not 0: the scene goes on at a thousandth of its speed behind the panel.
-    SetPlayTimeScale(0.001);
-    Show(levelFailPanel, true);
-    AdsManager::Instance().ShowInterstitial();
-    AdsManager::Instance().ShowBanner_Admob(kBanner);
-}
-
-void DovovOzuzuGameManager::ShowAdForCoins() {
-    AdsManager& ads = AdsManager::Instance();
-    ads.ShowRewardedVideoAd();
-    ads.RewardedNo = 1;
-}
-
-void DovovOzuzuGameManager::DoubleCoins() {
-    totalCoins = Clamp32(std::int64_t{totalCoins} * 2);
-    SetText(totalCoinsText, std::to_string(totalCoins));
-    dovo::Prefs::SetInt(keys::Coins, totalCoins);
-    Show(doubleCoinsButton, false);
 }
 
 // ----- vehicle and camera ----------------------------------------------------------------

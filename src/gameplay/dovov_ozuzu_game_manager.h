@@ -4,9 +4,9 @@
 // letter by letter until the player's OK) or the open world. From then on it owns the scene's
 // panels and buttons: pickup and drop (which start the vehicle's trash sequences, run on this
 // component), pause, resume, retry, home and next, and the end of a level's ending cutscene.
-// Its second half is the level outcome: the garbage-collection panel, the level-complete panel
-// that pays the level's coins, unlocks the next level and flushes the store, the fail panel and
-// the double-coins reward.
+// Its second half is the level outcome (level_outcome.cpp): the garbage-collection panel, the
+// level-complete panel that pays the level's coins, unlocks the next level and flushes the
+// store, the fail panel and the double-coins reward.
 //
 // Every other component of the scene reaches it through Instance. Main thread only.
 #include <string>
@@ -27,6 +27,8 @@ class DovovOzuzuGameManager : public dovo::Behaviour, public TrashVehicleRoster 
 
     /// The manager of the running gameplay scene; set first thing when it wakes.
     static dovo::Ref<DovovOzuzuGameManager> Instance;
+    /// The banner slot shown while a gameplay panel is up.
+    static constexpr int kPanelsBanner = 1;
 
     // Scene data.
     std::vector<dovo::Ref<dovo::GameObject>> levels;  // level n at entry n-1; names = level keys
@@ -63,7 +65,8 @@ class DovovOzuzuGameManager : public dovo::Behaviour, public TrashVehicleRoster 
     dovo::Ref<dovo::GameObject> engineSound;
 
 private:
-    // Run-time state, kept in the data model's order among the scene fields.
+    // Run-time state. Every field keeps its place in one order, scene data and run-time state
+    // interleaved: the order they are registered in, which --dump-registry lists.
     int selectedLevel = 0;    // from "SelectedLevel"
     int currentMode = 0;      // from "CurrentMode": 1 levels, 2 open world
     int NextLevelIndex = 0;   // the stored level number at completion
@@ -112,6 +115,8 @@ public:
     /// Stores the next level number and loads the gameplay scene.
     void NextLevel();
 
+    // ----- the level outcome (level_outcome.cpp) -----
+
     /// A won level: interstitial, banner 1, time stopped, and 2 s of real time later the
     /// garbage-collection panel with the level's text. Runs on whoever starts it; does nothing
     /// once the level has failed.
@@ -132,6 +137,8 @@ public:
     /// Doubles the balance shown on the complete panel and stores it (not flushed).
     void DoubleCoins();
 
+    // ----- the vehicle -----
+
     /// The vehicle of selectedVehicle, or null (unset, destroyed or out of the list).
     dovo::GameObject* SelectedVehicleObject() const;
     /// The transform of entry `index` of trashVehicles (the radar's lookup).
@@ -141,20 +148,23 @@ protected:
     void Awake() override;
 
 private:
-    enum class LevelOutcome { Open, Won, Lost };
-
     dovo::GameObject* VehicleObject(int index) const;
     void ShowSelectedVehicle();
     void ApplyCameraSettings();
+
+    // The level outcome's own (level_outcome.cpp).
+    enum class LevelOutcome { Open, Won, Lost };
     /// Settles the level's outcome and stops its countdown; false when it was settled already.
     bool DecideOutcome(LevelOutcome outcome);
     /// Sets the time scale and remembers it as the one the game runs at once the pause panel
     /// is gone.
     void SetPlayTimeScale(double scale);
-
+    /// Makes DoubleCoins the ad manager's reward for a rewarded ad paid in this scene.
+    void ListenForDoubleCoins();
     LevelOutcome levelOutcome = LevelOutcome::Open;
     double playTimeScale = 1;  // the time scale under the panel on top, without the pause
-    bool isPaused = false;     // from the pause press until ResumeGame
+
+    bool isPaused = false;  // from the pause press until ResumeGame
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/store/prefs.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/scene_steps.h"
+#include "gameplay/trash_handler.h"
 #include "state/progress_keys.h"
 
 namespace game {
@@ -33,6 +34,21 @@ void OpenWorldModeManager::Start() {
     if (trashWeightText) trashWeightText->text = std::to_string(weight);
     Ob = CreateCopy(trashPickupPoints, pickupInstantiatePosition);
     if (weightIncreaseBar) weightIncreaseBar->SetFillAmount(0);
+}
+
+void OpenWorldModeManager::LateUpdate() {
+    switch (TrashHandler::TakeReport()) {
+        case TrashHandler::Report::PickupDone:
+            UpdateTrashWeight();
+            return;
+        case TrashHandler::Report::DropoffDone:
+            Destroy(dropoffObj);
+            Ob = CreateCopy(trashPickupPoints, pickupInstantiatePosition);
+            ResetTrashWeight();
+            return;
+        case TrashHandler::Report::None:
+            return;
+    }
 }
 
 void OpenWorldModeManager::UpdateTrashWeight() {

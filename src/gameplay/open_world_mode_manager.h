@@ -2,8 +2,9 @@
 // The open-world mode: no levels, no countdown. A group of pickup points is placed in the city;
 // every pickup pays coins at once and fills the weight meter; five fill it, the group goes and
 // a dropoff point is placed; emptying the vehicle there pays a bonus, empties the meter and
-// places a fresh group. Its object is active only in the open-world mode, so a live Instance
-// means that mode.
+// places a fresh group. The vehicle's finished pickups and dropoffs reach it as reports, which
+// it reads after the frame's routine step (LateUpdate). Its object is active only in the
+// open-world mode, so a live Instance means that mode.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -38,24 +39,29 @@ private:
     int coinsCollectedOnReset = 500;
 
 public:
-    // Set only by code (this manager and the vehicles' dropoff sequences).
+    // Set only by code.
     dovo::Ref<dovo::GameObject> Ob;          // the current pickup-point group
     dovo::Ref<dovo::GameObject> dropoffObj;  // the current dropoff point
 
-    /// One pickup, at the end of every open-world pickup sequence: shows weightText for 1 s of
+    /// One pickup, on the vehicle's report of every open-world pickup: shows weightText for 1 s of
     /// real time, pays coinsCollected onto the stored balance at once (written to "Coins"),
     /// adds weightIncreased and 0.2 of the meter. The fifth fills it: the current group goes
     /// with its unused points, truckIsFullText and the minimap show, and 3 s of real time later
     /// the dropoff point is placed with navigatingText (hidden 3 s after that).
     void UpdateTrashWeight();
-    /// One dropoff, at the end of every open-world dropoff sequence: the weight and the meter
-    /// go back to 0, the meter turns opaque white, and coinsCollectedOnReset is added to the
-    /// balance this manager last wrote and stored.
+    /// One dropoff, on the vehicle's report of every open-world dropoff (once the dropoff point
+    /// is gone and a fresh group placed): the weight and the meter go back to 0, the meter
+    /// turns opaque white, and coinsCollectedOnReset is added to the balance this manager last
+    /// wrote and stored.
     void ResetTrashWeight();
 
 protected:
     /// Instance; the weight text at 0; the first group of pickup points; an empty meter.
     void Start() override;
+    /// Reads the vehicle's report of a sequence that ended in this frame: a pickup weighs and
+    /// pays; a dropoff removes the dropoff point, places a fresh group of pickup points and
+    /// pays the bonus.
+    void LateUpdate() override;
 
 private:
     // The notices' timed steps, each started on this component.

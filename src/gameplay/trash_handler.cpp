@@ -6,8 +6,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "gameplay/dovov_ozuzu_control.h"
-#include "gameplay/dovov_ozuzu_game_manager.h"
-#include "gameplay/open_world_mode_manager.h"
 #include "gameplay/trash_rickshaw_control.h"
 #include "gameplay/trash_vehicle.h"
 #include "gameplay/trash_vehicle_level_handler.h"
@@ -22,25 +20,31 @@ TrashHandler* TrashHandler::Present() {
     return TrashRickshawControl::Instance.Get();
 }
 
+TrashHandler::Report TrashHandler::TakeReport() {
+    TrashHandler* vehicle = Present();
+    return vehicle ? std::exchange(vehicle->report_, Report::None) : Report::None;
+}
+
 void TrashHandler::StartPickup(dovo::Behaviour& host) {
     BeforePickup();
-    Begin(host, PickupSequence(), PickupLength());
+    Begin(host, PickupSequence(), PickupTiming().Length(!PickupEndsLevel()));
 }
 
 void TrashHandler::StartDropoff(dovo::Behaviour& host) {
     BeforeDropoff();
-    Begin(host, DropoffSequence(), DropoffLength());
+    // As the routine tests it: the level mode first, and only the open world drives on.
+    Begin(host, DropoffSequence(), DropoffTiming().Length(!LevelMode() && OpenWorld()));
 }
 
-void TrashHandler::Begin(dovo::Behaviour& host, dovo::Routine sequence, float length) {
+void TrashHandler::Begin(dovo::Behaviour& host, dovo::Routine sequence, double length) {
     startedAt_ = world().time().realtimeSinceStartup;
-    length_ = length;
+    length_ = static_cast<float>(length);
     sequence_ = host.StartCoroutine(std::move(sequence));
 }
 
 bool TrashHandler::PickupEndsLevel() {
     const TrashVehicleLevelHandler* level = LevelMode();
-    return level && level->trashPicked + 1 >= level->trashToPick;
+    return level && level->NextPickupEndsLevel();
 }
 
 bool TrashHandler::RunningSequence(float& done, float& secondsLeft) const {
@@ -80,39 +84,31 @@ void TrashHandler::OnTriggerExit(dovo::Collider& other) {
 
 void TrashHandler::DisableTruckFullText() { HideTruckFullText(); }
 
-bool TrashHandler::ReportPickup() {
-    TrashVehicleLevelHandler* level = LevelMode();
-    if (level) ShowBasketsAgain(*level);
+bool TrashHandler::FinishPickup() {
+    const bool alive = LevelMode() || OpenWorld();
     LeavePickupView(PickupBasket(), PickupCamera());
-    if (level) {
-        level->UpdateTrashPickedStatus();
-        // The level is over: the garbage-collection panel takes over a frozen vehicle.
-        if (level->trashPicked >= level->trashToPick) return false;
-        StopPickupAnimators();
-        return true;
-    }
-    if (OpenWorldModeManager* openWorld = OpenWorld()) {
-        StopPickupAnimators();
-        openWorld->UpdateTrashWeight();
-        return true;
-    }
-    return false;
-}
-
-bool TrashHandler::WinLevelAtDropoff() {
-    if (!LevelMode()) return false;
-    if (DovovOzuzuGameManager* manager = DovovOzuzuGameManager::Instance.Get())
-        StartCoroutine(manager->GarbageCollectionStatus());
+    if (!alive) return false;
+    // Asked before the report is read (later in this frame), while the count is still the one
+    // this pickup adds to.
+    const bool endsLevel = PickupEndsLevel();
+    report_ = Report::PickupDone;
+    if (endsLevel) return false;
+    StopPickupAnimators();
     return true;
 }
 
-void TrashHandler::ResumeDriving() { trash_vehicle::ResumeDriving(*this); }
-
-void TrashHandler::Release() { trash_vehicle::Release(*this); }
-
-void TrashHandler::EndOpenWorldDropoff() {
-    if (OpenWorldModeManager* openWorld = OpenWorld())
-        trash_vehicle::EndOpenWorldDropoff(*openWorld, DropoffCamera());
+bool TrashHandler::FinishLevelDropoff() {
+    if (!LevelMode()) return false;
+    report_ = Report::DropoffDone;
+    return true;
 }
+
+void TrashHandler::FinishOpenWorldDropoff() {
+    LeaveDropoffView(DropoffCamera());
+    trash_vehicle::ResumeDriving(*this);
+    report_ = Report::DropoffDone;
+}
+
+void TrashHandler::ResumeDriving() { trash_vehicle::ResumeDriving(*this); }
 
 }  // namespace game

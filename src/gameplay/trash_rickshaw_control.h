@@ -38,13 +38,15 @@ class TrashRickshawControl : public TrashHandler {
     dovo::Ref<dovo::GameObject> rickshawBackDoor;  // may be unset; animator "CloseDoor"
 
     /// The pickup sequence, started by the pickup button on the gameplay manager: the holder
-    /// lifts the basket and empties it, and 15 s of real time plus 2 s of game time later the
-    /// rickshaw drives on. The last basket of a level ends it at 15 s, still frozen.
+    /// lifts the basket and empties it, then the pickup is reported and, after a last wait in
+    /// game time, the rickshaw drives on. The last basket of a level ends it at the report,
+    /// still frozen. Its waits are kPickup in the .cpp.
     dovo::Routine PickupTrash();
     /// The dropoff sequence, started by the drop button (which has opened the back door, if
     /// any) on the gameplay manager, all on real time: the container tips and a heap falls
-    /// out. The level is won 6 s after the press; in the open world the rickshaw drives on 9 s
-    /// after it with an empty meter and a fresh group of pickup points.
+    /// out. In the level mode it ends there, reported as the level's win; in the open world the
+    /// container comes back, the rickshaw drives on and the dropoff is reported. Its waits are
+    /// kDropoff in the .cpp.
     dovo::Routine DropoffTrash();
 
 protected:
@@ -55,9 +57,9 @@ protected:
     const dovo::Ref<dovo::GameObject>& PickupCamera() const override { return trashPickingCamera; }
     const dovo::Ref<dovo::GameObject>& PickupBasket() const override { return trashBasket; }
     const dovo::Ref<dovo::GameObject>& DropoffCamera() const override { return trashDroppingCamera; }
+    const SequenceTiming& PickupTiming() const override;
+    const SequenceTiming& DropoffTiming() const override;
     void StopPickupAnimators() override;
-    float PickupLength() const override;
-    float DropoffLength() const override;
 };
 
 }  // namespace game

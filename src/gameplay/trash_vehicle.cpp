@@ -166,14 +166,14 @@ void PlayTrashFalling() {
         manager->trashFallingSound->Play();
 }
 
-void ShowBasketsAgain(const TrashVehicleLevelHandler& level) {
-    for (const Ref<GameObject>& basket : level.trashBaskets)
-        if (basket && !basket->activeInHierarchy()) basket->SetActive(true);
-}
-
 void LeavePickupView(const Ref<GameObject>& basket, const Ref<GameObject>& pickupCamera) {
     Show(basket, false);
     Show(pickupCamera, false);
+    ShowOf(&DovovOzuzuGameManager::trashVehicleCamera, true);
+}
+
+void LeaveDropoffView(const Ref<GameObject>& dropoffCamera) {
+    Show(dropoffCamera, false);
     ShowOf(&DovovOzuzuGameManager::trashVehicleCamera, true);
 }
 
@@ -181,16 +181,6 @@ void ResumeDriving(dovo::Component& vehicle) {
     Release(vehicle);
     ShowOf(&DovovOzuzuGameManager::changeCameraButton, true);
     ShowDashboardAndControls();
-}
-
-void EndOpenWorldDropoff(OpenWorldModeManager& openWorld, const Ref<GameObject>& dropoffCamera) {
-    Show(dropoffCamera, false);
-    Destroy(openWorld.dropoffObj);
-    ShowOf(&DovovOzuzuGameManager::trashVehicleCamera, true);
-    ShowOf(&DovovOzuzuGameManager::changeCameraButton, true);
-    ShowDashboardAndControls();
-    openWorld.Ob = CreateCopy(openWorld.trashPickupPoints, openWorld.pickupInstantiatePosition);
-    openWorld.ResetTrashWeight();
 }
 
 }  // namespace trash_vehicle

@@ -1,10 +1,9 @@
 #pragma once
 // The building blocks of the truck's and the rickshaw's handlers (TrashHandler): the zones they
-// meet (tags in the order the
-// handlers test them, pickup points with the refusal of a full open-world vehicle, dropoff
-// points, gates, cutscene zones), the mode test, freezing and releasing the vehicle, shrinking
-// and restoring the dashboard and controls, and the steps of their sequences that touch the
-// gameplay manager's objects.
+// meet (tags in the order the handlers test them, pickup points with the refusal of a full
+// open-world vehicle, dropoff points, gates, cutscene zones), the mode test, freezing and
+// releasing the vehicle, shrinking and restoring the dashboard and controls, and the steps of
+// their sequences that touch the gameplay manager's objects.
 //
 // The objects switched here belong to the gameplay manager (DovovOzuzuGameManager::Instance)
 // and the level handler; an absent manager, handler or object is skipped. Main thread only:
@@ -77,23 +76,16 @@ void HideTruckFullText();
 
 /// Plays the manager's trashFallingSound.
 void PlayTrashFalling();
-/// Level mode's first step after a pickup: every listed basket not active in the scene is
-/// activated, in list order.
-void ShowBasketsAgain(const TrashVehicleLevelHandler& level);
 /// The end of a pickup, common to both vehicles: the basket and the pickup camera hide and the
 /// chase camera shows.
 void LeavePickupView(const dovo::Ref<dovo::GameObject>& basket,
                      const dovo::Ref<dovo::GameObject>& pickupCamera);
+/// The end of a dropoff that goes on driving, common to both vehicles: the dropoff camera hides
+/// and the chase camera shows.
+void LeaveDropoffView(const dovo::Ref<dovo::GameObject>& dropoffCamera);
 /// The last step of a sequence that goes on driving: release the vehicle, show the change-camera
 /// button, the dashboard and the controls.
 void ResumeDriving(dovo::Component& vehicle);
-
-/// The end of an open-world dropoff, common to both vehicles once they are released: the
-/// dropoff camera hides, the dropoff point (dropoffObj) goes, the chase camera, change-camera
-/// button, dashboard and controls come back, a fresh group of pickup points is placed and
-/// stored in Ob, and the manager pays the dropoff and empties its meter.
-void EndOpenWorldDropoff(OpenWorldModeManager& openWorld,
-                         const dovo::Ref<dovo::GameObject>& dropoffCamera);
 
 }  // namespace trash_vehicle
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -10,14 +11,13 @@
 #include "engine/core/world.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/scene_steps.h"
+#include "gameplay/trash_handler.h"
 
 namespace game {
 
 dovo::Ref<TrashVehicleLevelHandler> TrashVehicleLevelHandler::Instance;
 
 namespace {
-
-constexpr int kBanner = 1;
 
 // Whole seconds toward zero; a time beyond the 32-bit range (bad level data) stays at its end.
 int WholeSeconds(float seconds) {
@@ -55,7 +55,7 @@ void TrashVehicleLevelHandler::Start() {
     }
     if (trashToPickText) trashToPickText->text = std::to_string(trashToPick);
     if (manager && manager->descriptionText) manager->descriptionText->text = levelDescription;
-    AdsManager::Instance().ShowBanner_Admob(kBanner);
+    AdsManager::Instance().ShowBanner_Admob(DovovOzuzuGameManager::kPanelsBanner);
 }
 
 void TrashVehicleLevelHandler::EndStartCutscene() {
@@ -68,7 +68,7 @@ void TrashVehicleLevelHandler::EndStartCutscene() {
         Show(manager->playPanel, true);
         Show(manager->levelDescriptionPanel, true);
     }
-    AdsManager::Instance().ShowBanner_Admob(kBanner);
+    AdsManager::Instance().ShowBanner_Admob(DovovOzuzuGameManager::kPanelsBanner);
     if (trashToPickText) trashToPickText->text = std::to_string(trashToPick);
     if (manager && manager->descriptionText) manager->descriptionText->text = levelDescription;
 }
@@ -89,10 +89,34 @@ void TrashVehicleLevelHandler::Update() {
     }
 }
 
+void TrashVehicleLevelHandler::LateUpdate() {
+    switch (TrashHandler::TakeReport()) {
+        case TrashHandler::Report::PickupDone:
+            // The basket hidden at the point as the vehicle entered it stands there again.
+            for (const dovo::Ref<dovo::GameObject>& basket : trashBaskets)
+                if (basket && !basket->activeInHierarchy()) basket->SetActive(true);
+            UpdateTrashPickedStatus();
+            return;
+        case TrashHandler::Report::DropoffDone:
+            WinLevel();
+            return;
+        case TrashHandler::Report::None:
+            return;
+    }
+}
+
+bool TrashVehicleLevelHandler::NextPickupEndsLevel() const {
+    return std::int64_t{trashPicked} + 1 >= trashToPick;
+}
+
 void TrashVehicleLevelHandler::UpdateTrashPickedStatus() {
+    const bool last = NextPickupEndsLevel();
     ++trashPicked;
     if (trashPickedText) trashPickedText->text = std::to_string(trashPicked);
-    if (trashPicked < trashToPick) return;
+    if (last) WinLevel();
+}
+
+void TrashVehicleLevelHandler::WinLevel() {
     isStartTimer = false;
     if (DovovOzuzuGameManager* manager = DovovOzuzuGameManager::Instance.Get())
         StartCoroutine(manager->GarbageCollectionStatus());

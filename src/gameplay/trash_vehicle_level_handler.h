@@ -3,8 +3,10 @@
 // trash target, description, garbage-collection text, cutscenes), plays the optional start
 // cutscene, counts the time down once the player has confirmed the description, shows the time
 // left and the trash picked, and ends the level: the fail routine when the time runs out, the
-// garbage-collection routine when the target is met (both of the gameplay manager, run on this
-// component). Only the activated level's handler runs; it is Instance from its start.
+// garbage-collection routine when the target is met or the vehicle has emptied its load at the
+// dropoff point (both routines of the gameplay manager, run on this component). The vehicle's
+// finished pickups and dropoffs reach it as reports, which it reads after the frame's routine
+// step (LateUpdate). Only the activated level's handler runs; it is Instance from its start.
 #include <string>
 #include <vector>
 
@@ -46,6 +48,9 @@ class TrashVehicleLevelHandler : public dovo::Behaviour {
     void EndStartCutscene();
     /// Counts one picked trash item; at the target the level is won.
     void UpdateTrashPickedStatus();
+    /// Whether one more picked item meets the trash target: the pickup under way is the
+    /// level's last.
+    bool NextPickupEndsLevel() const;
 
     /// The countdown as shown: whole minutes (at least two digits), ":", seconds (two digits)
     /// of `secondsLeft` truncated toward zero; 754.6 reads "12:34", 7500 reads "125:00".
@@ -54,6 +59,13 @@ class TrashVehicleLevelHandler : public dovo::Behaviour {
 protected:
     void Start() override;
     void Update() override;
+    /// Reads the vehicle's report of a sequence that ended in this frame: a pickup shows the
+    /// level's baskets again and counts; a dropoff wins the level.
+    void LateUpdate() override;
+
+private:
+    /// The countdown stops and the manager's garbage-collection routine starts, run here.
+    void WinLevel();
 };
 
 }  // namespace game

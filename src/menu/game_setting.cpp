@@ -1,9 +1,5 @@
 #include "menu/game_setting.h"
 
-#include <optional>
-#include <string_view>
-
-#include "engine/audio/audio.h"
 #include "engine/app/application.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -17,53 +13,37 @@
 namespace game {
 namespace {
 
-// The slider's position that a stored value stands for; none for a value no position has.
-std::optional<float> GraphicsPosition(const dovo::Slider& slider, int stored) {
-    switch (stored) {
-        case 0:
-            return slider.minValue;
-        case 1:
-            return 1.0f;
-        case 2:
-            return slider.maxValue;
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<float> VolumePosition(const dovo::Slider& slider, int stored) {
-    switch (stored) {
-        case 0:
-            return slider.minValue;
-        case 1:
-            return slider.maxValue;
-        default:
-            return std::nullopt;
-    }
-}
-
-using SliderPosition = std::optional<float> (*)(const dovo::Slider&, int stored);
-
 // Moves the slider to the stored position without firing it (the caller applies it once);
 // with nothing stored it keeps the scene's position and the key gets its default of 0.
-void RestoreSlider(const dovo::Ref<dovo::Slider>& slider, std::string_view key,
-                   SliderPosition position) {
-    if (!dovo::Prefs::HasKey(key)) {
-        dovo::Prefs::SetInt(key, 0);
+template <class Effect>
+void RestoreSlider(const dovo::Ref<dovo::Slider>& slider, const SliderSetting<Effect>& setting) {
+    if (!dovo::Prefs::HasKey(setting.key)) {
+        dovo::Prefs::SetInt(setting.key, 0);
         return;
     }
     if (!slider) return;
-    if (auto value = position(*slider, dovo::Prefs::GetInt(key)))
-        slider->SetValueWithoutNotify(*value);
+    if (const SliderStep<Effect>* step = setting.OfStored(dovo::Prefs::GetInt(setting.key)))
+        slider->SetValueWithoutNotify(SliderValue(*slider, step->stop));
+}
+
+// The slider moved: the position it stands at takes effect and is stored; a value between the
+// named positions changes nothing.
+template <class Effect>
+void ChooseAtSlider(const dovo::Ref<dovo::Slider>& slider, const SliderSetting<Effect>& setting) {
+    if (!slider) return;
+    const SliderStep<Effect>* step = setting.AtSlider(*slider);
+    if (!step) return;
+    ApplyEffect(step->effect);
+    dovo::Prefs::SetInt(setting.key, step->stored);
 }
 
 }  // namespace
 
 void GameSetting::Start() {
     SetMobileController(StoredControlScheme());
-    RestoreSlider(graphicsSlider, keys::QualitySetting, GraphicsPosition);
+    RestoreSlider(graphicsSlider, kGraphicsQuality);
     ChangeGraphics();
-    RestoreSlider(volumeSlider, keys::SoundOnOrOff, VolumePosition);
+    RestoreSlider(volumeSlider, kSound);
     ChangeVolume();
     if (!dovo::Prefs::HasKey(keys::Gdpr)) dovo::Prefs::SetString(keys::Gdpr, keys::ShowRelevant);
     OnGdpr(dovo::Prefs::GetString(keys::Gdpr));
@@ -74,34 +54,9 @@ void GameSetting::SetMobileController(int index) {
     world().time().timeScale = 1;
 }
 
-void GameSetting::ChangeGraphics() {
-    if (!graphicsSlider) return;
-    // Exact comparisons: a slider between the named positions changes nothing.
-    const float value = graphicsSlider->value();
-    int stored = -1;
-    if (value == graphicsSlider->minValue)
-        stored = 0;
-    else if (value == 1.0f)
-        stored = 1;
-    else if (value == graphicsSlider->maxValue)
-        stored = 2;
-    const auto level = QualityLevelOfSetting(stored);
-    if (!level) return;
-    dovo::Application::Get().SetQualityLevel(*level);
-    dovo::Prefs::SetInt(keys::QualitySetting, stored);
-}
+void GameSetting::ChangeGraphics() { ChooseAtSlider(graphicsSlider, kGraphicsQuality); }
 
-void GameSetting::ChangeVolume() {
-    if (!volumeSlider) return;
-    const float value = volumeSlider->value();
-    if (value == volumeSlider->minValue) {
-        dovo::AudioSettings::SetPaused(true);
-        dovo::Prefs::SetInt(keys::SoundOnOrOff, 0);
-    } else if (value == volumeSlider->maxValue) {
-        dovo::AudioSettings::SetPaused(false);
-        dovo::Prefs::SetInt(keys::SoundOnOrOff, 1);
-    }
-}
+void GameSetting::ChangeVolume() { ChooseAtSlider(volumeSlider, kSound); }
 
 void GameSetting::OnGdpr(std::string WhichOne) {
     if (WhichOne == keys::ShowRelevant)

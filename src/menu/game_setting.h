@@ -6,8 +6,9 @@
 //
 // Every choice is kept in the progress store. When the panel starts it restores the scheme,
 // moves the sliders to the stored positions (keeping the scene's positions while nothing is
-// stored) and applies them, and restores the ad-relevance buttons. The stored quality and
-// sound are also applied when the game starts (stored_settings.h). Main thread only.
+// stored) and applies them, and restores the ad-relevance buttons. What each slider's positions
+// store and do, and that the game applies the stored ones when it starts, is stored_settings.h.
+// Main thread only.
 #include <string>
 
 #include "engine/core/component.h"
@@ -30,8 +31,8 @@ class GameSetting : public dovo::Behaviour {
     dovo::Ref<dovo::Button> SteeringB;        // scheme 2
     dovo::Ref<dovo::Button> ArrowB;           // scheme 0
     dovo::Ref<dovo::Button> JoyStickB;        // scheme 3
-    dovo::Ref<dovo::Slider> graphicsSlider;   // minimum, 1, maximum: quality levels 1, 2, 3
-    dovo::Ref<dovo::Slider> volumeSlider;     // minimum: sound off; maximum: sound on
+    dovo::Ref<dovo::Slider> graphicsSlider;   // kGraphicsQuality's positions
+    dovo::Ref<dovo::Slider> volumeSlider;     // kSound's positions
     dovo::Ref<dovo::Button> ReleventAds;      // "ShowRelevant"
     dovo::Ref<dovo::Button> LessReleventAds;  // "ShowLessRelevant"
     std::string PPLink;                       // the privacy policy's address
@@ -41,11 +42,12 @@ class GameSetting : public dovo::Behaviour {
     /// uses it from now on, the buttons show it and "Control" keeps it. Any other value only
     /// sets the time scale, which every choice sets back to 1.
     void SetMobileController(int index);
-    /// The graphics slider moved: its minimum, 1 or maximum sets the engine's quality level 1,
-    /// 2 or 3 and writes 0, 1 or 2 to "QualitySetting"; a value in between changes nothing.
+    /// The graphics slider moved: the position it stands at (kGraphicsQuality) sets the
+    /// engine's quality level and is stored in "QualitySetting"; a value between the positions
+    /// changes nothing.
     void ChangeGraphics();
-    /// The volume slider moved: its minimum pauses all sound and writes 0 to "SoundOnOrOff",
-    /// its maximum lifts the pause and writes 1; a value in between changes nothing.
+    /// The volume slider moved: the position it stands at (kSound) sets or lifts the global
+    /// audio pause and is stored in "SoundOnOrOff"; a value between them changes nothing.
     void ChangeVolume();
     /// "ShowRelevant" or "ShowLessRelevant": the choice shown on the two buttons and written to
     /// "Gdpr". Anything else changes nothing.

@@ -1,27 +1,41 @@
 #include "menu/stored_settings.h"
 
-#include "engine/audio/audio.h"
 #include "engine/app/app.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio.h"
 #include "engine/store/prefs.h"
-#include "state/progress_keys.h"
 
 namespace game {
+namespace {
 
-std::optional<int> QualityLevelOfSetting(int stored) {
-    if (stored < 0 || stored > 2) return std::nullopt;
-    return stored + 1;
+template <class Effect>
+void ApplyStored(const SliderSetting<Effect>& setting) {
+    if (!dovo::Prefs::HasKey(setting.key)) return;
+    if (const SliderStep<Effect>* step = setting.OfStored(dovo::Prefs::GetInt(setting.key)))
+        ApplyEffect(step->effect);
 }
 
+}  // namespace
+
+float SliderValue(const dovo::Slider& slider, SliderStop stop) {
+    switch (stop) {
+        case SliderStop::Minimum:
+            return slider.minValue;
+        case SliderStop::One:
+            return 1.0f;
+        case SliderStop::Maximum:
+            return slider.maxValue;
+    }
+    return slider.minValue;
+}
+
+void ApplyEffect(QualityLevel effect) { dovo::Application::Get().SetQualityLevel(effect.level); }
+
+void ApplyEffect(AudioPause effect) { dovo::AudioSettings::SetPaused(effect.paused); }
+
 void ApplyStoredSettings() {
-    if (dovo::Prefs::HasKey(keys::QualitySetting)) {
-        if (auto level = QualityLevelOfSetting(dovo::Prefs::GetInt(keys::QualitySetting)))
-            dovo::Application::Get().SetQualityLevel(*level);
-    }
-    if (dovo::Prefs::HasKey(keys::SoundOnOrOff)) {
-        const int sound = dovo::Prefs::GetInt(keys::SoundOnOrOff);
-        if (sound == 0 || sound == 1) dovo::AudioSettings::SetPaused(sound == 0);
-    }
+    ApplyStored(kGraphicsQuality);
+    ApplyStored(kSound);
 }
 
 }  // namespace game

@@ -97,10 +97,11 @@ def binding(target, component, method, arg=None):
 
 
 def primitive_collider(kind):
-    """The collider that fills a primitive mesh: a cylinder is 1 across and 2 high, a sphere
-    1 across (a squashed one gets the sphere of its largest size)."""
+    """The collider that fills a primitive mesh: a cylinder is 1 across and 2 high (the
+    CylinderCollider's defaults), a sphere 1 across (a squashed one gets the sphere of its
+    largest size)."""
     if kind == "Cylinder":
-        return box_collider(size=[1, 2, 1])
+        return {"type": "CylinderCollider"}
     if kind == "Sphere":
         return {"type": "SphereCollider"}
     return box_collider()
@@ -393,12 +394,3 @@ class Output:
             print(f"{prog}: {path} differs from what the generator writes "
                   f"(run python3 tools/{prog}.py and commit the result)", file=sys.stderr)
         return 1 if self.stale else 0
-
-
-def add_arguments(ap):
-    """The options every generator takes."""
-    ap.add_argument("--game", metavar="PATH",
-                    help="the game executable whose registry the names are checked against "
-                         "(default: the newest under build/)")
-    ap.add_argument("--check", action="store_true",
-                    help="write nothing; fail when a committed file differs from the output")

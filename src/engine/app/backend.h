@@ -1,7 +1,7 @@
 #pragma once
 // A backend is where frames come from and go to: the SDL window (platform/sdl) or the headless
-// virtual clock (headless_backend.h). The frame loop (frame_loop.h) is the same for both, so
-// headless runs are the game's real loop, not a copy of it.
+// virtual clock (platform/headless_backend.h). The frame loop (frame_loop.h) is the same for
+// both, so headless runs are the game's real loop, not a copy of it.
 namespace dovo {
 
 class FrameLoop;

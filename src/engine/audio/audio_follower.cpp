@@ -1,10 +1,8 @@
 #include "engine/audio/audio_follower.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/audio/audio.h"
-#include "engine/vehicle/vehicle_controller.h"
 
 namespace dovo {
 namespace {
@@ -13,11 +11,6 @@ constexpr std::string_view kEngineHum = "engine";
 
 }  // namespace
 
-float EngineHumPitch(float speedKmh, float topSpeedKmh) {
-    if (!(topSpeedKmh > 0) || !std::isfinite(speedKmh)) return 0.8f;
-    return 0.8f + std::min(std::abs(speedKmh) / topSpeedKmh, 1.0f);
-}
-
 AudioFollower::~AudioFollower() { StopAll(); }
 
 void AudioFollower::StopAll() {
@@ -25,16 +18,15 @@ void AudioFollower::StopAll() {
     voices_.clear();
 }
 
-void AudioFollower::Follow(const World& world, const VehicleController* player) {
+void AudioFollower::Follow(const World& world, float enginePitch) {
     if (AudioSettings::IsPaused()) {
         mixer_.SetPaused(true);
         return;
     }
     mixer_.SetPaused(false);
-    const float hum = player ? EngineHumPitch(player->speedKmh(), player->topSpeed) : 1.0f;
     for (Followed& f : voices_) f.seen = false;
     for (const AudioVoice& v : ActiveVoices(world)) {
-        const float pitch = v.clip == kEngineHum ? v.pitch * hum : v.pitch;
+        const float pitch = v.clip == kEngineHum ? v.pitch * enginePitch : v.pitch;
         auto it = std::find_if(voices_.begin(), voices_.end(),
                                [&](const Followed& f) { return f.source == v.source; });
         if (it != voices_.end() && it->plays != v.plays) {  // the source started over

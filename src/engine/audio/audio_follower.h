@@ -3,8 +3,9 @@
 // playing sources (ActiveVoices) are matched to mixer voices by source: a new one starts at the
 // source's place in its clip, a known one takes the source's volume, pitch and loop, one whose
 // source restarted its clip starts over, and one whose source stopped, ended, was hidden or
-// destroyed stops. The engine hum (clip "engine") is pitched further by the player's vehicle
-// speed. While the global audio pause holds, every voice freezes where it is.
+// destroyed stops. The engine hum (clip "engine") is pitched further by a factor that whoever
+// drives the sound hands in (the window session, from the player's vehicle). While the global
+// audio pause holds, every voice freezes where it is.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,7 @@
 
 namespace dovo {
 
-class VehicleController;
 class World;
-
-/// Pitch factor of the engine hum at `speedKmh` (either direction) for a vehicle whose top
-/// speed is `topSpeedKmh`: 0.8 standing, rising evenly to 1.8 at top speed and no further.
-float EngineHumPitch(float speedKmh, float topSpeedKmh);
 
 class AudioFollower {
 public:
@@ -30,9 +26,9 @@ public:
     AudioFollower(const AudioFollower&) = delete;
     AudioFollower& operator=(const AudioFollower&) = delete;
 
-    /// Brings the mixer in line with the sources of `world`; `player` (may be null) pitches
-    /// the engine hum.
-    void Follow(const World& world, const VehicleController* player);
+    /// Brings the mixer in line with the sources of `world`; the engine hum plays at its
+    /// source's pitch times `enginePitch`.
+    void Follow(const World& world, float enginePitch = 1);
     /// Stops every voice that follows a source (a new world, the end of the run).
     void StopAll();
     /// Voices following sources now.

@@ -1,7 +1,9 @@
 #pragma once
-// Extension points of the scripted-play runner. Engine modules that own a command or a query
-// (the vehicle's `drive`, the ad stand-in's `ads`, ...) register it next to their code, so the
-// runner knows them only by name. Handlers run on the main thread between frames.
+// Extension points of the scripted-play runner. The commands and queries of an engine module
+// (the vehicle's `drive`, the ad stand-in's `ads`, ...) register from a file of their own beside
+// the runner (vehicle_script.cpp, ...), since scripted play stands above the modules it drives;
+// game code registers its own (the autopilot) next to its code. The runner knows them only by
+// name. Handlers run on the main thread between frames.
 #include <functional>
 #include <iosfwd>
 #include <optional>

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "engine/app/app.h"
 #include "engine/app/application.h"
@@ -23,8 +24,9 @@
 namespace dovo {
 namespace {
 
-// Commands of the scripted-play contract that engine modules provide; until a module that
-// provides one is part of the build the command says so instead of being "unknown".
+// Commands and queries of the scripted-play contract that others register (the files beside
+// the runner, the game); in a build without the one that registers it, the command says so
+// instead of being "unknown".
 const std::set<std::string> kModuleCommands = {"press", "slide", "drive", "goto", "place",
                                                "leave", "autopilot", "ads", "key"};
 const std::set<std::string> kModuleQueries = {"audio-paused", "control-scheme", "vehicle",
@@ -356,104 +358,143 @@ void ScriptRunner::RunLine(const std::string& line) {
         std::string error;
         if (app_.LoadFirstScene(error) != 0) Fail(error, 2);
     }
-    Dispatch(line, words);
+    Dispatch({line, words});
 }
 
-void ScriptRunner::Dispatch(const std::string& line, const std::vector<ScriptWord>& words) {
-    const std::string& cmd = words[0].text;
-    auto need = [&](std::size_t min, std::size_t max, const char* usage) {
-        if (words.size() - 1 < min || words.size() - 1 > max) Fail(std::string("usage: ") + usage);
+void ScriptRunner::Dispatch(const Line& line) {
+    struct Command {
+        std::string_view name;
+        std::size_t minWords, maxWords;  // after the name
+        const char* usage;
+        void (ScriptRunner::*run)(const Line&);
     };
-    if (cmd == "print") {
-        need(1, 64, "print QUERY");
-        Print({words.begin() + 1, words.end()});
-    } else if (cmd == "wait") {
-        need(1, 1, "wait SECONDS");
-        const double s = Seconds(words[1], "wait");
-        const double target = world().time().realtimeSinceStartup + s;
-        while (!ended_ && world().time().realtimeSinceStartup < target - 1e-7) Frame();
-    } else if (cmd == "frames") {
-        need(1, 1, "frames N");
-        const auto n = ScriptCount(words[1], 0, kMaxScriptFrames);
-        if (!n) Fail("frames: \"" + words[1].text + "\" is not a count from 0 to " + std::to_string(kMaxScriptFrames));
-        RunFrames(static_cast<int>(*n));
-    } else if (cmd == "wait-until") {
-        std::size_t eq = 0;
-        for (std::size_t i = 2; i < words.size(); ++i)
-            if (words[i].text == "==" && !words[i].quoted) eq = i;
-        if (words.size() < 5 || eq < 3 || eq + 1 >= words.size()) Fail("usage: wait-until SECONDS QUERY == VALUE");
-        const double s = Seconds(words[1], "wait-until");
-        // The expected value is compared as printed, so take it as written on the line.
-        const auto at = line.find(" == ");
-        std::string expected = at == std::string::npos ? "" : line.substr(at + 4);
-        if (auto hash = expected.find(" #"); hash != std::string::npos && expected.find('"') == std::string::npos)
-            expected = expected.substr(0, hash);
-        while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\r' || expected.back() == '\t'))
-            expected.pop_back();
-        while (!expected.empty() && expected.front() == ' ') expected.erase(expected.begin());
-        const std::vector<ScriptWord> query(words.begin() + 2, words.begin() + static_cast<long>(eq));
-        const double deadline = world().time().realtimeSinceStartup + s;
-        for (;;) {
-            const std::string value = Evaluate(query).value;
-            if (value == expected) break;
-            if (ended_) Fail("wait-until: the game quit while " + Join(query) + " = " + value);
-            if (world().time().realtimeSinceStartup >= deadline - 1e-7)
-                Fail("wait-until: after " + words[1].text + " s, " + Join(query) + " = " + value + ", not " + expected);
-            Frame();
-        }
-    } else if (cmd == "pref") {
-        need(2, 2, "pref KEY VALUE");
-        if (!store()) Fail("pref: no progress store is open");
-        if (const auto i = ScriptCount(words[2], INT32_MIN, INT32_MAX)) {
-            store()->SetInt(words[1].text, static_cast<int>(*i));
-        } else if (ScriptCount(words[2], LLONG_MIN, LLONG_MAX)) {
-            Fail("pref: " + words[2].text + " does not fit a 32-bit integer");
-        } else {
-            store()->SetString(words[1].text, words[2].text);
-        }
-    } else if (cmd == "load") {
-        need(1, 1, "load SCENE");
-        const std::string error = scenes().LoadNow(words[1].text);
-        if (!error.empty()) Fail(error, 2);
-        Frame();
-    } else if (cmd == "quit") {
-        need(0, 0, "quit");
-        if (store()) store()->Flush();
-        ended_ = true;
-    } else if (cmd == "crash") {
-        need(0, 0, "crash");
-        out_.flush();
-        err_.flush();
-        std::fflush(nullptr);
-        std::raise(SIGKILL);
-    } else if (cmd == "call") {
-        need(1, 2, "call Type.Method [ARG]");
-        const std::string& target = words[1].text;
-        const auto dot = target.find('.');
-        if (dot == std::string::npos) Fail("call: \"" + target + "\" is not Type.Method");
-        const TypeSelector sel = ParseType(target.substr(0, dot));
-        const std::string methodName = target.substr(dot + 1);
-        const MethodInfo* method = sel.type->FindMethod(methodName);
-        if (!method) Fail("call: " + sel.name + " has no method \"" + methodName + "\"");
-        MethodArg arg, converted;
-        if (words.size() == 3) arg = ParseArg(words[2]);
-        if (!ConvertArg(*method, arg, converted))
-            Fail("call: " + sel.name + "." + methodName + " takes " +
-                 (method->arg == ArgKind::None    ? std::string("no argument")
-                  : method->arg == ArgKind::Int   ? std::string("a whole number")
-                  : method->arg == ArgKind::Float ? std::string("a number")
-                                                  : std::string("a string")));
-        Component& c = SelectComponent(world(), sel);
-        method->call(c, converted);
-    } else {
-        auto& commands = ScriptTables::Get().commands;
-        if (auto it = commands.find(cmd); it != commands.end()) {
-            it->second(*this, {words.begin() + 1, words.end()});
-            return;
-        }
-        if (kModuleCommands.count(cmd)) Fail(cmd + ": not available in this build");
-        Fail("unknown command \"" + cmd + "\"");
+    constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+    static const Command kCommands[] = {
+        {"print", 1, 64, "print QUERY", &ScriptRunner::Print},
+        {"wait", 1, 1, "wait SECONDS", &ScriptRunner::Wait},
+        {"frames", 1, 1, "frames N", &ScriptRunner::Frames},
+        {"wait-until", 4, kAny, "wait-until SECONDS QUERY == VALUE", &ScriptRunner::WaitUntil},
+        {"pref", 2, 2, "pref KEY VALUE", &ScriptRunner::Pref},
+        {"load", 1, 1, "load SCENE", &ScriptRunner::Load},
+        {"quit", 0, 0, "quit", &ScriptRunner::Quit},
+        {"crash", 0, 0, "crash", &ScriptRunner::Crash},
+        {"call", 1, 2, "call Type.Method [ARG]", &ScriptRunner::Call},
+    };
+    const std::string& name = line.words[0].text;
+    for (const Command& command : kCommands) {
+        if (command.name != name) continue;
+        const std::size_t words = line.words.size() - 1;
+        if (words < command.minWords || words > command.maxWords)
+            Fail(std::string("usage: ") + command.usage);
+        (this->*command.run)(line);
+        return;
     }
+    auto& registered = ScriptTables::Get().commands;
+    if (auto it = registered.find(name); it != registered.end()) {
+        it->second(*this, {line.words.begin() + 1, line.words.end()});
+        return;
+    }
+    if (kModuleCommands.count(name)) Fail(name + ": not available in this build");
+    Fail("unknown command \"" + name + "\"");
+}
+
+void ScriptRunner::Print(const Line& line) {
+    const std::vector<ScriptWord> query(line.words.begin() + 1, line.words.end());
+    const QueryResult r = Evaluate(query);
+    out_ << Join(query) << " = " << r.value << "\n";
+    for (const auto& printed : r.lines) out_ << "  " << printed << "\n";
+    out_.flush();
+}
+
+void ScriptRunner::Wait(const Line& line) {
+    const double s = Seconds(line.words[1], "wait");
+    const double target = world().time().realtimeSinceStartup + s;
+    while (!ended_ && world().time().realtimeSinceStartup < target - 1e-7) Frame();
+}
+
+void ScriptRunner::Frames(const Line& line) {
+    const ScriptWord& count = line.words[1];
+    const auto n = ScriptCount(count, 0, kMaxScriptFrames);
+    if (!n) Fail("frames: \"" + count.text + "\" is not a count from 0 to " + std::to_string(kMaxScriptFrames));
+    RunFrames(static_cast<int>(*n));
+}
+
+void ScriptRunner::WaitUntil(const Line& line) {
+    const auto& words = line.words;
+    std::size_t eq = 0;
+    for (std::size_t i = 2; i < words.size(); ++i)
+        if (words[i].text == "==" && !words[i].quoted) eq = i;
+    if (eq < 3 || eq + 1 >= words.size()) Fail("usage: wait-until SECONDS QUERY == VALUE");
+    const double s = Seconds(words[1], "wait-until");
+    // The expected value is compared as printed, so take it as written on the line.
+    const auto at = line.text.find(" == ");
+    std::string expected = at == std::string::npos ? "" : line.text.substr(at + 4);
+    if (auto hash = expected.find(" #"); hash != std::string::npos && expected.find('"') == std::string::npos)
+        expected = expected.substr(0, hash);
+    while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\r' || expected.back() == '\t'))
+        expected.pop_back();
+    while (!expected.empty() && expected.front() == ' ') expected.erase(expected.begin());
+    const std::vector<ScriptWord> query(words.begin() + 2, words.begin() + static_cast<long>(eq));
+    const double deadline = world().time().realtimeSinceStartup + s;
+    for (;;) {
+        const std::string value = Evaluate(query).value;
+        if (value == expected) break;
+        if (ended_) Fail("wait-until: the game quit while " + Join(query) + " = " + value);
+        if (world().time().realtimeSinceStartup >= deadline - 1e-7)
+            Fail("wait-until: after " + words[1].text + " s, " + Join(query) + " = " + value + ", not " + expected);
+        Frame();
+    }
+}
+
+void ScriptRunner::Pref(const Line& line) {
+    const std::string& key = line.words[1].text;
+    const ScriptWord& value = line.words[2];
+    if (!store()) Fail("pref: no progress store is open");
+    if (const auto i = ScriptCount(value, INT32_MIN, INT32_MAX)) {
+        store()->SetInt(key, static_cast<int>(*i));
+    } else if (ScriptCount(value, LLONG_MIN, LLONG_MAX)) {
+        Fail("pref: " + value.text + " does not fit a 32-bit integer");
+    } else {
+        store()->SetString(key, value.text);
+    }
+}
+
+void ScriptRunner::Load(const Line& line) {
+    const std::string error = scenes().LoadNow(line.words[1].text);
+    if (!error.empty()) Fail(error, 2);
+    Frame();
+}
+
+void ScriptRunner::Quit(const Line&) {
+    if (store()) store()->Flush();
+    ended_ = true;
+}
+
+void ScriptRunner::Crash(const Line&) {
+    out_.flush();
+    err_.flush();
+    std::fflush(nullptr);
+    std::raise(SIGKILL);
+}
+
+void ScriptRunner::Call(const Line& line) {
+    const std::string& target = line.words[1].text;
+    const auto dot = target.find('.');
+    if (dot == std::string::npos) Fail("call: \"" + target + "\" is not Type.Method");
+    const TypeSelector sel = ParseType(target.substr(0, dot));
+    const std::string methodName = target.substr(dot + 1);
+    const MethodInfo* method = sel.type->FindMethod(methodName);
+    if (!method) Fail("call: " + sel.name + " has no method \"" + methodName + "\"");
+    MethodArg arg, converted;
+    if (line.words.size() == 3) arg = ParseArg(line.words[2]);
+    if (!ConvertArg(*method, arg, converted))
+        Fail("call: " + sel.name + "." + methodName + " takes " +
+             (method->arg == ArgKind::None    ? std::string("no argument")
+              : method->arg == ArgKind::Int   ? std::string("a whole number")
+              : method->arg == ArgKind::Float ? std::string("a number")
+                                              : std::string("a string")));
+    Component& c = SelectComponent(world(), sel);
+    method->call(c, converted);
 }
 
 QueryResult ScriptRunner::Evaluate(const std::vector<ScriptWord>& words) {
@@ -497,13 +538,6 @@ QueryResult ScriptRunner::Evaluate(const std::vector<ScriptWord>& words) {
     if (kModuleQueries.count(q)) Fail("print " + q + ": not available in this build");
     if (words.size() != 1) Fail("\"" + Join(words) + "\" is not a query");
     return {FieldQuery(world(), q), {}};
-}
-
-void ScriptRunner::Print(const std::vector<ScriptWord>& words) {
-    const QueryResult r = Evaluate(words);
-    out_ << Join(words) << " = " << r.value << "\n";
-    for (const auto& line : r.lines) out_ << "  " << line << "\n";
-    out_.flush();
 }
 
 }  // namespace dovo

@@ -38,9 +38,27 @@ public:
     bool ended() const { return ended_; }
 
 private:
-    void Dispatch(const std::string& line, const std::vector<ScriptWord>& words);
+    /// A script line as a command sees it: the words, the command's name first, and the text
+    /// as written (wait-until compares against the expected value written there).
+    struct Line {
+        const std::string& text;
+        const std::vector<ScriptWord>& words;
+    };
+    /// Runs the line's command: one of the runner's own (the table in Dispatch), else one that
+    /// a module registered.
+    void Dispatch(const Line& line);
     void Frame();
-    void Print(const std::vector<ScriptWord>& words);
+
+    // The runner's own commands; Dispatch has checked the number of words.
+    void Print(const Line& line);
+    void Wait(const Line& line);
+    void Frames(const Line& line);
+    void WaitUntil(const Line& line);
+    void Pref(const Line& line);
+    void Load(const Line& line);
+    void Quit(const Line& line);
+    void Crash(const Line& line);
+    void Call(const Line& line);
 
     App& app_;
     std::ostream& out_;

@@ -105,27 +105,28 @@ private:
     std::shared_ptr<RoutineState> state_;
 };
 
-namespace detail {
-template <WaitKind K>
+/// A wait of some seconds on one of the two clocks, or until the next frame: what the timed
+/// waits below return. A plain value, so a routine can keep its waits in a table and a caller
+/// can add them up (co_await kWaits[i] waits like the call that made it).
 struct TimedWait {
-    double seconds;
+    WaitKind kind = WaitKind::GameSeconds;  // GameSeconds, RealSeconds or Frame
+    double seconds = 0;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = K;
+        h.promise().wait = kind;
         h.promise().seconds = seconds;
     }
     void await_resume() const noexcept {}
 };
-}  // namespace detail
 
 /// Waits `seconds` of game time (scaled; stops while the time scale is 0).
-inline detail::TimedWait<WaitKind::GameSeconds> WaitForSeconds(double seconds) { return {seconds}; }
+constexpr TimedWait WaitForSeconds(double seconds) { return {WaitKind::GameSeconds, seconds}; }
 /// Waits `seconds` of real time (unscaled).
-inline detail::TimedWait<WaitKind::RealSeconds> WaitForSecondsRealtime(double seconds) {
-    return {seconds};
+constexpr TimedWait WaitForSecondsRealtime(double seconds) {
+    return {WaitKind::RealSeconds, seconds};
 }
 /// Waits until the next frame's routine step.
-inline detail::TimedWait<WaitKind::Frame> NextFrame() { return {0}; }
+constexpr TimedWait NextFrame() { return {WaitKind::Frame, 0}; }
 
 // The two waits below have constructors on purpose: GCC 12 destroys a braced aggregate used as
 // a co_await operand twice (a double release of the completion or condition it holds).

@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
-#include "engine/ui/event.h"
 
 namespace dovo {
 

@@ -23,9 +23,9 @@
 
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
+#include "engine/graphics/texture.h"
 #include "engine/net/net_settings.h"
 #include "engine/net/transfer.h"
-#include "engine/ui/sprite.h"
 
 namespace dovo::net {
 

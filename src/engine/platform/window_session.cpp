@@ -102,7 +102,9 @@ void WindowSession::Present() {
     const adsdk::TestAdScreen ads = AdsOn(screen_);
     DrawTestAds(ads, LayoutTestAds(ads, screen_), ui_);
 
-    if (!holding_) audio_.Follow(world_, player);
+    // The engine hum sounds the player's speed.
+    const float enginePitch = player ? EngineHumPitch(player->speedKmh(), player->topSpeed) : 1.0f;
+    if (!holding_) audio_.Follow(world_, enginePitch);
 }
 
 // --- Pointers ------------------------------------------------------------------------------

@@ -21,7 +21,8 @@
 //     UI drawn after the area covers them (a panel opened over the play screen).
 //   - The picture of a frame: the canvases (with the controls in their area's turn, or after
 //     the canvases without an area), the banners, then the card.
-//   - Sound: the mixer follows the audio sources (audio_follower.h).
+//   - Sound: the mixer follows the audio sources (audio_follower.h), the engine hum pitched
+//     by the player's speed.
 //   - Hold (the window minimised or unfocused): every pointer, key, pedal and finger lets go
 //     and the mixer falls silent; Resume lets it sound again. The world is left as it is.
 // Main thread only.

@@ -434,73 +434,10 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 
-    // Sort the frame's meshes into batches and fill the instance buffer once.
-    instances_.clear();
-    opaque_.clear();
-    transparent_.clear();
-    casters_.clear();
-    solid_.clear();
-    seeThrough_.clear();
-    casting_.clear();
     const bool shadows = quality.shadows && view.hasLight && view.lightShadows && view.hasCamera;
-    const bool fog = view.fog && view.fogDensity > 0;
     const Mat4 lightViewProj = shadows ? FitShadow(view, quality) : Mat4(1);
-    const int frameVariant = (shadows ? kShadows : 0) | (fog ? kFog : 0);
-    // Pixels across half the picture's height per metre of radius at one metre's depth.
-    const float pixelsPerRadius = view.projection[1][1] * static_cast<float>(height) * 0.5f;
-    for (const MeshDraw& d : view.meshes) {
-        if (!d.material) continue;
-        const GLuint texture = textures.Named(d.material->texture);
-        const bool transparent = d.material->transparent();
-        if (d.inView) {
-            int variant = frameVariant;
-            if (texture != textures.white()) variant |= kTextured;
-            if (!transparent && textures.CutsOut(texture)) variant |= kCutOut;
-            // Cut-out batches go after the others: the depth the others write spares them.
-            const int band = (variant & kCutOut) ? 8 : DistanceBand(d.viewDepth);
-            const bool coarse = d.radius * pixelsPerRadius <
-                                kCoarseBelowPixels * std::max(d.viewDepth, view.nearPlane);
-            (transparent ? seeThrough_ : solid_).push_back({&d, texture, variant, band, coarse});
-        }
-        if (shadows && d.castShadows && !transparent && InLightBox(d, lightViewProj))
-            casting_.push_back({&d, texture, 0, 0, false});
-    }
-    std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.band, a.variant, a.draw->mesh, a.coarse, a.texture, a.draw->viewDepth) <
-               std::tie(b.band, b.variant, b.draw->mesh, b.coarse, b.texture, b.draw->viewDepth);
-    });
-    std::stable_sort(casting_.begin(), casting_.end(),
-                     [](const Item& a, const Item& b) { return a.draw->mesh < b.draw->mesh; });
-    std::stable_sort(seeThrough_.begin(), seeThrough_.end(), [](const Item& a, const Item& b) {
-        return a.draw->viewDepth > b.draw->viewDepth;  // far first
-    });
-    auto fill = [this](const std::vector<Item>& items, std::vector<Batch>& batches, bool merge) {
-        const Item* last = nullptr;
-        for (const Item& item : items) {
-            MeshInstance instance;
-            if (!MakeInstance(*item.draw, instance)) continue;
-            const bool same = merge && last && last->band == item.band &&
-                              last->variant == item.variant &&
-                              last->draw->mesh == item.draw->mesh &&
-                              last->coarse == item.coarse && last->texture == item.texture;
-            if (same)
-                ++batches.back().count;
-            else
-                batches.push_back({item.draw->mesh, item.texture, item.variant, item.coarse,
-                                   instances_.size(), 1});
-            instances_.push_back(instance);
-            last = &item;
-        }
-    };
-    fill(solid_, opaque_, true);
-    fill(seeThrough_, transparent_, false);
-    // The depth pass reads positions only: one batch per mesh, whatever the texture.
-    for (Item& item : casting_) item.texture = 0;
-    fill(casting_, casters_, true);
-    stats_.shadowCasters = static_cast<int>(casting_.size());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
-                 instances_.data(), GL_STREAM_DRAW);
+    SortMeshes(view, height, textures, shadows, lightViewProj);
+    FillBatches();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -542,6 +479,78 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+}
+
+void ScenePass::SortMeshes(const SceneView& view, int height, TextureCache& textures,
+                           bool shadows, const Mat4& lightViewProj) {
+    solid_.clear();
+    seeThrough_.clear();
+    casting_.clear();
+    const bool fog = view.fog && view.fogDensity > 0;
+    const int frameVariant = (shadows ? kShadows : 0) | (fog ? kFog : 0);
+    // Pixels across half the picture's height per metre of radius at one metre's depth.
+    const float pixelsPerRadius = view.projection[1][1] * static_cast<float>(height) * 0.5f;
+    for (const MeshDraw& d : view.meshes) {
+        if (!d.material) continue;
+        const GLuint texture = textures.Named(d.material->texture);
+        const bool transparent = d.material->transparent();
+        if (d.inView) {
+            int variant = frameVariant;
+            if (texture != textures.white()) variant |= kTextured;
+            if (!transparent && textures.CutsOut(texture)) variant |= kCutOut;
+            // Cut-out batches go after the others: the depth the others write spares them.
+            const int band = (variant & kCutOut) ? 8 : DistanceBand(d.viewDepth);
+            const bool coarse = d.radius * pixelsPerRadius <
+                                kCoarseBelowPixels * std::max(d.viewDepth, view.nearPlane);
+            (transparent ? seeThrough_ : solid_).push_back({&d, texture, variant, band, coarse});
+        }
+        if (shadows && d.castShadows && !transparent && InLightBox(d, lightViewProj))
+            casting_.push_back({&d, texture, 0, 0, false});
+    }
+    std::sort(solid_.begin(), solid_.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.band, a.variant, a.draw->mesh, a.coarse, a.texture, a.draw->viewDepth) <
+               std::tie(b.band, b.variant, b.draw->mesh, b.coarse, b.texture, b.draw->viewDepth);
+    });
+    std::stable_sort(casting_.begin(), casting_.end(),
+                     [](const Item& a, const Item& b) { return a.draw->mesh < b.draw->mesh; });
+    std::stable_sort(seeThrough_.begin(), seeThrough_.end(), [](const Item& a, const Item& b) {
+        return a.draw->viewDepth > b.draw->viewDepth;  // far first
+    });
+    // The depth pass reads positions only: one batch per mesh, whatever the texture.
+    for (Item& item : casting_) item.texture = 0;
+    stats_.shadowCasters = static_cast<int>(casting_.size());
+}
+
+void ScenePass::FillBatches() {
+    instances_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    casters_.clear();
+    AppendBatches(solid_, opaque_, true);
+    AppendBatches(seeThrough_, transparent_, false);
+    AppendBatches(casting_, casters_, true);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+void ScenePass::AppendBatches(const std::vector<Item>& items, std::vector<Batch>& batches,
+                              bool merge) {
+    const Item* last = nullptr;
+    for (const Item& item : items) {
+        MeshInstance instance;
+        if (!MakeInstance(*item.draw, instance)) continue;
+        const bool same = merge && last && last->band == item.band &&
+                          last->variant == item.variant && last->draw->mesh == item.draw->mesh &&
+                          last->coarse == item.coarse && last->texture == item.texture;
+        if (same)
+            ++batches.back().count;
+        else
+            batches.push_back({item.draw->mesh, item.texture, item.variant, item.coarse,
+                               instances_.size(), 1});
+        instances_.push_back(instance);
+        last = &item;
+    }
 }
 
 void ScenePass::DrawParticles(const SceneView& view, TextureCache& textures) {

@@ -63,6 +63,14 @@ private:
     };
     enum Variant { kShadows = 1, kFog = 2, kTextured = 4, kCutOut = 8, kVariants = 16 };
     bool Init(std::string& error);
+    /// Sorts the meshes of `view` into this frame's solid, see-through and shadow-casting items.
+    void SortMeshes(const SceneView& view, int height, TextureCache& textures, bool shadows,
+                    const Mat4& lightViewProj);
+    /// Makes the sorted items into batches and fills the instance buffer with them, once.
+    void FillBatches();
+    /// Adds `items` to `batches`, each run of the same band, variant, mesh, detail and texture
+    /// one batch when `merge`, and their instances to instances_. Items scaled to nothing drop.
+    void AppendBatches(const std::vector<Item>& items, std::vector<Batch>& batches, bool merge);
     Mat4 FitShadow(const SceneView& view, const QualityProfile& quality) const;
     void DrawShadowMap(const SceneView& view, const QualityProfile& quality,
                        const Mat4& lightViewProj);

@@ -225,6 +225,9 @@ void Builder::Attempt(F&& step) {
     }
 }
 
+// An object in steps: its data (an instance merged with its template), its name and place
+// (from there on where_ names the object in faults), then its own keys, its components and its
+// children.
 GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth,
                                  std::unordered_set<std::string>* siblingNames, bool instanceRoot) {
     if (depth > kMaxDepth) Fail("objects nest deeper than " + std::to_string(kMaxDepth));
@@ -240,13 +243,30 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
     if (isInstance) expanded = Expand(input, 0);
     const Json& data = isInstance ? expanded : input;
 
+    const std::string parentWhere = where_;
+    GameObject& go = world_.CreateDetached(PlaceName(data, parent, siblingNames));
+    built_.push_back(&go);
+    if (parent) go.transform().SetParent(parent, false);
+    GameObject* const savedBase = base_;
+    if (isInstance || instanceRoot) base_ = &go;
+
+    ReadObjectKeys(go, data);
+    if (data.contains("components")) AddComponents(go, data["components"]);
+    if (data.contains("children")) BuildChildren(go, data["children"], depth);
+    base_ = savedBase;
+    where_ = parentWhere;
+    templateChain_.resize(chainSize);
+    return go;
+}
+
+std::string Builder::PlaceName(const Json& data, Transform* parent,
+                               std::unordered_set<std::string>* siblingNames) {
     // Without a name there is no path yet; a child is reported under its parent's path.
     if (!data.contains("name") || !data["name"].is_string() || data["name"].get<std::string>().empty())
         Fail(parent ? "a child has no \"name\"" : "every object needs a \"name\"");
     const std::string name = data["name"].get<std::string>();
     if (name.find('/') != std::string::npos) Fail("object name \"" + name + "\" contains '/'");
     if (name.find('\0') != std::string::npos) Fail("an object name contains a NUL character");
-    const std::string parentWhere = where_;
     const std::string path = parent ? parent->Path() + "/" + name : name;
     where_ = "object \"" + path + "\"";
 
@@ -258,13 +278,10 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
         for (Transform* sibling : parent->children())
             if (sibling->gameObject().name() == name) Fail("duplicate object path");
     }
+    return name;
+}
 
-    GameObject& go = world_.CreateDetached(name);
-    built_.push_back(&go);
-    if (parent) go.transform().SetParent(parent, false);
-    GameObject* const savedBase = base_;
-    if (isInstance || instanceRoot) base_ = &go;
-
+void Builder::ReadObjectKeys(GameObject& go, const Json& data) {
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
@@ -279,77 +296,79 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
                 if (!v.is_boolean()) Fail("\"active\" must be true or false");
                 go.SetActive(v.get<bool>());
             } else if (key == "transform") {
-                if (!v.is_object()) Fail("\"transform\" must be an object");
-                try {
-                    for (auto t = v.begin(); t != v.end(); ++t) {
-                        if (t.key() == "position") go.transform().SetLocalPosition(ReadVec3(t.value(), "position"));
-                        else if (t.key() == "rotation") go.transform().SetLocalEulerAngles(ReadVec3(t.value(), "rotation"));
-                        else if (t.key() == "scale") go.transform().SetLocalScale(ReadVec3(t.value(), "scale"));
-                        else throw FieldError{"unknown transform key \"" + t.key() + "\""};
-                    }
-                } catch (const FieldError& e) {
-                    Fail("transform: " + e.message);
-                }
+                ReadTransform(go.transform(), v);
             } else {
                 Fail("unknown key \"" + key + "\"");
             }
         });
     }
+}
 
-    if (data.contains("components")) {
-        const Json& comps = data["components"];
-        if (!comps.is_array()) Fail("\"components\" must be a list");
-        const std::string objectWhere = where_;
-        for (const Json& c : comps) {
-            Attempt([&] {
-                where_ = objectWhere;
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    Fail("each component needs a \"type\"");
-                const std::string typeName = c["type"].get<std::string>();
-                const TypeInfo* type = Registry::Get().Find(typeName);
-                if (!type) Fail("unknown component type \"" + typeName + "\"");
-                if (typeName == "Transform") Fail("the transform is set with \"transform\", not as a component");
-                if (!type->create) Fail("component type \"" + typeName + "\" cannot be created (abstract)");
-                Component* component = go.AddComponent(*type);
-                where_ = objectWhere + ": component " + typeName;
-                for (auto f = c.begin(); f != c.end(); ++f) {
-                    if (f.key() == "type") continue;
-                    Attempt([&] {
-                        const FieldInfo* field = type->FindField(f.key());
-                        if (!field) Fail("unknown field \"" + f.key() + "\"");
-                        if (!field->fromData || !field->load)
-                            Fail("field \"" + f.key() + "\" is run-time state, not data");
-                        const std::string saved = where_;
-                        where_ += ": field \"" + f.key() + "\"";
-                        try {
-                            field->load(component, f.value(), *this);
-                        } catch (const FieldError& e) {
-                            Fail(e.message);
-                        }
-                        where_ = saved;
-                    });
-                }
-                if (const std::string why = component->CheckData(); !why.empty()) Fail(why);
-            });
+void Builder::ReadTransform(Transform& transform, const Json& v) {
+    if (!v.is_object()) Fail("\"transform\" must be an object");
+    try {
+        for (auto t = v.begin(); t != v.end(); ++t) {
+            if (t.key() == "position") transform.SetLocalPosition(ReadVec3(t.value(), "position"));
+            else if (t.key() == "rotation") transform.SetLocalEulerAngles(ReadVec3(t.value(), "rotation"));
+            else if (t.key() == "scale") transform.SetLocalScale(ReadVec3(t.value(), "scale"));
+            else throw FieldError{"unknown transform key \"" + t.key() + "\""};
         }
+    } catch (const FieldError& e) {
+        Fail("transform: " + e.message);
+    }
+}
+
+void Builder::AddComponents(GameObject& go, const Json& components) {
+    if (!components.is_array()) Fail("\"components\" must be a list");
+    const std::string objectWhere = where_;
+    for (const Json& c : components) {
+        Attempt([&] {
+            where_ = objectWhere;
+            AddComponent(go, c);
+        });
+    }
+    where_ = objectWhere;
+}
+
+void Builder::AddComponent(GameObject& go, const Json& c) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        Fail("each component needs a \"type\"");
+    const std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* type = Registry::Get().Find(typeName);
+    if (!type) Fail("unknown component type \"" + typeName + "\"");
+    if (typeName == "Transform") Fail("the transform is set with \"transform\", not as a component");
+    if (!type->create) Fail("component type \"" + typeName + "\" cannot be created (abstract)");
+    Component* component = go.AddComponent(*type);
+    where_ += ": component " + typeName;
+    for (auto f = c.begin(); f != c.end(); ++f) {
+        if (f.key() == "type") continue;
+        Attempt([&] {
+            const FieldInfo* field = type->FindField(f.key());
+            if (!field) Fail("unknown field \"" + f.key() + "\"");
+            if (!field->fromData || !field->load)
+                Fail("field \"" + f.key() + "\" is run-time state, not data");
+            const std::string saved = where_;
+            where_ += ": field \"" + f.key() + "\"";
+            try {
+                field->load(component, f.value(), *this);
+            } catch (const FieldError& e) {
+                Fail(e.message);
+            }
+            where_ = saved;
+        });
+    }
+    if (const std::string why = component->CheckData(); !why.empty()) Fail(why);
+}
+
+void Builder::BuildChildren(GameObject& go, const Json& children, int depth) {
+    if (!children.is_array()) Fail("\"children\" must be a list");
+    const std::string objectWhere = where_;
+    std::unordered_set<std::string> childNames;
+    childNames.reserve(children.size());
+    for (const Json& child : children) {
+        Attempt([&] { BuildObject(child, &go.transform(), depth + 1, &childNames); });
         where_ = objectWhere;
     }
-
-    if (data.contains("children")) {
-        const Json& children = data["children"];
-        if (!children.is_array()) Fail("\"children\" must be a list");
-        const std::string objectWhere = where_;
-        std::unordered_set<std::string> childNames;
-        childNames.reserve(children.size());
-        for (const Json& child : children) {
-            Attempt([&] { BuildObject(child, &go.transform(), depth + 1, &childNames); });
-            where_ = objectWhere;
-        }
-    }
-    base_ = savedBase;
-    where_ = parentWhere;
-    templateChain_.resize(chainSize);
-    return go;
 }
 
 void Builder::ResolveObject(const std::string& path, std::function<std::string(GameObject&)> assign) {

@@ -56,6 +56,18 @@ private:
     // `siblingNames` holds the names taken among the object's siblings built by this load.
     GameObject& BuildObject(const Json& object, Transform* parent, int depth,
                             std::unordered_set<std::string>* siblingNames, bool instanceRoot = false);
+    // The steps of BuildObject, in order.
+    /// Checks the object's name and takes its place among its siblings; from here on where_
+    /// names the object.
+    std::string PlaceName(const Json& data, Transform* parent,
+                          std::unordered_set<std::string>* siblingNames);
+    /// The object's own keys: tag, active flag, transform.
+    void ReadObjectKeys(GameObject& go, const Json& data);
+    void ReadTransform(Transform& transform, const Json& data);
+    void AddComponents(GameObject& go, const Json& components);
+    /// One component with its fields, checked as a whole at the end (CheckData).
+    void AddComponent(GameObject& go, const Json& component);
+    void BuildChildren(GameObject& go, const Json& children, int depth);
     template <class F>
     void Attempt(F&& step);
     Json Expand(const Json& instance, int depth);

@@ -8,10 +8,10 @@
 //    "onClick": [{"target": "GameManager", "component": "DovovOzuzuGameManager",
 //                 "method": "PickupTrash"}]}
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
-#include "engine/ui/event.h"
 
 namespace dovo {
 

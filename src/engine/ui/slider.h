@@ -9,10 +9,10 @@
 //    "onValueChanged": [{"target": "Settings", "component": "GameSetting",
 //                        "method": "ChangeGraphics"}]}
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
-#include "engine/ui/event.h"
 
 namespace dovo {
 

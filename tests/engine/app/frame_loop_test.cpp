@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/app/backend.h"
-#include "engine/app/headless_backend.h"
+#include "engine/core/world.h"
+#include "engine/platform/headless_backend.h"
 
 namespace dovo {
 namespace {

@@ -42,7 +42,7 @@ protected:
     // One frame as the window runs it: the step, then the mixer follows and plays its part.
     void Frame() {
         world.Step(kFrame);
-        follower.Follow(world, nullptr);
+        follower.Follow(world);
         std::vector<float> out(static_cast<std::size_t>(kRate * kFrame) * Mixer::kChannels);
         mixer.Render(out.data(), static_cast<int>(kRate * kFrame));
     }
@@ -62,7 +62,7 @@ TEST_F(AudioFollowerTest, VoicesStartWhereTheirSourceIsAndFollowItsSettings) {
     AudioSource& hum = Source("Truck", "engine", true, 0.5f, 1.25f);
     hum.Play();
     for (int i = 0; i < 32; ++i) world.Step(kFrame);  // half a second before the window looks
-    follower.Follow(world, nullptr);
+    follower.Follow(world);
     auto voices = Voices();
     ASSERT_EQ(voices.size(), 1u);
     EXPECT_EQ(voices[0].clip, "engine");
@@ -106,6 +106,18 @@ TEST_F(AudioFollowerTest, ARestartStartsOverAndGoneSourcesFallSilent) {
     EXPECT_EQ(Voices()[0].clip, "trash");
 }
 
+// The pitch handed in (the player's speed, from the window session) bends the engine hum alone.
+TEST_F(AudioFollowerTest, TheEnginePitchBendsTheHumAlone) {
+    Source("Truck", "engine", true, 1, 1.25f).Play();
+    Source("Bin", "trash", true, 1, 0.9f).Play();
+    for (float enginePitch : {1.5f, 0.8f}) {
+        follower.Follow(world, enginePitch);
+        for (const auto& v : Voices())
+            EXPECT_FLOAT_EQ(v.pitch, v.clip == "engine" ? 1.25f * enginePitch : 0.9f) << v.clip;
+    }
+    EXPECT_EQ(Voices().size(), 2u);
+}
+
 // The source ends when its clip's length has played; the mixer's voice has played out by then.
 TEST_F(AudioFollowerTest, OneShotsEndWithTheirSource) {
     AudioSource& click = Source("Button", "click", false);
@@ -136,15 +148,6 @@ TEST_F(AudioFollowerTest, AnUnknownClipIsReportedOnceAndStaysSilent) {
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(mixer.playingCount(), 0u);
     EXPECT_EQ(Log::Get().TakeCaptured().size(), 1u);
-}
-
-TEST(EngineHumPitch, RisesWithSpeedUpToTopSpeed) {
-    struct Case {
-        float kmh, top, pitch;
-    };
-    const Case cases[] = {{0, 90, 0.8f},   {45, 90, 1.3f},  {90, 90, 1.8f},
-                          {200, 90, 1.8f}, {-45, 90, 1.3f}, {30, 0, 0.8f}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(EngineHumPitch(c.kmh, c.top), c.pitch) << c.kmh;
 }
 
 }  // namespace

@@ -291,6 +291,18 @@ TEST_F(RunnerTest, FailuresNameTheLineAndTheReason) {
          "test.script:2: the line is longer than the limit of 65536 bytes"},
         {"load Nowhere", 2, "no scene named \"Nowhere\""},
         {"load Broken", 2, "Broken.json: object \"Manager\": component RunnerProbe: field \"label\": expected a string"},
+        // each of the runner's own commands with too few or too many words
+        {"print", 1, "test.script:1: usage: print QUERY"},
+        {"wait 1 2", 1, "test.script:1: usage: wait SECONDS"},
+        {"frames", 1, "test.script:1: usage: frames N"},
+        {"wait-until 1 RunnerProbe.updates ==", 1, "test.script:1: usage: wait-until SECONDS QUERY == VALUE"},
+        {"wait-until 1 RunnerProbe.updates 3", 1, "test.script:1: usage: wait-until SECONDS QUERY == VALUE"},
+        {"pref Coins", 1, "test.script:1: usage: pref KEY VALUE"},
+        {"load First Second", 1, "test.script:1: usage: load SCENE"},
+        {"quit now", 1, "test.script:1: usage: quit"},
+        {"crash now", 1, "test.script:1: usage: crash"},
+        {"call", 1, "test.script:1: usage: call Type.Method [ARG]"},
+        {"call RunnerProbe.Bump 1 2", 1, "test.script:1: usage: call Type.Method [ARG]"},
     };
     for (const auto& c : cases) {
         std::string out, err;

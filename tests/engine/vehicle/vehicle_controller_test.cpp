@@ -347,4 +347,14 @@ TEST(VehicleRegistry, VehicleIsConfigurableFromData) {
     EXPECT_EQ(names, (std::vector<std::string>{"position", "radius", "steer", "drive", "visual"}));
 }
 
+TEST(EngineHumPitch, RisesWithSpeedUpToTopSpeed) {
+    struct Case {
+        float kmh, top, pitch;
+    };
+    const Case cases[] = {{0, 90, 0.8f},   {45, 90, 1.3f},  {90, 90, 1.8f},
+                          {200, 90, 1.8f}, {-45, 90, 1.3f}, {30, 0, 0.8f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(dovo::EngineHumPitch(c.kmh, c.top), c.pitch) << c.kmh;
+}
+
 }  // namespace

@@ -1,13 +1,11 @@
-"""The gameplay scene put together: its canvas, sounds and manager, and the command line
-that checks it and writes it with its templates."""
+"""The gameplay scene put together: its canvas, sounds and manager, and what its generator
+writes beside it (its templates)."""
 
-import argparse
 import os
 import random
-import sys
 
-from ..core import (GenError, ROOT, Output, Ref, add_arguments, check_scene, obj,
-                    omit_unregistered, read_registry, read_tags, unknown_types)
+from ..cli import Generator
+from ..core import ROOT, Ref, obj
 from .. import roster, theme, ui
 from .common import CHASE_CAMERA, HUD, MANAGER, MANAGER_TYPE, SKY, look_from
 from .city import city
@@ -109,11 +107,13 @@ def build_scene():
     objects = environment() + [
         city(rng),
         streets(),
-        next_point_route(),
         vehicles(),
         chase_camera(),
         levels(rng),
         open_world(),
+        # After the level and the open world: the way follows what their managers settle in a
+        # frame's LateUpdate (a dropoff's fresh pickup points and empty meter).
+        next_point_route(),
         canvas(),
         sounds(),
         manager(),
@@ -121,56 +121,5 @@ def build_scene():
     return objects
 
 
-def show(objects, path):
-    """Activates the object at `path` and every object above it."""
-    level = objects
-    for name in path.split("/"):
-        found = next((o for o in level if o["name"] == name), None)
-        if found is None:
-            raise GenError(f'--show: no object at "{path}"')
-        found.pop("active", None)
-        level = found.get("children", [])
-
-
-def main(argv, prog="gen_gameplay_scene", description=None):
-    ap = argparse.ArgumentParser(prog=prog, description=description)
-    mode = ap.add_mutually_exclusive_group()
-    mode.add_argument("--omit-unregistered", action="store_true",
-                      help="leave out component types the game does not register")
-    mode.add_argument("--keep-unregistered", action="store_true",
-                      help="write component types the game does not register, unchecked")
-    ap.add_argument("--out", default=SCENE_FILE, help="file to write")
-    ap.add_argument("--show", action="append", default=[], metavar="PATH",
-                    help="start this object shown (to look at it without the game code); "
-                         "never for the committed file")
-    add_arguments(ap)
-    args = ap.parse_args(argv)
-
-    objects = build_scene()
-    try:
-        types = read_registry(args.game)
-        tags = read_tags()
-        for path in args.show:
-            show(objects, path)
-        missing = unknown_types(objects, types)
-        if missing and args.omit_unregistered:
-            left = omit_unregistered(objects, types)
-            print("left out (not registered yet): " + ", ".join(left))
-        elif missing and not args.keep_unregistered:
-            raise GenError("not registered in the game: " + ", ".join(missing) +
-                           " (use --omit-unregistered or --keep-unregistered)")
-        tmpls = templates()
-        by_name = {t["name"]: t for t in tmpls}
-        for t in tmpls:
-            check_scene([t], types, tags, templates=by_name, relative=True)
-        count = check_scene(objects, types, tags, OBJECT_BUDGET, templates=by_name)
-    except GenError as e:
-        print(f"{prog}: {e}", file=sys.stderr)
-        return 1
-    out = Output(args.check)
-    size = out.write(args.out, {"objects": objects})
-    for t in tmpls:
-        out.write(os.path.join(TEMPLATE_DIR, t["name"] + ".json"), t)
-    if not args.check:
-        print(f"{os.path.relpath(args.out, ROOT)}: {count} objects, {size // 1024} KiB")
-    return out.finish(prog)
+GENERATOR = Generator(scene_file=SCENE_FILE, budget=OBJECT_BUDGET, build=build_scene,
+                      templates=templates, template_dir=TEMPLATE_DIR)

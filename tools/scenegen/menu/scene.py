@@ -2,17 +2,14 @@
 canvas of panels, the menu's manager and coin display, and the components of the panels; and
 the command line that checks it and writes it."""
 
-import argparse
 import os
-import sys
 
 from .. import roster, ui
-from ..core import (GenError, ROOT, Output, Ref, add_arguments, check_scene, obj,
-                    omit_unregistered, read_registry, read_tags, unknown_types)
+from ..cli import Generator, find
+from ..core import ROOT, Ref, obj, omit_unregistered
 from . import crosspromo as cp
 from . import panels as p
 from .showroom import SHOWROOM, showroom, vehicle_refs
-from ..gameplay.scene import show
 from .widgets import MANAGER, MANAGER_TYPE, modal
 
 SCENE_FILE = os.path.join(ROOT, "assets", "scenes", "DovovOzuzuMainMenu.json")
@@ -73,16 +70,6 @@ def vehicle_selection():
             "NewVehicleUnlockedMsg": Ref(f"{ui_}/NewVehicleUnlockedMsg")}
 
 
-def find(objects, path):
-    level, found = objects, None
-    for name in path.split("/"):
-        found = next((o for o in level if o["name"] == name), None)
-        if found is None:
-            raise GenError(f'no object at "{path}"')
-        level = found.get("children", [])
-    return found
-
-
 def attach(objects, path, component):
     find(objects, path).setdefault("components", []).append(component)
 
@@ -101,47 +88,20 @@ def build_scene():
     return objects
 
 
-def main(argv, prog="gen_main_menu_scene", description=None):
-    ap = argparse.ArgumentParser(prog=prog, description=description)
-    mode = ap.add_mutually_exclusive_group()
-    mode.add_argument("--omit-unregistered", action="store_true",
-                      help="leave out component types the game does not register")
-    mode.add_argument("--keep-unregistered", action="store_true",
-                      help="write component types the game does not register, unchecked")
-    ap.add_argument("--out", default=SCENE_FILE, help="file to write")
-    ap.add_argument("--show", action="append", default=[], metavar="PATH",
-                    help="start this object shown (to look at it without playing up to it); "
-                         "never for the committed file")
+def add_options(ap):
     ap.add_argument("--hide", action="append", default=[], metavar="PATH",
                     help="start this object hidden (with --show, to look at one panel)")
     ap.add_argument("--looks-only", action="store_true",
                     help="leave out the menu's own components (and the bindings that call "
                          "them), to look at the panels as drawn; never for the committed file")
-    add_arguments(ap)
-    args = ap.parse_args(argv)
 
-    try:
-        types = read_registry(args.game)
-        tags = read_tags()
-        objects = build_scene()
-        for path in args.show:
-            show(objects, path)
-        for path in args.hide:
-            find(objects, path)["active"] = False
-        if args.looks_only:
-            omit_unregistered(objects, {k: v for k, v in types.items() if k not in MENU_TYPES})
-        missing = unknown_types(objects, types)
-        if missing and args.omit_unregistered:
-            print("left out (not registered yet): " + ", ".join(omit_unregistered(objects, types)))
-        elif missing and not args.keep_unregistered:
-            raise GenError("not registered in the game: " + ", ".join(missing) +
-                           " (use --omit-unregistered or --keep-unregistered)")
-        count = check_scene(objects, types, tags, OBJECT_BUDGET)
-    except GenError as e:
-        print(f"{prog}: {e}", file=sys.stderr)
-        return 1
-    out = Output(args.check)
-    size = out.write(args.out, {"objects": objects})
-    if not args.check:
-        print(f"{os.path.relpath(args.out, ROOT)}: {count} objects, {size // 1024} KiB")
-    return out.finish(prog)
+
+def adjust(objects, args, types):
+    for path in args.hide:
+        find(objects, path)["active"] = False
+    if args.looks_only:
+        omit_unregistered(objects, {k: v for k, v in types.items() if k not in MENU_TYPES})
+
+
+GENERATOR = Generator(scene_file=SCENE_FILE, budget=OBJECT_BUDGET, build=build_scene,
+                      add_options=add_options, adjust=adjust)

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ui/binding.h"
+#include "engine/core/binding.h"
 
 namespace dovo {
 

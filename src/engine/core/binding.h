@@ -10,7 +10,7 @@
 // "arg" is absent (or null), a number or a string. Type, method and argument are checked when
 // the data loads, and the target object must then carry the component; a call that finds its
 // target or component gone later is logged ("ui: [source] ...") and skipped, never fatal.
-// Any component can hold a Binding, a std::vector<Binding> or an Event (engine/ui/event.h).
+// Any component can hold a Binding, a std::vector<Binding> or an Event (engine/core/event.h).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/app/headless_backend.h"
+#include "engine/platform/headless_backend.h"
 
 namespace dovo {
 

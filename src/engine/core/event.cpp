@@ -1,4 +1,4 @@
-#include "engine/ui/event.h"
+#include "engine/core/event.h"
 
 #include "engine/core/reflect.h"
 

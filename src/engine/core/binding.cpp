@@ -1,4 +1,4 @@
-#include "engine/ui/binding.h"
+#include "engine/core/binding.h"
 
 #include <charconv>
 #include <cmath>
