@@ -40,10 +40,10 @@ test: bootstrap
 	@cmake -S . -B $(BUILD)/rtest -DCMAKE_BUILD_TYPE=Release -DDOVO_FRONTEND=OFF >/dev/null
 	@cmake --build $(BUILD)/rtest -j $(JOBS) --target dovo_tests
 	@cd $(BUILD)/rtest && ctest --output-on-failure -j $(JOBS) -R AutopilotRealScene
-	@# The browser build (at WEB_TEST_OPT, a quicker build of the same page than make web's) in
-	@# Debian's chromium, headless, driven through playwright-core.
-	@$(MAKE) web-build WEB_SITE=$(BUILD)/web-test WEB_OPT="$(WEB_TEST_OPT)"
-	@cd web/tests && DOVO_WEB_SITE="$(abspath $(BUILD))/web-test" node --test --test-concurrency=1 \
+	@# The browser build, the very one make web serves, in Debian's chromium, headless, driven
+	@# through playwright-core.
+	@$(MAKE) web-build
+	@cd web/tests && DOVO_WEB_SITE="$(abspath $(WEB_SITE))" node --test --test-concurrency=1 \
 	  browser.test.mjs
 
 # Software GL (Mesa llvmpipe) rasterizes on LP_NUM_THREADS threads; the window benchmarks run
@@ -82,16 +82,16 @@ fuzz: bootstrap
 WEB_HOST ?= 127.0.0.1
 WEB_PORT ?= 8080
 WEB_OPT ?= -O2
-WEB_TEST_OPT ?= -O2
 web: web-build
 	@scripts/serve-web $(WEB_SITE) $(WEB_HOST) $(WEB_PORT)
 
 WEB_SITE ?= $(BUILD)/web
 web-build:
 	@scripts/bootstrap-web
-	@prefix="$$(scripts/build-web-deps $(JOBS) | tail -1)" && \
+	@prefix="$$(scripts/build-web-deps $(JOBS) | tail -1)" && mkdir -p $(WEB_SITE)-cmake && \
 	  emcmake cmake -S . -B $(WEB_SITE)-cmake -DCMAKE_BUILD_TYPE=Release -DDOVO_WEB_PREFIX="$$prefix" \
-	    -DDOVO_WEB_SITE="$(abspath $(WEB_SITE))" -DDOVO_WEB_OPT="$(WEB_OPT)" >/dev/null
+	    -DDOVO_WEB_SITE="$(abspath $(WEB_SITE))" -DDOVO_WEB_OPT="$(WEB_OPT)" \
+	    >$(WEB_SITE)-cmake/configure.log 2>&1 || { cat $(WEB_SITE)-cmake/configure.log; false; }
 	@# emscripten's JavaScript tools need Debian's node modules (acorn), which a node from
 	@# elsewhere does not look for.
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_SITE)-cmake -j $(JOBS)
