@@ -84,6 +84,34 @@ describe("the canvas", () => {
   });
 });
 
+describe("the page hidden", () => {
+  test("holds the game as a window that loses focus does, and it goes on when shown", async () => {
+    const page = await h.openGame(browser.context, server.url + noWorker);
+    try {
+      await titleShown(page);
+      // What a browser does when the tab goes to the background, short of stopping its frames.
+      const show = (hidden) => page.evaluate((hide) => {
+        Object.defineProperty(document, "hidden", {configurable: true, get: () => hide});
+        Object.defineProperty(document, "visibilityState", {configurable: true, get: () => (hide ? "hidden" : "visible")});
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+      const realtime = async () => Number(await h.query(page, "realtime"));
+      await show(true);
+      await page.waitForTimeout(200);
+      const hidden = await realtime();
+      await page.waitForTimeout(1000);
+      assert.equal(await realtime(), hidden, "the game ran while the page was hidden");
+      assert.equal(await h.query(page, "audio-paused"), "false");  // the game's own pause is untouched
+      await show(false);
+      await page.waitForTimeout(500);
+      const shown = await realtime();
+      assert.ok(shown > hidden && shown < hidden + 0.9, `the time away counted: ${hidden} -> ${shown}`);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
 describe("touch", () => {
   test("taps walk from PLAY to level 1, and two fingers drive and steer at once", async (t) => {
     const context = await freshBrowser(t);
