@@ -84,6 +84,23 @@ describe("the canvas", () => {
   });
 });
 
+describe("full screen", () => {
+  test("the button puts the game on the whole screen and steps aside until it ends", async () => {
+    const page = await h.openGame(browser.context, server.url + noWorker, {viewport: PHONE});
+    try {
+      await page.click("#fullscreen");
+      await page.waitForFunction(() => document.fullscreenElement !== null);
+      assert.equal(await page.evaluate(() => document.fullscreenElement.id), "stage");
+      assert.ok(await page.isHidden("#fullscreen"));
+      await page.evaluate(() => document.exitFullscreen());
+      await page.waitForFunction(() => !document.getElementById("fullscreen").hidden);
+      assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), []);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
 describe("the page hidden", () => {
   test("holds the game as a window that loses focus does, and it goes on when shown", async () => {
     const page = await h.openGame(browser.context, server.url + noWorker);
