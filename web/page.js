@@ -144,7 +144,14 @@
     say("");
     if (script === undefined) fullscreenButton.hidden = !document.fullscreenEnabled;
     const status = Module.callMain(gameArguments(script));
-    if (script !== undefined) {
+    if (script === undefined) {
+      // The animation frames run the game from here; a number means main came back at once.
+      if (typeof status === "number") {
+        dovo.status = "failed";
+        dovo.exitCode = status;
+        say("The game could not start: " + (dovo.log[dovo.log.length - 1] || "status " + status));
+      }
+    } else {
       // A headless run has ended here, flushed: it counts once IndexedDB has the flush.
       await dovo.persisted();
       dovo.status = "ended";

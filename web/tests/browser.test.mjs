@@ -129,6 +129,19 @@ describe("the page hidden", () => {
   });
 });
 
+describe("without WebGL 2", () => {
+  test("the page says why the game cannot start", async () => {
+    const bare = await h.launchBrowser({args: ["--disable-webgl"]});
+    try {
+      const page = await h.openGame(bare.context, server.url + noWorker);
+      assert.equal(await page.evaluate(() => window.dovo.status), "failed");
+      assert.match(await page.textContent("#notice"), /The game could not start: .*OpenGL ES 3\.0/);
+    } finally {
+      await bare.close();
+    }
+  });
+});
+
 describe("touch", () => {
   test("taps walk from PLAY to level 1, and two fingers drive and steer at once", async (t) => {
     const context = await freshBrowser(t);
