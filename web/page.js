@@ -220,8 +220,10 @@
       console.error(error);
     });
   }
+  // The worker keeps this build for offline starts; each visit asks the host for a newer one.
   if (navigator.serviceWorker && !params.has("no-worker"))
-    navigator.serviceWorker.register("sw.js").catch((error) => console.warn("no offline copy:", error));
+    navigator.serviceWorker.register("sw.js", {updateViaCache: "none"}).then((registration) => registration.update())
+      .catch((error) => console.warn("no offline copy:", error));
   function elsewhere() {
     dovo.status = "elsewhere";
     say("DovovOzuzu is already open in another tab or window. Close it there to play here.");

@@ -6,8 +6,11 @@ const VERSION = "@VERSION@";
 const FILES = @FILES@;
 const CACHE = "dovovozuzu-" + VERSION;
 
+// Each file straight from the host ("reload"), never from the browser's own cache, which may
+// still hold the build before.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  const fresh = FILES.map((file) => new Request(file, {cache: "reload"}));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

@@ -1,7 +1,10 @@
 // The browser build in a real browser: Debian's chromium, headless, against the built site on a
 // local static server. `make test` runs it (node --test) after building the site.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
+import { appendFile, cp, mkdtemp, readdir, rm, utimes } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import http from "node:http";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -276,6 +279,42 @@ describe("offline", () => {
     await titleShown(page);
     const picture = h.colourSummary(h.decodePng(await page.screenshot()));
     assert.ok(picture.colours > 40, `only ${picture.colours} colours`);
+  });
+});
+
+describe("a new build", () => {
+  test("replaces the offline copy of the one before", async (t) => {
+    // A site of its own, to build anew under the page.
+    const copy = await mkdtemp(path.join(tmpdir(), "dovo-site-"));
+    t.after(() => rm(copy, {recursive: true, force: true}));
+    await cp(h.site, copy, {recursive: true});
+    // Built an hour ago: a host tells the browser a file changed by its time, to the second.
+    const hourAgo = new Date(Date.now() - 3600 * 1000);
+    for (const name of await readdir(copy, {recursive: true}))
+      await utimes(path.join(copy, name), hourAgo, hourAgo);
+    const own = await h.serveSite(copy);
+    t.after(() => own.stop());
+    const context = await freshBrowser(t);
+    const page = await h.openGame(context, own.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    // The first visit's own look for a newer build is over (a second look waits for it).
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const first = await page.evaluate(() => caches.keys());
+    assert.equal(first.length, 1);
+
+    await appendFile(path.join(copy, "page.js"), "\n// the next build\n");
+    execFileSync("python3", [path.join(h.root, "web/stamp_worker.py"), path.join(h.root, "web/sw.js"), copy]);
+    await page.reload();
+    // The page finds the worker changed, which fetches the new build and drops the old cache.
+    let names = first;
+    for (const end = Date.now() + 20000; Date.now() < end && (names.length !== 1 || names[0] === first[0]);)
+      names = await page.evaluate(() => new Promise((r) => setTimeout(r, 200)).then(() => caches.keys()));
+    assert.equal(names.length, 1);
+    assert.notEqual(names[0], first[0]);
+    await context.setOffline(true);
+    await page.reload();
+    await h.waitForGame(page);
+    assert.match(await page.evaluate(() => fetch("page.js").then((r) => r.text())), /the next build/);
   });
 });
 
