@@ -24,20 +24,15 @@ constexpr float kArrived = 0.01f;  // m: on the zone already, waiting for physic
 
 }  // namespace
 
-Autopilot& Autopilot::Of(dovo::World& world) {
-    if (Autopilot* autopilot = world.GetSubsystem<Autopilot>()) return *autopilot;
-    auto autopilot = std::make_shared<Autopilot>();
-    world.AddSubsystem(autopilot);
-    return *autopilot;
-}
+Autopilot& Autopilot::Of(dovo::World& world) { return world.GetOrAddSubsystem<Autopilot>(world); }
 
 void Autopilot::SetOn(bool on) {
     on_ = on;
     lastAction_.clear();
     if (on)
-        dovo::VehicleInput::Get().SetScripted(0, 0, 1);
+        dovo::VehicleInput::Of(world_).SetScripted(0, 0, 1);
     else
-        dovo::VehicleInput::Get().ClearScripted();
+        dovo::VehicleInput::Of(world_).ClearScripted();
 }
 
 void Autopilot::Poll(dovo::World& world) {

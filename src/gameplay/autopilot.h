@@ -24,6 +24,8 @@ class Autopilot final : public dovo::Subsystem {
 public:
     /// The autopilot of `world`, added (off) on first use; lives as long as the world.
     static Autopilot& Of(dovo::World& world);
+    /// The driver of `world`, which it drives through its controls; use Of.
+    explicit Autopilot(dovo::World& world) : world_(world) {}
 
     /// Turns the driver on (controls held at rest) or off (controls released).
     void SetOn(bool on);
@@ -39,6 +41,7 @@ private:
     bool PressFlowButton(dovo::World& world);
     bool MoveToNearestZone(dovo::World& world);
 
+    dovo::World& world_;
     bool on_ = false;
     std::string lastAction_;
 };

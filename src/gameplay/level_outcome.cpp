@@ -74,24 +74,24 @@ dovo::Routine DovovOzuzuGameManager::LevelComplete() {
     Show(levelCompletePanel, true);
     levelCoins = Clamp32(std::int64_t{kCoinsPerLevel} * selectedLevel);
     SetText(coinsText, std::to_string(levelCoins));
-    totalCoins = Clamp32(std::int64_t{dovo::Prefs::GetInt(keys::Coins)} + levelCoins);
-    dovo::Prefs::SetInt(keys::Coins, totalCoins);
+    totalCoins = Clamp32(std::int64_t{dovo::Prefs::Of(world()).GetInt(keys::Coins)} + levelCoins);
+    dovo::Prefs::Of(world()).SetInt(keys::Coins, totalCoins);
     SetText(totalCoinsText, std::to_string(totalCoins));
     SaveGameStatus();
 }
 
 void DovovOzuzuGameManager::SaveGameStatus() {
-    const int s = dovo::Prefs::GetInt(keys::SelectedLevel);
+    const int s = dovo::Prefs::Of(world()).GetInt(keys::SelectedLevel);
     NextLevelIndex = s;
     const int n = static_cast<int>(levels.size());
     const auto levelObject = [this](int level) -> const dovo::GameObject* {
         return levels[static_cast<std::size_t>(level - 1)].Get();
     };
     // Marks level k completed (and says so in the log) unless it already is.
-    const auto markCompleted = [](const dovo::GameObject& level) {
+    const auto markCompleted = [this](const dovo::GameObject& level) {
         const std::string key = keys::LevelCompleted(level.name());
-        if (dovo::Prefs::GetInt(key) != 0) return;
-        dovo::Prefs::SetInt(key, 1);
+        if (dovo::Prefs::Of(world()).GetInt(key) != 0) return;
+        dovo::Prefs::Of(world()).SetInt(key, 1);
         dovo::LogDebug(key);
     };
     if (s >= 1 && s < n) {
@@ -99,8 +99,8 @@ void DovovOzuzuGameManager::SaveGameStatus() {
         const dovo::GameObject* current = levelObject(s);
         if (next && current) {
             const std::string unlockKey = keys::LevelUnlocked(next->name());
-            if (dovo::Prefs::GetInt(unlockKey) == 0) {
-                dovo::Prefs::SetInt(unlockKey, 1);
+            if (dovo::Prefs::Of(world()).GetInt(unlockKey) == 0) {
+                dovo::Prefs::Of(world()).SetInt(unlockKey, 1);
                 markCompleted(*current);
             }
         }
@@ -112,7 +112,7 @@ void DovovOzuzuGameManager::SaveGameStatus() {
                        " names no level; no level key is written");
     }
     // The level's coins and the unlock become durable together.
-    dovo::Prefs::Flush();
+    dovo::Prefs::Of(world()).Flush();
 }
 
 dovo::Routine DovovOzuzuGameManager::LevelFail() {
@@ -141,7 +141,7 @@ void DovovOzuzuGameManager::ListenForDoubleCoins() {
 void DovovOzuzuGameManager::DoubleCoins() {
     totalCoins = Clamp32(std::int64_t{totalCoins} * 2);
     SetText(totalCoinsText, std::to_string(totalCoins));
-    dovo::Prefs::SetInt(keys::Coins, totalCoins);
+    dovo::Prefs::Of(world()).SetInt(keys::Coins, totalCoins);
     Show(doubleCoinsButton, false);
 }
 

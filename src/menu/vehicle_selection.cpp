@@ -27,15 +27,15 @@ const T* At(const std::vector<T>& list, int index) {
 
 void VehicleSelection::Start() {
     // Written back as read, so that the key exists from the first visit on.
-    dovo::Prefs::SetInt(keys::Coins, dovo::Prefs::GetInt(keys::Coins));
+    dovo::Prefs::Of(world()).SetInt(keys::Coins, dovo::Prefs::Of(world()).GetInt(keys::Coins));
     SetData();
 }
 
 void VehicleSelection::SetData() {
     for (const auto& vehicle : Vehicles) Show(vehicle, false);
     if (const dovo::GameObject* first = VehicleAt(0))
-        dovo::Prefs::SetInt(keys::VehicleOwned(first->name()), 1);
-    SelectedVehicleIndex = dovo::Prefs::GetInt(keys::SelectedVehicle, 0);
+        dovo::Prefs::Of(world()).SetInt(keys::VehicleOwned(first->name()), 1);
+    SelectedVehicleIndex = dovo::Prefs::Of(world()).GetInt(keys::SelectedVehicle, 0);
     ShowVehicle();
 }
 
@@ -45,7 +45,7 @@ dovo::GameObject* VehicleSelection::VehicleAt(int index) const {
 }
 
 bool VehicleSelection::IsOwned(const dovo::GameObject& vehicle) const {
-    return dovo::Prefs::GetInt(keys::VehicleOwned(vehicle.name()), 0) == 1;
+    return dovo::Prefs::Of(world()).GetInt(keys::VehicleOwned(vehicle.name()), 0) == 1;
 }
 
 void VehicleSelection::ShowVehicle() {
@@ -60,7 +60,7 @@ void VehicleSelection::ShowVehicle() {
     if (IsOwned(*vehicle)) {
         Show(NextButton, true);
         Show(BuyButton, false);
-        dovo::Prefs::SetInt(keys::SelectedVehicle, SelectedVehicleIndex);
+        dovo::Prefs::Of(world()).SetInt(keys::SelectedVehicle, SelectedVehicleIndex);
         return;
     }
     Show(NextButton, false);
@@ -103,20 +103,20 @@ void VehicleSelection::OnBuyVehicleButtonClicked() {
                        " has no price in VehiclesPrices; it cannot be bought");
         return;
     }
-    if (dovo::Prefs::GetInt(keys::Coins) < *price) {
+    if (dovo::Prefs::Of(world()).GetInt(keys::Coins) < *price) {
         ShowNotification(LessCoinsNotification);
         return;
     }
-    dovo::Prefs::SetInt(keys::SelectedVehicle, SelectedVehicleIndex);
-    dovo::Prefs::SetInt(keys::VehicleOwned(vehicle->name()), 1);
-    const int balance = AddCoins(dovo::Prefs::GetInt(keys::Coins), -std::int64_t{*price});
-    dovo::Prefs::SetInt(keys::Coins, balance);
+    dovo::Prefs::Of(world()).SetInt(keys::SelectedVehicle, SelectedVehicleIndex);
+    dovo::Prefs::Of(world()).SetInt(keys::VehicleOwned(vehicle->name()), 1);
+    const int balance = AddCoins(dovo::Prefs::Of(world()).GetInt(keys::Coins), -std::int64_t{*price});
+    dovo::Prefs::Of(world()).SetInt(keys::Coins, balance);
     ShowCoinBalance(balance, "VehicleSelection");
     ShowNotification(NewVehicleUnlockedMsg);
     ShowVehicle();
     // Like a level's reward, a purchase is durable once it is made: the coins spent and the
     // vehicle owned survive a kill together.
-    dovo::Prefs::Flush();
+    dovo::Prefs::Of(world()).Flush();
 }
 
 void VehicleSelection::ShowNotification(const dovo::Ref<dovo::GameObject>& msg) {

@@ -76,7 +76,7 @@ TEST_F(AutopilotPlay, PlaysAnOpenWorldCycleAndGoesOnlyForDropoffPointsWhenFull) 
         VehicleRun run(dir_ / std::to_string(vehicle));
         run.DriveOpenWorld(vehicle);
         run.Do("autopilot on");
-        EXPECT_TRUE(dovo::VehicleInput::Get().scripted()) << "the controls are held";
+        EXPECT_TRUE(dovo::VehicleInput::Of(run.world()).scripted()) << "the controls are held";
         const Autopilot& driver = Autopilot::Of(run.world());
         const OpenWorldModeManager& world = *OpenWorldModeManager::Instance;
         int pressed = 0, fullMoves = 0;
@@ -96,7 +96,7 @@ TEST_F(AutopilotPlay, PlaysAnOpenWorldCycleAndGoesOnlyForDropoffPointsWhenFull) 
         EXPECT_EQ(run.Q("OpenWorldModeManager.weight"), "0");
         EXPECT_EQ(run.CountNamed("PickupGroup"), 1);
         run.Do("autopilot off");
-        EXPECT_FALSE(dovo::VehicleInput::Get().scripted()) << "the controls are released";
+        EXPECT_FALSE(dovo::VehicleInput::Of(run.world()).scripted()) << "the controls are released";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/app/process_world.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
@@ -110,7 +111,8 @@ public:
     std::vector<std::string> TakeLog() { return dovo::Log::Get().TakeCaptured(); }
 
     dovo::World world;
-    dovo::SceneManager scenes{world, DOVO_FIXTURES};
+    const dovo::ProcessWorld held{world};  // the minimap's Instance() looks here, as in a run
+    dovo::SceneManager& scenes = dovo::SceneManager::Install(world, DOVO_FIXTURES);
     dovo::GameObject& player = world.CreateObject("Player");
 
 private:

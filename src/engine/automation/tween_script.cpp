@@ -16,9 +16,9 @@ const ScriptRegistration kRegistered([] {
         if (!go) go = &static_cast<Component&>(target).gameObject();
         return QueryResult{DescribeTweens(*go), {}};
     });
-    RegisterScriptQuery("audio-paused", [](ScriptContext&, const std::vector<ScriptWord>& args) {
+    RegisterScriptQuery("audio-paused", [](ScriptContext& ctx, const std::vector<ScriptWord>& args) {
         if (!args.empty()) throw ScriptFailure{"print audio-paused takes no further words", 1};
-        return QueryResult{AudioSettings::IsPaused() ? "true" : "false", {}};
+        return QueryResult{AudioSettings::Of(ctx.world()).IsPaused() ? "true" : "false", {}};
     });
 });
 

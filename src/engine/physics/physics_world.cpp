@@ -965,13 +965,7 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Of(World& world) {
-    if (PhysicsWorld* existing = world.GetSubsystem<PhysicsWorld>()) return *existing;
-    auto created = std::make_shared<PhysicsWorld>(world);
-    PhysicsWorld& ref = *created;
-    world.AddSubsystem(std::move(created));
-    return ref;
-}
+PhysicsWorld& PhysicsWorld::Of(World& world) { return world.GetOrAddSubsystem<PhysicsWorld>(world); }
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) { return world.GetSubsystem<PhysicsWorld>(); }
 

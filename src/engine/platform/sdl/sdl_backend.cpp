@@ -7,7 +7,6 @@
 #include <thread>
 #include <utility>
 
-#include "engine/app/application.h"
 #include "engine/app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -219,7 +218,7 @@ void SdlBackend::ReadDevices() {
     // quick tap must not fall between two frames.
     int keyCount = 0;
     const Uint8* keys = SDL_GetKeyboardState(&keyCount);
-    Input& input = Input::Get();
+    Input& input = Input::Of(world_);
     for (const auto& [key, scancode] : kKeys)
         input.SetKey(key, keys[scancode] != 0 || keyTaps_[static_cast<std::size_t>(key)]);
     bool other = keyTaps_[static_cast<std::size_t>(dovo::Key::Other)];
