@@ -33,8 +33,9 @@ test: bootstrap
 	@cmake -S . -B $(BUILD)/tsan -DCMAKE_BUILD_TYPE=Debug -DDOVO_SANITIZE=thread -DDOVO_THREAD_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/tsan -j $(JOBS)
 	@$(BUILD)/tsan/dovo_thread_tests --gtest_brief=1
-	@# The autopilot plays every level of the real scene: too slow under the sanitizers, so an
-	@# optimised build plays it in full (the sanitized run above covers its first levels).
+	@# The autopilot plays every level of the real scene, moving onto the points and driving
+	@# there with the player's keys: too slow under the sanitizers, so an optimised build plays
+	@# them in full (the sanitized run above covers their first levels).
 	@cmake -S . -B $(BUILD)/rtest -DCMAKE_BUILD_TYPE=Release -DDOVO_FRONTEND=OFF >/dev/null
 	@cmake --build $(BUILD)/rtest -j $(JOBS) --target dovo_tests
 	@cd $(BUILD)/rtest && ctest --output-on-failure -j $(JOBS) -R AutopilotRealScene

@@ -18,23 +18,26 @@ bool HasEnabledTrigger(const dovo::GameObject& object) {
 
 }  // namespace
 
-OpenZone NearestOpenZone(const dovo::World& world, const dovo::Vec3& from) {
+std::vector<OpenZone> OpenZones(const dovo::World& world, const dovo::Vec3& from) {
     const OpenWorldModeManager* openWorld = trash_vehicle::OpenWorld();
     const bool full = openWorld && trash_vehicle::IsFull(*openWorld);
-    OpenZone best;
-    best.distance = INFINITY;
+    std::vector<OpenZone> zones;
     for (const char* tag : {"TrashPickupPoint", "TrashDropoffPoint"}) {
         if (full && std::string_view(tag) == "TrashPickupPoint") continue;
         int index = 0;
         for (const dovo::GameObject* zone : world.FindGameObjectsWithTag(tag)) {
             if (!HasEnabledTrigger(*zone)) continue;
             const dovo::Vec3 at = zone->transform().position();
-            const float distance = std::hypot(at.x - from.x, at.z - from.z);
-            if (distance < best.distance) best = {zone, tag, index, distance};
-            ++index;
+            zones.push_back({zone, tag, index++, std::hypot(at.x - from.x, at.z - from.z)});
         }
     }
-    if (!best.zone) best.distance = 0;
+    return zones;
+}
+
+OpenZone NearestOpenZone(const dovo::World& world, const dovo::Vec3& from) {
+    OpenZone best;
+    for (const OpenZone& zone : OpenZones(world, from))
+        if (!best.zone || zone.distance < best.distance) best = zone;
     return best;
 }
 

@@ -6,6 +6,7 @@
 // enabled trigger collider (a used pickup point has its collider disabled). While the open
 // world's meter is full only dropoff points count: the pickup points would refuse the vehicle.
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -25,5 +26,7 @@ struct OpenZone {
 
 /// The open zone nearest to `from` (height ignored).
 OpenZone NearestOpenZone(const dovo::World& world, const dovo::Vec3& from);
+/// Every open zone, pickup points first, each in hierarchy order, with its distance from `from`.
+std::vector<OpenZone> OpenZones(const dovo::World& world, const dovo::Vec3& from);
 
 }  // namespace game

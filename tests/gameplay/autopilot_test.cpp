@@ -1,7 +1,8 @@
 // The autopilot of scripted play: through the real executable it finishes every level of the
 // vehicles' fixture in a row with each vehicle kind, pressing OK, pick up, drop, Done and Next by
 // itself, the same way every run; in the open world it plays a whole cycle and, while the meter
-// is full, goes only for dropoff points.
+// is full, goes only for dropoff points. Driving with the keys, a vehicle wedged against a wall
+// counts one stuck episode, backs away and drives on to a point.
 #include "gameplay/autopilot.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/input/input.h"
 #include "engine/vehicle/vehicle_input.h"
 #include "gameplay/open_world_mode_manager.h"
 #include "gameplay/trash_vehicle.h"
@@ -67,7 +69,33 @@ TEST_F(AutopilotPlay, FinishesEveryLevelInARowWithEachVehicleKind) {
     }
     const auto [status, out] = RunScript(dir_, "usage", "autopilot sideways\n");
     EXPECT_EQ(status, 1);
-    EXPECT_NE(out.find("usage: autopilot on|off"), std::string::npos) << out;
+    EXPECT_NE(out.find("usage: autopilot on|keys|off"), std::string::npos) << out;
+    const auto modes = RunScript(dir_, "modes",
+                                 "print autopilot\nautopilot keys\nprint autopilot\nautopilot on\n"
+                                 "print autopilot\nautopilot off\nprint autopilot\n");
+    EXPECT_EQ(modes.second,
+              "autopilot = off\nautopilot = keys stuck 0\nautopilot = on\nautopilot = off\n");
+}
+
+TEST_F(AutopilotPlay, KeysCountAWedgeAsStuckBackAwayAndDriveOn) {
+    GameplayRun run(dir_, "", 60);
+    // The open world's truck with its nose against a house's wall, square to it.
+    run.Do(
+        "pref CurrentMode 2\npref SelectedVehicle 0\nload DovovOzuzuGameplay\nframes 2\n"
+        "place 126 0.3 -100 90\nwait 1\nautopilot keys");
+    dovo::GameObject& truck = *run.manager().SelectedVehicleObject();
+    const dovo::Vec3 wedged = truck.transform().position();
+    run.Do("wait 1.5");
+    EXPECT_EQ(run.Q("autopilot"), "keys stuck 0") << "not yet 2 s";
+    run.Do("wait 1");
+    EXPECT_EQ(run.Q("autopilot"), "keys stuck 1");
+    EXPECT_TRUE(dovo::Input::Of(run.world()).key(dovo::Key::Down)) << "it backs away";
+    run.Do("wait-until 40 OpenWorldModeManager.weight == 250");
+    EXPECT_GT(glm::length(truck.transform().position() - wedged), 20) << "it drove on";
+    EXPECT_EQ(run.Q("autopilot"), "keys stuck 1") << "and got stuck no more";
+    run.Do("autopilot off");
+    EXPECT_FALSE(dovo::Input::Of(run.world()).key(dovo::Key::Up) || dovo::Input::Of(run.world()).key(dovo::Key::Down))
+        << "off lets go of the keys";
 }
 
 TEST_F(AutopilotPlay, PlaysAnOpenWorldCycleAndGoesOnlyForDropoffPointsWhenFull) {

@@ -1,16 +1,22 @@
-// The real city is solid where it looks solid: a truck at full throttle stops against a
-// building's wall, a tree and the street furniture, and still climbs a kerb at a crawl.
+// The real city is solid where it looks solid, and drivable: a truck at full throttle stops
+// against a building's wall, a tree and the street furniture; its wheels climb a kerb at a
+// crawl, and the truck's and the rickshaw's at a shallow angle at street speeds; a post met
+// with a corner of the nose turns the truck aside; the keys at a crawl turn a truck off a wall
+// it ran into; and nothing on wheels gets past the city's wall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_input.h"
 #include "gameplay_run.h"
 
 namespace {
@@ -34,6 +40,11 @@ protected:
         ASSERT_NE(run_->manager().SelectedVehicleObject(), nullptr);
     }
 
+    /// The open world again with vehicle `vehicle` (0 the truck, 1 the rickshaw).
+    void Choose(int vehicle) {
+        run_->Do("pref SelectedVehicle " + std::to_string(vehicle) +
+                 "\nload DovovOzuzuGameplay\nframes 2");
+    }
     dovo::GameObject& truck() { return *run_->manager().SelectedVehicleObject(); }
     Vec3 at() { return truck().transform().position(); }
     float halfLength() { return truck().GetComponent<dovo::BoxCollider>()->size().z / 2; }
@@ -76,15 +87,19 @@ protected:
             }
         return ways;
     }
-    /// The truck at `from`, facing `yaw` (degrees), settled, then sent off at `kmh` and held
+    /// The vehicle at `from`, facing `yaw` (degrees), settled, then sent off at `kmh` and held
     /// at `throttle` for `seconds`.
     void Drive(const Vec3& from, float yaw, float kmh, float throttle, float seconds) {
+        Launch(from, yaw, kmh);
+        run_->Do("drive " + std::to_string(throttle) + " 0\nwait " + std::to_string(seconds) +
+                 "\ndrive 0 0 1\nwait 0.5");
+    }
+    /// The vehicle at `from` facing `yaw`, settled, then moving at `kmh`; the controls free.
+    void Launch(const Vec3& from, float yaw, float kmh) {
         run_->Do("place " + std::to_string(from.x) + " " + std::to_string(from.y + 0.2f) + " " +
                  std::to_string(from.z) + " " + std::to_string(yaw) + "\ndrive 0 0 1\nwait 1");
         truck().GetComponent<dovo::Rigidbody>()->SetVelocity(truck().transform().forward() *
                                                              (kmh / 3.6f));
-        run_->Do("drive " + std::to_string(throttle) + " 0\nwait " + std::to_string(seconds) +
-                 "\ndrive 0 0 1\nwait 0.5");
     }
 
     std::unique_ptr<GameplayRun> run_;
@@ -165,6 +180,92 @@ TEST_F(CitySolid, AKerbIsClimbedAtACrawl) {
     EXPECT_NEAR(at().y - road, kCurb, 0.05f) << "not up on the pavement";
     EXPECT_LT(fastest, 20);
     EXPECT_GT(glm::dot(truck().transform().up(), dovo::kUp), 0.95f);
+}
+
+// Met at a shallow angle at street speeds, the bevelled kerb takes the wheels up: the vehicle
+// ends on the pavement past it, not thrown back into the road along it.
+TEST_F(CitySolid, AKerbIsClimbedAtAShallowAngleAtStreetSpeeds) {
+    const Vec3 park = Of("City/Blocks/Park_2_3");
+    const float kerb = park.z - 24;  // the park's south kerb, clear of its trees near x - 2
+    for (const int vehicle : {0, 1}) {
+        Choose(vehicle);
+        for (const float angle : {10.0f, 20.0f})
+            for (const float kmh : {15.0f, 30.0f}) {
+                SCOPED_TRACE(std::to_string(vehicle) + " at " + std::to_string(angle) + " deg " +
+                             std::to_string(kmh) + " km/h");
+                // Aimed to cross the kerb 6 m on from the start; stopped once it has gone on
+                // far enough for its middle to be 1 m past the kerb.
+                const float a = glm::radians(angle);
+                const Vec3 start(park.x - 8 - 6 * std::cos(a), 0, kerb - 6 * std::sin(a));
+                Launch(start, 90 - angle, kmh);
+                run_->Do("drive 0.4 0");
+                const float enough = 6 + 1 / std::sin(a);
+                for (int i = 0; i < 150 && glm::length(at() - start) < enough; ++i) run_->Frames(1);
+                run_->Do("drive 0 0 1\nwait 1");
+                EXPECT_GT(at().z, kerb + 0.5f) << "held by the kerb";
+                EXPECT_GT(at().y, -0.02f) << "not up on the pavement";
+                EXPECT_GT(glm::dot(truck().transform().up(), dovo::kUp), 0.95f);
+            }
+    }
+}
+
+// A lamp post met with a corner of the nose slides along the body's cut corner: the truck
+// goes on past it, turned a little aside.
+TEST_F(CitySolid, APostMetWithACornerOfTheNoseTurnsTheTruckAside) {
+    const Vec3 post = Of("City/Blocks/Depot_5_0/LampYard");  // alone on the depot's yard
+    float half = 0;  // the body's, over its boxes
+    for (const auto* box : truck().GetComponents<dovo::BoxCollider>())
+        half = std::max(half, box->size().x / 2);
+    for (const float overlap : {0.2f, 0.5f})
+        for (const float kmh : {8.0f, 20.0f}) {
+            SCOPED_TRACE(std::to_string(overlap) + " m of the nose, " + std::to_string(kmh) +
+                         " km/h");
+            // Southwards, the post by the nose's right corner.
+            Launch({post.x + half - overlap, 0, post.z + 16}, 180, kmh);
+            run_->Do("drive 0.6 0\nwait 4\ndrive 0 0 1\nwait 0.5");
+            EXPECT_LT(at().z, post.z - 2) << "held by the post";
+        }
+}
+
+// Run into a wall at an angle, the truck turns off it on the keys at a crawl: throttle and the
+// key away from the wall, no reversing.
+TEST_F(CitySolid, TheKeysAtACrawlTurnTheTruckOffAWall) {
+    const dovo::GameObject& garage = *run_->world().FindByPath("City/Blocks/Depot_5_0/Garage");
+    const float wall = garage.transform().position().z + 8;  // its north face, 22 m long
+    dovo::Input& keys = dovo::Input::Of(run_->world());
+    for (const float angle : {45.0f, 60.0f}) {
+        SCOPED_TRACE(angle);
+        const float heading = 90 + angle, h = glm::radians(heading);
+        const Vec3 hit(garage.transform().position().x - 2, 0, wall);
+        Launch(hit - Vec3(std::sin(h), 0, std::cos(h)) * 9.0f, heading, 0);
+        run_->Do("drive 0.4 0\nwait 4");  // against the wall
+        ASSERT_LT(at().z, wall + 4) << "did not reach the wall";
+        const Vec3 wedged = at();
+        keys.Reset();
+        dovo::VehicleInput::Of(run_->world()).ClearScripted();  // the player's own controls
+        keys.SetKey(dovo::Key::Up, true);
+        keys.SetKey(dovo::Key::Left, true);
+        run_->Do("wait 4");
+        keys.Reset();
+        run_->Do("drive 0 0 1\nwait 0.5");
+        EXPECT_GT(truck().transform().forward().z, 0.1f) << "still facing the wall";
+        EXPECT_GT(glm::length(at() - wedged), 3) << "still at the wall";
+    }
+}
+
+// Full throttle at the city's edge, square to it and at a slant: no vehicle passes the wall.
+TEST_F(CitySolid, NothingOnWheelsGetsPastTheCitysWall) {
+    const float wall = 192;  // its inner face
+    for (const int vehicle : {0, 1}) {
+        Choose(vehicle);
+        for (const float yaw : {90.0f, 60.0f, 30.0f}) {
+            SCOPED_TRACE(std::to_string(vehicle) + " at " + std::to_string(yaw));
+            Drive({150, 0, -60}, yaw, 0, 1, 8);
+            run_->Do("wait 2");
+            EXPECT_LT(at().x, wall);
+            EXPECT_GT(glm::dot(truck().transform().up(), dovo::kUp), 0.5f) << "turned over";
+        }
+    }
 }
 
 }  // namespace

@@ -97,10 +97,11 @@ def binding(target, component, method, arg=None):
 
 
 def primitive_collider(kind):
-    """The collider that fills a primitive mesh: a cylinder is 1 across and 2 high, a sphere
-    1 across (a squashed one gets the sphere of its largest size)."""
+    """The collider that fills a primitive mesh: a cylinder is 1 across and 2 high (the
+    CylinderCollider's defaults), a sphere 1 across (a squashed one gets the sphere of its
+    largest size)."""
     if kind == "Cylinder":
-        return box_collider(size=[1, 2, 1])
+        return {"type": "CylinderCollider"}
     if kind == "Sphere":
         return {"type": "SphereCollider"}
     return box_collider()

@@ -25,10 +25,10 @@ struct ColliderRecord;
 
 /// What a collider's shape is, in its object's local units (before the object's scale).
 struct ShapeDesc {
-    enum class Kind { Box, Sphere };
+    enum class Kind { Box, Sphere, Cylinder };
     Kind kind = Kind::Box;
-    Vec3 size{1, 1, 1};   // box: full edge lengths
-    float radius = 0.5f;  // sphere
+    Vec3 size{1, 1, 1};   // box: full edge lengths; cylinder: across, height (y), across
+    float radius = 0.5f;  // sphere, cylinder
     friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };
 

@@ -79,6 +79,7 @@ struct BodyRecord {
     float mass = 1;
     float drag = 0;
     float angularDrag = 0;
+    float friction = 0.5f;
     bool gravity = true;
     Vec3 com{0, 0, 0};
 };
@@ -147,6 +148,10 @@ struct RayQuery final : btBroadphaseRayCallback {
                 TestSphere(static_cast<const btSphereShape&>(shape).getRadius(), pose.getOrigin(),
                            object, child);
                 break;
+            case CYLINDER_SHAPE_PROXYTYPE:
+                TestCylinder(static_cast<const btCylinderShape&>(shape).getHalfExtentsWithMargin(),
+                             pose, object, child);
+                break;
             default:
                 break;
         }
@@ -182,6 +187,52 @@ struct RayQuery final : btBroadphaseRayCallback {
         }
         btVector3 n(0, 0, 0);
         n[axis] = d[axis] > 0 ? -1 : 1;
+        Hit(enter, basis * n, object, child);
+    }
+
+    // An upright cylinder (its y axis) in its own frame: the slab of its height, then the
+    // circle of its radius in the plane across it; a ray that starts inside hits at once.
+    void TestCylinder(const btVector3& half, const btTransform& pose,
+                      const btCollisionObject* object, int child) {
+        const btMatrix3x3& basis = pose.getBasis();
+        const btVector3 o = (origin - pose.getOrigin()) * basis;
+        const btVector3 d = dir * basis;
+        const btScalar r = half.x(), h = half.y();
+        btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        bool capHit = false;  // entered through an end, not the side
+        if (std::abs(d.y()) < btScalar(1e-12)) {
+            if (o.y() < -h || o.y() > h) return;
+        } else {
+            btScalar t0 = (-h - o.y()) / d.y(), t1 = (h - o.y()) / d.y();
+            if (t0 > t1) std::swap(t0, t1);
+            enter = t0;
+            leave = t1;
+            capHit = true;
+        }
+        const btScalar a = d.x() * d.x() + d.z() * d.z();
+        const btScalar b = o.x() * d.x() + o.z() * d.z();
+        const btScalar c = o.x() * o.x() + o.z() * o.z() - r * r;
+        if (a < btScalar(1e-12)) {
+            if (c > 0) return;
+        } else {
+            const btScalar disc = b * b - a * c;
+            if (disc < 0) return;
+            const btScalar root = std::sqrt(disc);
+            const btScalar t0 = (-b - root) / a, t1 = (-b + root) / a;
+            if (t0 > enter) {
+                enter = t0;
+                capHit = false;
+            }
+            leave = std::min(leave, t1);
+        }
+        if (enter > leave || leave < 0) return;
+        if (enter < 0) {
+            Hit(0, -dir, object, child);
+            return;
+        }
+        const btVector3 at = o + d * enter;
+        const btVector3 n = capHit ? btVector3(0, d.y() > 0 ? -1 : 1, 0)
+                                   : btVector3(at.x(), 0, at.z()).normalized();
         Hit(enter, basis * n, object, child);
     }
 
@@ -478,6 +529,15 @@ struct PhysicsWorld::Impl {
                 std::make_unique<btSphereShape>(std::max(kMinHalfExtent, rec.shape.radius * s));
             return;
         }
+        if (rec.shape.kind == ShapeDesc::Kind::Cylinder) {
+            const float r =
+                std::max(kMinHalfExtent, rec.shape.radius * std::max(rec.scale.x, rec.scale.z));
+            const float h = std::max(kMinHalfExtent, std::abs(rec.shape.size.y) * rec.scale.y / 2);
+            auto cylinder = std::make_unique<btCylinderShape>(btVector3(r, h, r));
+            cylinder->setMargin(std::min(kBoxMargin, 0.5f * std::min(r, h)));
+            rec.btShape = std::move(cylinder);
+            return;
+        }
         const Vec3 half = glm::max(Abs(rec.shape.size) * rec.scale * 0.5f, Vec3(kMinHalfExtent));
         auto box = std::make_unique<btBoxShape>(ToBt(half));
         // A margin wider than half the box would turn it inside out.
@@ -569,6 +629,7 @@ struct PhysicsWorld::Impl {
         b.mass = rb.mass;
         b.drag = rb.drag;
         b.angularDrag = rb.angularDrag;
+        b.friction = rb.friction;
         b.gravity = rb.useGravity;
         float mass = rb.mass;
         if (!(mass >= kMinMass)) {
@@ -590,6 +651,7 @@ struct PhysicsWorld::Impl {
         }
         body.updateInertiaTensor();
         body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+        body.setFriction(std::isfinite(rb.friction) ? std::clamp(rb.friction, 0.0f, 1.0f) : 0.5f);
         if (rb.useGravity) {
             body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
             body.setGravity(dynamics.getGravity());
@@ -685,7 +747,7 @@ struct PhysicsWorld::Impl {
         if (b.shapeDirty || rb.centerOfMass != b.com)
             RebuildBody(b);
         else if (rb.mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
-                 rb.useGravity != b.gravity)
+                 rb.friction != b.friction || rb.useGravity != b.gravity)
             ApplyMass(b);
         if (rb.isKinematic != b.kinematic) SetKinematic(b, rb.isKinematic);
         if (!b.posed || b.transform->version() != b.version) {

@@ -54,6 +54,7 @@ DOVO_REFLECT(Rigidbody, type) {
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("drag", &Rigidbody::drag)
         .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("friction", &Rigidbody::friction)
         .Field("centerOfMass", &Rigidbody::centerOfMass);
 }
 

@@ -30,6 +30,10 @@ class Rigidbody final : public Component {
     bool useGravity = true;
     float drag = 0;              // fraction of linear velocity lost per second, 0..1
     float angularDrag = 0.05f;   // fraction of angular velocity lost per second, 0..1
+    // Friction of its colliders against what they touch, 0..1 (a contact takes the product of
+    // both sides'; statics have 0.5): 0 slides along anything, as a vehicle's body should
+    // when its tyres give all the grip.
+    float friction = 0.5f;
     Vec3 centerOfMass{0, 0, 0};  // in the object's local space
 
     /// Kinematic on: the body stops where it stands (velocities zero) and stays there until

@@ -213,9 +213,7 @@ void VehicleController::Drive(const VehicleInputs& in, Rigidbody& rb, float dt) 
     const float top = std::max(topSpeed, 1.0f);
 
     // Steering narrows with speed and turns the wheels at a finite rate.
-    const float fast = Clamp(std::abs(kmh) / top, 0, 1);
-    const float range = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * fast;
-    const float target = in.steer * range;
+    const float target = in.steer * SteerRange(kmh);
     const float step = std::max(steerSpeed, 1.0f) * dt;
     steerAngle_ += std::clamp(target - steerAngle_, -step, step);
 
@@ -250,22 +248,33 @@ void VehicleController::Drive(const VehicleInputs& in, Rigidbody& rb, float dt) 
     }
 }
 
+float VehicleController::SteerRange(float kmh) const {
+    // By the square of the speed: a street's speeds keep most of the lock, so a junction can
+    // be taken at them, and only real speed narrows it hard.
+    const float fast = Clamp(std::abs(kmh) / std::max(topSpeed, 1.0f), 0, 1);
+    return maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * fast * fast;
+}
+
+float VehicleController::EaseKeySteer(float steer, float keys, float kmh, float dt) const {
+    const float fast = Clamp(std::abs(kmh) / std::max(topSpeed, 1.0f), 0, 1);
+    const auto rate = [fast](float still, float top) {
+        return std::max(still + (top - still) * fast, 0.0f);
+    };
+    const float target = Clamp(keys, -1, 1);
+    // Back towards the centre first when letting go or turning the other way.
+    const bool centring = std::abs(target) < std::abs(steer) || target * steer < 0;
+    const float goal = target * steer < 0 ? 0 : target;
+    const float step =
+        (centring ? rate(keyCentreRate, keyCentreRateAtTopSpeed)
+                  : rate(keySteerRate, keySteerRateAtTopSpeed)) * dt;
+    return steer + std::clamp(goal - steer, -step, step);
+}
+
 VehicleInputs VehicleController::PlayerInputs(float dt) {
     const VehicleInput& player = VehicleInput::Of(world());
     VehicleInputs in = player.Current();
     const VehicleInput::SteerParts steer = player.CurrentSteer();
-    const float fast = Clamp(std::abs(speedKmh()) / std::max(topSpeed, 1.0f), 0, 1);
-    const auto rate = [fast](float still, float top) {
-        return std::max(still + (top - still) * fast, 0.0f);
-    };
-    const float target = Clamp(steer.keys, -1, 1);
-    // Back towards the centre first when letting go or turning the other way.
-    const bool centring = std::abs(target) < std::abs(keySteer_) || target * keySteer_ < 0;
-    const float goal = target * keySteer_ < 0 ? 0 : target;
-    const float step =
-        (centring ? rate(keyCentreRate, keyCentreRateAtTopSpeed)
-                  : rate(keySteerRate, keySteerRateAtTopSpeed)) * dt;
-    keySteer_ += std::clamp(goal - keySteer_, -step, step);
+    keySteer_ = EaseKeySteer(keySteer_, steer.keys, speedKmh(), dt);
     in.steer = Clamp(keySteer_ + steer.direct, -1, 1);
     return in;
 }

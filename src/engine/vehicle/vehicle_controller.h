@@ -101,6 +101,12 @@ class VehicleController final : public Behaviour {
     float heading() const;
     /// The steering angle of the steered wheels now, degrees (+ = right).
     float steerAngle() const { return steerAngle_; }
+    /// The steering angle at full lock at this speed (km/h, either way), degrees: from
+    /// maxSteerAngle at a standstill to highSpeedSteerAngle at top speed.
+    float SteerRange(float kmh) const;
+    /// The keyboard's eased steer `dt` seconds on from `steer` (-1..1) with the keys at `keys`
+    /// (-1, 0 or +1) at this speed (km/h): what a player's held key gives the wheels.
+    float EaseKeySteer(float steer, float keys, float kmh, float dt) const;
     int wheelCount() const { return static_cast<int>(wheels.size()); }
     /// Whether wheel `i` touched the ground in the last fixed step.
     bool grounded(int i) const;

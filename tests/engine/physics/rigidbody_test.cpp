@@ -6,6 +6,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/cylinder_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -154,6 +155,42 @@ TEST_F(Bodies, RaycastHitsSolidCollidersOnly) {
 
 // A city's statics arrive in one frame and settle into the broadphase's fixed tree, which is
 // then built again; rays must still find each box, after more come and some go.
+// Rays meet an upright cylinder on its curve and its ends, and miss it where its box would
+// be: past the curve by a corner. A non-uniform scale widens it by its larger side.
+TEST_F(Bodies, RaysMeetACylinderOnItsCurveAndItsEnds) {
+    auto& post = world.CreateObject("Post");
+    post.transform().SetPosition({0, 1, 0});  // 1 across, 2 high: from the ground to 2 m
+    post.AddComponent<dovo::CylinderCollider>();
+    const float r = std::sqrt(0.5f);
+    const struct {
+        const char* what;
+        Vec3 from, dir;
+        float distance;  // < 0: a miss
+        Vec3 normal;
+    } rays[] = {
+        {"side", {-5, 1, 0}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
+        {"slanting side", {-5, 1, -5}, {1, 0, 1}, 5 * std::sqrt(2.0f) - 0.5f, {-r, 0, -r}},
+        {"top", {0.2f, 5, 0}, {0, -1, 0}, 3, {0, 1, 0}},
+        {"bottom", {0, -3, 0.3f}, {0, 1, 0}, 3, {0, -1, 0}},
+        {"past the curve by a corner", {-5, 1, -4.1f}, {1, 0, 1}, -1, {}},
+        {"over it", {-5, 2.2f, 0}, {1, 0, 0}, -1, {}},
+        {"from inside", {0, 1, 0}, {1, 0, 0}, 0, {-1, 0, 0}},
+    };
+    for (const auto& ray : rays) {
+        SCOPED_TRACE(ray.what);
+        dovo::RaycastHit hit;
+        const bool got = physics().Raycast(ray.from, ray.dir, 20, hit);
+        ASSERT_EQ(got, ray.distance >= 0);
+        if (!got) continue;
+        EXPECT_NEAR(hit.distance, ray.distance, 1e-3f);
+        EXPECT_LT(glm::length(hit.normal - ray.normal), 1e-3f);
+    }
+    post.transform().SetLocalScale({2, 1, 1});
+    dovo::RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 1, -5}, {0, 0, 1}, 20, hit));
+    EXPECT_NEAR(hit.distance, 4, 1e-3f) << "1 m round, by the wider x";
+}
+
 TEST_F(Bodies, RaysFindEveryOneOfThousandsOfStaticsLoadedAtOnce) {
     constexpr int kSide = 50;
     std::vector<dovo::GameObject*> boxes;
@@ -312,9 +349,11 @@ TEST(PhysicsRegistry, ComponentsAreConfigurableFromData) {
         const char* type;
         std::vector<const char*> fields;
     } expected[] = {
-        {"Rigidbody", {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "centerOfMass"}},
+        {"Rigidbody",
+         {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "friction", "centerOfMass"}},
         {"BoxCollider", {"enabled", "isTrigger", "center", "size"}},
         {"SphereCollider", {"enabled", "isTrigger", "center", "radius"}},
+        {"CylinderCollider", {"enabled", "isTrigger", "center", "radius", "height"}},
     };
     for (const auto& e : expected) {
         const dovo::TypeInfo* type = dovo::Registry::Get().Find(e.type);

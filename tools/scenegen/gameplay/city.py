@@ -6,7 +6,13 @@ right). The road surface is at y = 0; pavements are 0.15 m high. The depot is bl
 the park block (2, 3) and the market square block (3, 2).
 """
 
+import math
+
 from ..core import box_collider, child_box, obj, solid
+
+
+def r(v):
+    return round(v, 4)
 
 
 ROAD_LINES = [-180 + 60 * k for k in range(7)]
@@ -34,6 +40,39 @@ LAMP_GLOW = "#FFF1C1"
 
 # --- city --------------------------------------------------------------------------------
 
+# The kerbs are bevelled: a sloping stone along each pavement's edge takes a wheel from the
+# road up to the pavement over KERB_RUN of road, so that the wheels climb it at any angle and
+# speed instead of meeting a step.
+KERB_RUN = 0.6
+KERB_STONE = "#B5AFA3"
+
+
+def kerb_stones(width, depth, sides="NSEW"):
+    """The bevelled kerb round a pavement `width` x `depth` centred on its object's origin
+    (its top at CURB), on the given sides (N is +z, E is +x): one sloping slab a side."""
+    rise, thick = CURB, 0.12
+    slope = math.atan2(rise, KERB_RUN)
+    across = math.hypot(rise, KERB_RUN)
+    kids = []
+    for side in sides:
+        # The side's outward normal (towards the road), its length, and the heading that
+        # turns a slab rising towards +z to rise towards the pavement.
+        nx, nz, length, heading = {"N": (0, 1, width, 180), "S": (0, -1, width, 0),
+                                   "E": (1, 0, depth, 270), "W": (-1, 0, depth, 90)}[side]
+        edge_x, edge_z = nx * width / 2, nz * depth / 2
+        # The slab's top runs from the kerb's edge down to the road; its centre lies half
+        # its thickness under the middle of that slope.
+        up, out = math.cos(slope), math.sin(slope)
+        cx = edge_x + nx * (KERB_RUN / 2 - out * thick / 2)
+        cz = edge_z + nz * (KERB_RUN / 2 - out * thick / 2)
+        cy = rise / 2 - up * thick / 2
+        kids.append(solid(f"Kerb{side}", "Box", [r(cx), r(cy), r(cz)],
+                          [length, thick, r(across)], KERB_STONE, texture="concrete",
+                          tiling=[length / 2, 1],
+                          rot=[r(-math.degrees(slope)), heading, 0], collider=True,
+                          shadows=False))
+    return kids
+
 def building(name, x, z, w, d, h, rng, base_y=CURB):
     """A block of flats: walls with windows, a darker roof slab, sometimes a rooftop box."""
     wall = rng.choice(WALLS)
@@ -59,16 +98,39 @@ def building(name, x, z, w, d, h, rng, base_y=CURB):
 
 # Street furniture and trees are solid: a vehicle stops against them (its body meets them;
 # the wheels alone would climb anything under the body), and the chase camera pulls in
-# in front of them.
+# in front of them. The round ones are round to physics too: a body that meets one off its
+# middle is turned aside along the curve.
+
+# What is lower than the vehicles' bodies reaches this far above its base in its collider, so
+# that a body meets its side and is never lifted onto its top.
+LOW_SOLID_REACH = 2.2
+
+
+def reaching(kind, size, reach=LOW_SOLID_REACH):
+    """The collider of a low thing drawn as a `kind` primitive ("Box" or "Cylinder") `size`
+    big: its own shape, from its base up to `reach` above it."""
+    h = reach / size[1]  # in the primitive's own units; a box is 1 high, a cylinder 2
+    if kind == "Cylinder":
+        return {"type": "CylinderCollider", "height": round(h, 3),
+                "center": [0, round(h / 2 - 1, 3), 0]}
+    return box_collider(size=[1, h, 1], center=[0, h / 2 - 0.5, 0])
+
 
 def tree(name, x, z, rng, y=CURB, scale=1.0, reachable=True):
     """A tree; one out of the vehicles' reach (beyond the hedge) needs no colliders."""
     trunk = [0.35 * scale, 1.2 * scale, 0.35 * scale]
     crown = 3.0 * scale * rng.uniform(0.85, 1.2)
-    return solid(name, "Cylinder", [x, y + trunk[1], z], trunk, TRUNK, collider=reachable,
-                 children=[child_box("Crown", trunk, [0, trunk[1] + crown * 0.35, 0],
-                                     [crown, crown * 0.9, crown], rng.choice(LEAVES),
-                                     kind="Sphere", collider=reachable)])
+    # Solid as an upright column as wide as the crown, from the ground to the crown's top: a
+    # body meets its side at any height (a ball, or a crown solid only where it is, would
+    # catch a truck's top and throw it over), and the chase camera pulls in in front of it.
+    centre, half = y + 2 * trunk[1] + crown * 0.35, crown * 0.45
+    top = centre + half
+    leaves = reachable and {"type": "CylinderCollider", "radius": 0.5,
+                            "height": round((top - y) / (2 * half), 3),
+                            "center": [0, round(((top + y) / 2 - centre) / (2 * half), 3), 0]}
+    return solid(name, "Cylinder", [x, y + trunk[1], z], trunk, TRUNK, children=[
+        child_box("Crown", trunk, [0, trunk[1] + crown * 0.35, 0], [crown, crown * 0.9, crown],
+                  rng.choice(LEAVES), kind="Sphere", collider=leaves)])
 
 
 def lamp(name, x, z):
@@ -79,11 +141,11 @@ def lamp(name, x, z):
 
 def bench(name, x, z, heading):
     seat = [1.8, 0.12, 0.55]
-    y, top = CURB + 0.45, 0.3 + 0.45 / 2  # the seat's height; the backrest's top above it
-    # One box from the pavement to the backrest's top: the seat alone is low enough for a
+    y = CURB + 0.45  # the seat's height
+    # One box from the pavement up above the bodies: the seat alone is low enough for a
     # truck's body to pass over, and its wheels would climb it.
-    whole = box_collider(size=[1, (y - CURB + top) / seat[1], 1],
-                         center=[0, (top - (y - CURB)) / 2 / seat[1], 0])
+    whole = box_collider(size=[1, LOW_SOLID_REACH / seat[1], 1],
+                         center=[0, (LOW_SOLID_REACH / 2 - (y - CURB)) / seat[1], 0])
     return solid(name, "Box", [x, y, z], seat, "#A86B3C", rot=[0, heading, 0], collider=whole,
                  children=[
                      child_box("Backrest", seat, [0, 0.3, -0.25], [1.8, 0.45, 0.08], "#A86B3C"),
@@ -91,7 +153,9 @@ def bench(name, x, z, heading):
 
 
 def bin_(name, x, z, color="#2E7D4F"):
-    return solid(name, "Cylinder", [x, CURB + 0.5, z], [0.6, 0.5, 0.6], color, collider=True)
+    size = [0.6, 0.5, 0.6]
+    return solid(name, "Cylinder", [x, CURB + 0.5, z], size, color,
+                 collider=reaching("Cylinder", size))
 
 
 def block_lots(rng):
@@ -136,7 +200,7 @@ def city_block(i, j, rng):
     kids.append(bin_("Bin", e, -e + 3))
     if rng.random() < 0.5:
         kids.append(bench("Bench", -e + 0.3, e - 6, 90))
-    return obj(f"Block_{i}_{j}", pos=[cx, 0, cz], children=kids)
+    return obj(f"Block_{i}_{j}", pos=[cx, 0, cz], children=kids + kerb_stones(BLOCK, BLOCK))
 
 
 def park_block(i, j, rng):
@@ -152,7 +216,7 @@ def park_block(i, j, rng):
               texture="concrete", tiling=[10, 1]),
         solid("Pond", "Cylinder", [10, CURB + 0.08, 10], [12, 0.04, 9], "#5FA8D3"),
         solid("FountainBasin", "Cylinder", [0, CURB + 0.35, 0], [5, 0.3, 5], "#D6D2C8",
-              collider=True),
+              collider=reaching("Cylinder", [5, 0.3, 5])),
         solid("FountainWater", "Cylinder", [0, CURB + 0.62, 0], [4.2, 0.02, 4.2], "#7CC3E8"),
         solid("FountainSpout", "Cylinder", [0, CURB + 1.2, 0], [0.6, 0.9, 0.6], "#D6D2C8"),
     ]
@@ -167,7 +231,7 @@ def park_block(i, j, rng):
     e = BLOCK / 2 - 1.5
     kids.append(lamp("LampNE", e, e))
     kids.append(lamp("LampSW", -e, -e))
-    return obj(f"Park_{i}_{j}", pos=[cx, 0, cz], children=kids)
+    return obj(f"Park_{i}_{j}", pos=[cx, 0, cz], children=kids + kerb_stones(BLOCK, BLOCK))
 
 
 def market_block(i, j, rng):
@@ -179,7 +243,7 @@ def market_block(i, j, rng):
     for n, (x, z) in enumerate(stalls, 1):
         counter = [6, 1.0, 3]
         kids.append(solid(f"Stall{n}", "Box", [x, CURB + 0.5, z], counter, "#B88B5A",
-                          collider=True, children=[
+                          collider=reaching("Box", counter), children=[
                               child_box("Awning", counter, [0, 2.2, 0], [6.6, 0.15, 3.6],
                                         awnings[n - 1], texture="stripes", tiling=[3, 1]),
                               child_box("PostL", counter, [-2.9, 1.1, 1.4], [0.12, 2.2, 0.12],
@@ -190,7 +254,7 @@ def market_block(i, j, rng):
                                         rng.choice(["#F2A541", "#7BB661", "#E35D5B"]))]))
     kids += [
         solid("FountainBasin", "Cylinder", [0, CURB + 0.4, 0], [7, 0.4, 7], "#D6D2C8",
-              collider=True),
+              collider=reaching("Cylinder", [7, 0.4, 7])),
         solid("FountainWater", "Cylinder", [0, CURB + 0.82, 0], [6.2, 0.02, 6.2], "#7CC3E8"),
         solid("FountainColumn", "Cylinder", [0, CURB + 1.8, 0], [0.9, 1.4, 0.9], "#D6D2C8"),
         solid("FountainTop", "Sphere", [0, CURB + 3.4, 0], [1.6, 1.6, 1.6], "#7CC3E8"),
@@ -199,7 +263,7 @@ def market_block(i, j, rng):
         bin_("Bin1", 6, 0), bin_("Bin2", -6, 0, "#2D6CB5"),
         lamp("LampE", 20, 0), lamp("LampW", -20, 0),
     ]
-    return obj(f"Market_{i}_{j}", pos=[cx, 0, cz], children=kids)
+    return obj(f"Market_{i}_{j}", pos=[cx, 0, cz], children=kids + kerb_stones(BLOCK, BLOCK))
 
 
 def depot_block(i, j):
@@ -262,34 +326,66 @@ def roads():
     return obj("Roads", children=kids)
 
 
+WALL_HEIGHT = 1.1   # m of stone
+WALL_REACH = 3.0    # m its collider stands: nothing on wheels gets over it
+
+
+def city_wall(name, pos, size):
+    """A stretch of the city's wall: stone to WALL_HEIGHT with a railing on top; `size` gives
+    its length along x or z (the other 0.5)."""
+    wx, _, wz = size
+    stone = [wx, WALL_HEIGHT, wz]
+    solid_to = box_collider(size=[1, WALL_REACH / WALL_HEIGHT, 1],
+                            center=[0, (WALL_REACH / 2 - WALL_HEIGHT / 2) / WALL_HEIGHT, 0])
+    along, lengthwise = max(wx, wz), wx > wz
+    rail = [wx if lengthwise else 0.06, 0.7, wz if not lengthwise else 0.06]
+    return solid(name, "Box", [pos[0], WALL_HEIGHT / 2, pos[2]], stone, "#C9BFAE",
+                 texture="bricks", tiling=[along / 3, 1] if lengthwise else [1, along / 3],
+                 collider=solid_to, children=[
+                     child_box("Railing", stone, [0, WALL_HEIGHT / 2 + 0.35, 0], rail, METAL,
+                               texture="grid",
+                               tiling=[along / 0.6, 1] if lengthwise else [1, along / 0.6]),
+                     child_box("Rail", stone, [0, WALL_HEIGHT / 2 + 0.72, 0],
+                               [rail[0] + 0.04, 0.06, rail[2] + 0.04], METAL)])
+
+
 def outskirts(rng):
-    """Outside the ring road: a pavement strip, a hedge that keeps the vehicles in town, the
-    meadow and a few hills on the horizon."""
+    """Outside the ring road: a pavement strip behind a bevelled kerb, the city's wall that
+    keeps the vehicles in town (a low stone wall with a railing, solid well above the
+    vehicles), a hedge beyond it, the meadow and a few hills on the horizon."""
     e, w = CITY_EDGE, 6.0
-    strip, hedge = e + w / 2, e + w + 1.0
+    strip, wall, hedge = e + w / 2, e + w + 0.25, e + w + 1.5
     span = 2 * (e + w)
     kids = [
-        solid("PavementNorth", "Box", [0, CURB / 2, strip], [span, CURB, w], PAVEMENT,
-              texture="concrete", tiling=[64, 1], collider=True),
-        solid("PavementSouth", "Box", [0, CURB / 2, -strip], [span, CURB, w], PAVEMENT,
-              texture="concrete", tiling=[64, 1], collider=True),
-        solid("PavementEast", "Box", [strip, CURB / 2, 0], [w, CURB, span - 2 * w], PAVEMENT,
-              texture="concrete", tiling=[1, 64], collider=True),
-        solid("PavementWest", "Box", [-strip, CURB / 2, 0], [w, CURB, span - 2 * w], PAVEMENT,
-              texture="concrete", tiling=[1, 64], collider=True),
-        solid("HedgeNorth", "Box", [0, 0.8, hedge], [span + 4, 1.6, 2], "#4E8C43",
-              texture="grass", tiling=[80, 1], collider=True),
-        solid("HedgeSouth", "Box", [0, 0.8, -hedge], [span + 4, 1.6, 2], "#4E8C43",
-              texture="grass", tiling=[80, 1], collider=True),
-        solid("HedgeEast", "Box", [hedge, 0.8, 0], [2, 1.6, span + 4], "#4E8C43",
-              texture="grass", tiling=[1, 80], collider=True),
-        solid("HedgeWest", "Box", [-hedge, 0.8, 0], [2, 1.6, span + 4], "#4E8C43",
-              texture="grass", tiling=[1, 80], collider=True),
+        obj("PavementNorth", pos=[0, 0, strip], children=[
+            solid("Slab", "Box", [0, CURB / 2, 0], [span, CURB, w], PAVEMENT,
+                  texture="concrete", tiling=[64, 1], collider=True),
+            *kerb_stones(span - 2 * w, w, "S")]),
+        obj("PavementSouth", pos=[0, 0, -strip], children=[
+            solid("Slab", "Box", [0, CURB / 2, 0], [span, CURB, w], PAVEMENT,
+                  texture="concrete", tiling=[64, 1], collider=True),
+            *kerb_stones(span - 2 * w, w, "N")]),
+        obj("PavementEast", pos=[strip, 0, 0], children=[
+            solid("Slab", "Box", [0, CURB / 2, 0], [w, CURB, span - 2 * w], PAVEMENT,
+                  texture="concrete", tiling=[1, 64], collider=True),
+            *kerb_stones(w, span - 2 * w, "W")]),
+        obj("PavementWest", pos=[-strip, 0, 0], children=[
+            solid("Slab", "Box", [0, CURB / 2, 0], [w, CURB, span - 2 * w], PAVEMENT,
+                  texture="concrete", tiling=[1, 64], collider=True),
+            *kerb_stones(w, span - 2 * w, "E")]),
     ]
+    for side, (x, z, sx, sz) in {"North": (0, 1, 1, 0), "South": (0, -1, 1, 0),
+                                 "East": (1, 0, 0, 1), "West": (-1, 0, 0, 1)}.items():
+        length = span + 1
+        kids.append(city_wall(f"Wall{side}", [x * wall, 0, z * wall],
+                              [length if sx else 0.5, 0, length if sz else 0.5]))
+        kids.append(solid(f"Hedge{side}", "Box", [x * hedge, 0.8, z * hedge],
+                          [(span + 6) if sx else 2, 1.6, (span + 6) if sz else 2], "#4E8C43",
+                          texture="grass", tiling=[80, 1] if sx else [1, 80]))
     n = 0
     while n < 26:
         x, z = rng.uniform(-300, 300), rng.uniform(-300, 300)
-        if max(abs(x), abs(z)) < hedge + 8:
+        if max(abs(x), abs(z)) < hedge + 9:
             continue
         n += 1
         kids.append(tree(f"MeadowTree{n}", x, z, rng, y=0, scale=rng.uniform(1.0, 1.6),

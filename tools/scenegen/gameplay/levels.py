@@ -8,7 +8,7 @@ from .. import roster, theme, ui
 from ..core import GenError, Ref, binding, box_collider, child_box, obj, r3, solid
 from .common import HUD, MANAGER, MANAGER_TYPE, SKY, look_from
 from .city import (BLOCK, BLOCK_CENTRES, CURB, DEPOT_BLOCK, LANE, METAL, PARK_BLOCK, ROAD,
-                   ROAD_LINES, ew, ns)
+                   ROAD_LINES, ew, ns, reaching)
 from .streets import depot_dropoff
 from .zones import DROPOFF_POINT, PICKUP_GROUP, lane_spots, point_at
 
@@ -28,7 +28,7 @@ def gate(name, x, z, heading):
              {"from": "Open", "to": "Closed", "when": [{"param": "OpenGate", "value": False}],
               "duration": 1.2}]}], children=[
         solid("Post", "Box", [-ROAD / 2 - 0.4, 0.6, 0], [0.5, 1.2, 0.5], "#D62828",
-              collider=True),
+              collider=reaching("Box", [0.5, 1.2, 0.5])),
         obj("Arm", pos=[-ROAD / 2 - 0.4, 1.05, 0], children=[
             solid("Boom", "Box", [ROAD / 2 + 0.2, 0, 0], [ROAD - 0.2, 0.14, 0.14], "#FFFFFF",
                   texture="stripes", tiling=[6, 1])])])
@@ -76,7 +76,8 @@ def skip_overlay(path):
 
 def barrier(name, x, z, heading, length=ROAD):
     return solid(name, "Box", [x, 0.55, z], [length, 1.1, 0.35], "#FFFFFF", texture="stripes",
-                 tiling=[length / 2, 1], collider=True, rot=[0, heading, 0], children=[])
+                 tiling=[length / 2, 1], collider=reaching("Box", [length, 1.1, 0.35]),
+                 rot=[0, heading, 0], children=[])
 
 
 def cone(name, x, z):
@@ -148,7 +149,8 @@ def tent(name, x, z, color):
 
 def parked_car(name, x, z, heading, color):
     body = [1.9, 0.8, 4.3]
-    return solid(name, "Box", [x, 0.65, z], body, color, collider=True, rot=[0, heading, 0],
+    return solid(name, "Box", [x, 0.65, z], body, color, collider=reaching("Box", body),
+                 rot=[0, heading, 0],
                  children=[child_box("Cabin", body, [0, 0.7, -0.2], [1.7, 0.65, 2.3], "#34495E"),
                            child_box("Wheels", body, [0, -0.35, 0], [2.0, 0.5, 3.2], "#22252A")])
 

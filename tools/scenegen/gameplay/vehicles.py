@@ -2,6 +2,8 @@
 controllers, trash sequences' animators and cameras, in the order of `roster.VEHICLES`."""
 
 from .. import roster
+import math
+
 from ..core import GenError, Ref, box_collider, child_box, mesh, obj, solid
 from .common import SKY, look_from
 from .city import LANE, METAL
@@ -32,6 +34,24 @@ def wheel_objects(wheels, width, color="#2B2D31"):
     return [obj(name, pos=pos, scale=[width, 2 * r, 2 * r],
                 components=[mesh("Wheel", color, texture="wheel")])
             for name, pos, r, _steer, _drive in wheels]
+
+
+def chamfered_body(width, height, length, y):
+    """The body's colliders: a box with its four upright edges cut off at 45 degrees, so that
+    a post or a wall corner met off the middle of the nose or the tail turns the vehicle aside
+    along the cut instead of catching it. Boxes only, which meet the city's boxes over whole
+    faces. Returns the colliders of the vehicle's own object (the first one the full length:
+    what scripts measure the vehicle by) and the child objects that hold the four cuts (a
+    square turned 45 degrees in each corner)."""
+    c = min(0.6, width * 0.3)
+    own = [box_collider(size=[width - 2 * c, height, length], center=[0, y, 0]),
+           box_collider(size=[width, height, length - 2 * c], center=[0, y, 0])]
+    side = round(c * math.sqrt(2), 3)
+    corners = [obj(f"BodyCorner{'Front' if sz > 0 else 'Rear'}{'Right' if sx > 0 else 'Left'}",
+                   pos=[sx * (width / 2 - c), y, sz * (length / 2 - c)], rot=[0, 45, 0],
+                   components=[box_collider(size=[side, height, side])])
+               for sx in (-1, 1) for sz in (-1, 1)]
+    return own, corners
 
 
 def controller(wheels, vehicle_path, **tuning):
@@ -146,10 +166,12 @@ def truck(name, path, cfg):
         camera_obj("DropoffCamera", *look_from([-W - 5.5, 4.8, zr - 9], [0, 0.8, zr - 1.5])),
         engine_sounds(cfg["pitch"]),
     ] + wheel_objects(wheels, 0.45 if r < 0.55 else 0.5)
+    body_colliders, corners = chamfered_body(W, y0 + tank_h - r - 0.1, L,
+                                             (r + 0.1 + y0 + tank_h) / 2)
+    parts += corners
     comps = [
-        {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1},
-        box_collider(size=[W, y0 + tank_h - r - 0.1, L],
-                     center=[0, (r + 0.1 + y0 + tank_h) / 2, 0]),
+        {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1, "friction": 0},
+        *body_colliders,
         controller(wheels, path, **cfg["tuning"]),
         {"type": "DovovOzuzuControl",
          "trashBasketHolder": Ref(f"{path}/BasketHolder"),
@@ -219,9 +241,11 @@ def rickshaw(name, path, cfg):
         camera_obj("TrashDroppingCamera", *look_from([-3.4, 3.0, -6.2], [0, 0.6, -2.2])),
         engine_sounds(cfg["pitch"]),
     ] + wheel_objects(wheels, 0.2)
+    body_colliders, corners = chamfered_body(1.3, 1.55, 3.0, 1.2)
+    parts += corners
     comps = [
-        {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1},
-        box_collider(size=[1.3, 1.55, 3.0], center=[0, 1.2, 0]),
+        {"type": "Rigidbody", "mass": cfg["mass"], "angularDrag": 0.1, "friction": 0},
+        *body_colliders,
         controller(wheels, path, **cfg["tuning"]),
         {"type": "TrashRickshawControl",
          "garbageSacksToPick": ["@" + t for t in SACK_TEMPLATES],
