@@ -72,7 +72,7 @@ public:
     double Now() const;
 
     // --- Configuration and initialisation -----------------------------------------------------
-    /// Installs the process-wide request configuration; requests made later carry it.
+    /// Installs the request configuration of this SDK; requests made later carry it.
     void SetRequestConfiguration(const RequestConfiguration& configuration);
     RequestConfiguration GetRequestConfiguration() const;
     /// Starts initialisation; `onComplete` is raised initLatency seconds later (each call gets

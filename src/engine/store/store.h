@@ -8,9 +8,10 @@
 // leaves the file unreadable. The destructor flushes, which covers an orderly exit.
 //
 // A world keeps its store (Install), and its objects reach it through the world (Find, or
-// Prefs::Of for the six operations of game code). Main thread only. The data directory is held by one process at a time (advisory locks on
-// progress.lock and on the directory itself, held while the store is open): a second opener
-// fails with a message naming the process that holds it.
+// Prefs::Of for the six operations of game code). Main thread only. The data directory is held
+// by one process at a time (advisory locks on progress.lock and on the directory itself, held
+// while the store is open): a second opener fails with a message naming the process that holds
+// it.
 #include <sys/types.h>
 
 #include <array>
