@@ -19,9 +19,9 @@
 #include "engine/core/world.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/scene_manager.h"
+#include "headless_game.h"
 #include "support/crosspromo/catalogue_server.h"
 #include "support/temp_dir.h"
-#include "headless_game.h"
 
 namespace {
 

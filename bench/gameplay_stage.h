@@ -10,9 +10,9 @@
 #include "engine/store/store.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/trash_vehicle_level_handler.h"
+#include "headless_game.h"
 #include "state/run_flags.h"
 #include "support/temp_dir.h"
-#include "headless_game.h"
 
 namespace dovo::bench {
 

@@ -15,13 +15,13 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/gl.h"
-#include "window/bench_window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw.h"
+#include "headless_game.h"
 #include "state/run_flags.h"
 #include "support/temp_dir.h"
-#include "headless_game.h"
+#include "window/bench_window.h"
 
 namespace dovo {
 namespace {

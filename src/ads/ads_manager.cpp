@@ -167,7 +167,8 @@ void AdsManager::Start() {
     configuration.tagForChildDirectedTreatment = dovo::adsdk::TagForChildDirectedTreatment::False;
     Sdk& sdk = Sdk::Of(world());
     sdk.SetRequestConfiguration(configuration);
-    sdk.Initialize([self = dovo::Ref<AdsManager>(this), queue = &world().mainThread()](const dovo::adsdk::InitializationStatus&) {
+    sdk.Initialize([self = dovo::Ref<AdsManager>(this),
+                    queue = &world().mainThread()](const dovo::adsdk::InitializationStatus&) {
         HandToMainThread(queue, [self] {
             if (AdsManager* manager = self.Get()) manager->OnInitializationComplete();
         });
@@ -238,19 +239,19 @@ void AdsManager::LoadFullScreenAd(const FullScreenKind<Ad>& kind) {
         held->Destroy();
         held.reset();
     }
-    (Sdk::Of(world()).*kind.sdkLoad)(this->*kind.unitId, CreateAdmobAdRequest(),
-                                    [self = dovo::Ref<AdsManager>(this), queue = &world().mainThread(), &kind](
-                                        std::optional<Ad> ad, std::optional<AdError> error) {
-                                        HandToMainThread(queue, [self, &kind, ad, error]() mutable {
-                                            AdsManager* manager = self.Get();
-                                            if (!manager) {
-                                                if (ad) ad->Destroy();  // nobody is left to show it
-                                                return;
-                                            }
-                                            manager->OnFullScreenAdLoaded(kind, std::move(ad),
-                                                                          std::move(error));
-                                        });
-                                    });
+    (Sdk::Of(world()).*kind.sdkLoad)(
+        this->*kind.unitId, CreateAdmobAdRequest(),
+        [self = dovo::Ref<AdsManager>(this), queue = &world().mainThread(), &kind](
+            std::optional<Ad> ad, std::optional<AdError> error) {
+            HandToMainThread(queue, [self, &kind, ad, error]() mutable {
+                AdsManager* manager = self.Get();
+                if (!manager) {
+                    if (ad) ad->Destroy();  // nobody is left to show it
+                    return;
+                }
+                manager->OnFullScreenAdLoaded(kind, std::move(ad), std::move(error));
+            });
+        });
 }
 
 template <class Ad>
@@ -339,7 +340,8 @@ void AdsManager::ShowRewardedKind(const FullScreenKind<Ad>& kind) {
     std::optional<Ad>& held = this->*kind.ad;
     if (held && held->CanShowAd()) {
         // The next load follows from the ad's closed or failed event.
-        held->Show([self = dovo::Ref<AdsManager>(this), queue = &world().mainThread()](const dovo::adsdk::Reward&) {
+        held->Show([self = dovo::Ref<AdsManager>(this),
+                    queue = &world().mainThread()](const dovo::adsdk::Reward&) {
             HandToMainThread(queue, [self] {
                 if (AdsManager* manager = self.Get()) manager->RewardedVideoAdResult();
             });

@@ -26,8 +26,8 @@
 
 #include "ads/banner_admob.h"
 #include "engine/adsdk/ads.h"
-#include "engine/core/component.h"
 #include "engine/app/process_manager.h"
+#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 

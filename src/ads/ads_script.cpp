@@ -42,7 +42,8 @@ std::string BannerRect(dovo::ScriptContext& ctx, const std::vector<dovo::ScriptW
     const Banner_Admob& slot = manager->bannerAd_Admob[static_cast<std::size_t>(*n)];
     if (!slot.BannerAdView) return "none";
     const dovo::Vec2 screen = dovo::Canvas::ScreenSize(ctx.world());
-    const dovo::adsdk::TestAdScreen shown = dovo::adsdk::Sdk::Of(ctx.world()).GetTestAdScreen(
+    const dovo::adsdk::Sdk& ads = dovo::adsdk::Sdk::Of(ctx.world());
+    const dovo::adsdk::TestAdScreen shown = ads.GetTestAdScreen(
         dovo::TestAdScreenMetrics(static_cast<int>(screen.x), static_cast<int>(screen.y)));
     for (const dovo::adsdk::TestBannerStrip& strip : shown.banners) {
         if (strip.id != slot.BannerAdView->Id()) continue;

@@ -77,7 +77,8 @@ AdRequest Banner_Admob::CreateBannerAdRequest() const {
 
 void Banner_Admob::CreateBannerAdView(Sdk& sdk) {
     DestroyBanner();
-    BannerAdView = sdk.CreateBannerView(BannerAdId_Admob, GetBannerAdSize(sdk), GetBannerPosition());
+    BannerAdView =
+        sdk.CreateBannerView(BannerAdId_Admob, GetBannerAdSize(sdk), GetBannerPosition());
 }
 
 void Banner_Admob::LoadBannerAd(Sdk& sdk) {

@@ -56,7 +56,8 @@ dovo::Routine CPBannerAd::WaitAndChoose(bool (CPManager::*ready)(),
     co_await dovo::WaitUntil([ready] { return (CPManager::Instance().*ready)(); });
     const CPAdNodeList entries = (CPManager::Instance().*list)();
     const int count = static_cast<int>(entries.size());
-    SetupAd(entries[static_cast<std::size_t>(dovo::AppServices::Of(world()).RandomRange(0, count))]);
+    SetupAd(
+        entries[static_cast<std::size_t>(dovo::AppServices::Of(world()).RandomRange(0, count))]);
 }
 
 void CPBannerAd::SetupAd(pugi::xml_node entry) {

@@ -139,8 +139,8 @@ void CPManager::LoadInterstitialAd() {
     // Only ever asked for once the list is ready; a direct call before has nothing to choose.
     if (InterstitialAdsList.empty()) return;
     const int count = static_cast<int>(InterstitialAdsList.size());
-    const pugi::xml_node entry =
-        InterstitialAdsList[static_cast<std::size_t>(dovo::AppServices::Of(world()).RandomRange(0, count))];
+    const pugi::xml_node entry = InterstitialAdsList[static_cast<std::size_t>(
+        dovo::AppServices::Of(world()).RandomRange(0, count))];
     InterstitialAdStoreLink = CPEntryValue(entry, "storelink");
     StopCoroutine(imageDownload_);
     imageDownload_ = StartCoroutine(DownloadInterstitialAdImageCo(CPEntryValue(entry, "imagelink")));

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "crosspromo/cp_nodes.h"
-#include "engine/core/component.h"
 #include "engine/app/process_manager.h"
+#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 #include "engine/ui/sprite.h"

@@ -58,9 +58,10 @@ void DovovOzuzuGameManager::Awake() {
     game::RunFlags::isFromGamePlay = true;
     ListenForDoubleCoins();
 
-    currentMode = dovo::Prefs::Of(world()).GetInt(keys::CurrentMode);
-    selectedLevel = dovo::Prefs::Of(world()).GetInt(keys::SelectedLevel);
-    selectedVehicle = dovo::Prefs::Of(world()).GetInt(keys::SelectedVehicle);
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
+    currentMode = prefs.GetInt(keys::CurrentMode);
+    selectedLevel = prefs.GetInt(keys::SelectedLevel);
+    selectedVehicle = prefs.GetInt(keys::SelectedVehicle);
 
     SetMode();
     if (levelDescriptionPanel && levelDescriptionPanel->activeInHierarchy())
@@ -190,10 +191,12 @@ void DovovOzuzuGameManager::Home() {
 }
 
 void DovovOzuzuGameManager::NextLevel() {
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
     world().time().timeScale = 1;
     AdsManager::Instance().HideBanner_Admob(kPanelsBanner);
-    dovo::Prefs::Of(world()).SetInt(keys::SelectedLevel,
-                        Clamp32(std::int64_t{dovo::Prefs::Of(world()).GetInt(keys::SelectedLevel)} + 1));
+    prefs.SetInt(
+        keys::SelectedLevel,
+        Clamp32(std::int64_t{prefs.GetInt(keys::SelectedLevel)} + 1));
     if (dovo::SceneManager* scenes = dovo::SceneManager::Find(world()))
         scenes->LoadScene(kGameplayScene);
 }

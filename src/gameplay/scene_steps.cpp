@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
 #include "engine/app/app_services.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"

@@ -22,7 +22,9 @@ void EnableContentAnimator(const DovovOzuzuMainManager& menu, bool enabled) {
 
 }  // namespace
 
-void DovovOzuzuModeSelection::PlayMode(int mode) { dovo::Prefs::Of(world()).SetInt(keys::CurrentMode, mode); }
+void DovovOzuzuModeSelection::PlayMode(int mode) {
+    dovo::Prefs::Of(world()).SetInt(keys::CurrentMode, mode);
+}
 
 void DovovOzuzuModeSelection::OnPlayButtonClicked() {
     DovovOzuzuMainManager* menu = DovovOzuzuMainManager::Instance.Get();

@@ -43,13 +43,15 @@ void ChooseAtSlider(dovo::World& world, const dovo::Ref<dovo::Slider>& slider,
 }  // namespace
 
 void GameSetting::Start() {
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
     SetMobileController(StoredControlScheme(world()));
     RestoreSlider(world(), graphicsSlider, kGraphicsQuality);
     ChangeGraphics();
     RestoreSlider(world(), volumeSlider, kSound);
     ChangeVolume();
-    if (!dovo::Prefs::Of(world()).HasKey(keys::Gdpr)) dovo::Prefs::Of(world()).SetString(keys::Gdpr, keys::ShowRelevant);
-    OnGdpr(dovo::Prefs::Of(world()).GetString(keys::Gdpr));
+    if (!prefs.HasKey(keys::Gdpr))
+        prefs.SetString(keys::Gdpr, keys::ShowRelevant);
+    OnGdpr(prefs.GetString(keys::Gdpr));
 }
 
 void GameSetting::SetMobileController(int index) {

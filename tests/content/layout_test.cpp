@@ -96,8 +96,8 @@ protected:
         session_->SetScreenSize(shape.width, shape.height);
         session_->Present();
         Screen s;
-        const auto ads = dovo::adsdk::Sdk::Of(run_->world()).GetTestAdScreen(
-            dovo::TestAdScreenMetrics(shape.width, shape.height));
+        const auto ads = dovo::adsdk::Sdk::Of(run_->world())
+                             .GetTestAdScreen(dovo::TestAdScreenMetrics(shape.width, shape.height));
         for (const auto& b : ads.banners) {
             const auto& r = b.rect;
             s.banners.push_back({"banner " + b.unitId,

@@ -94,7 +94,8 @@ TEST_F(AutopilotPlay, KeysCountAWedgeAsStuckBackAwayAndDriveOn) {
     EXPECT_GT(glm::length(truck.transform().position() - wedged), 20) << "it drove on";
     EXPECT_EQ(run.Q("autopilot"), "keys stuck 1") << "and got stuck no more";
     run.Do("autopilot off");
-    EXPECT_FALSE(dovo::Input::Of(run.world()).key(dovo::Key::Up) || dovo::Input::Of(run.world()).key(dovo::Key::Down))
+    EXPECT_FALSE(dovo::Input::Of(run.world()).key(dovo::Key::Up) ||
+                 dovo::Input::Of(run.world()).key(dovo::Key::Down))
         << "off lets go of the keys";
 }
 

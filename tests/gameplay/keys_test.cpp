@@ -50,8 +50,7 @@ protected:
         return clicked_;
     }
     static void UntilInterstitialHeld(GameplayRun& run) {
-        for (int i = 0; i < 600 && run.AdState(AdKind::Interstitial) != "held"; ++i)
-            run.Frames(1);
+        for (int i = 0; i < 600 && run.AdState(AdKind::Interstitial) != "held"; ++i) run.Frames(1);
         ASSERT_EQ(run.AdState(AdKind::Interstitial), "held");
     }
     /// The pause on its way: the interstitial closed as soon as it shows, then the panel.
@@ -78,7 +77,11 @@ TEST_F(Keys, EachPanelsKeysPressItsButtonAndNothingElse) {
         Key key;                      // then the key that presses...
         const char* clicked;          // ...this button ("" nothing)
     } rows[] = {
-        {"description, OK not shown yet", nullptr, {Key::Escape, Key::P, Key::Other}, Key::Return, ""},
+        {"description, OK not shown yet",
+         nullptr,
+         {Key::Escape, Key::P, Key::Other},
+         Key::Return,
+         ""},
         {"description",
          [&] {
              run.Do("wait-until 30 DovovOzuzuGameManager.OkButton == active");
@@ -86,21 +89,27 @@ TEST_F(Keys, EachPanelsKeysPressItsButtonAndNothingElse) {
              EXPECT_NE(limit, "00:00");
              EXPECT_EQ(run.handler().timerText->text, limit);
          },
-         {Key::Escape, Key::P, Key::Other, Key::Space}, Key::Return, kOk},
-        {"driving", [&] { UntilInterstitialHeld(run); }, {Key::Return, Key::Other}, Key::P,
-         kPause},
+         {Key::Escape, Key::P, Key::Other, Key::Space},
+         Key::Return,
+         kOk},
+        {"driving", [&] { UntilInterstitialHeld(run); }, {Key::Return, Key::Other}, Key::P, kPause},
         {"the pause's interstitial over the game",
          [&] {
              for (int i = 0; i < 120 && run.AdState(AdKind::Interstitial) != "shown"; ++i)
                  run.Frames(1);
              ASSERT_EQ(run.AdState(AdKind::Interstitial), "shown");
          },
-         {Key::Escape, Key::P}, Key::Return, ""},
+         {Key::Escape, Key::P},
+         Key::Return,
+         ""},
         {"pause panel", [&] { UntilPausePanel(run); }, {Key::Return, Key::Other}, Key::P, kResume},
         {"driving again", nullptr, {}, Key::Escape, kPause},
         {"pause panel again", [&] { UntilPausePanel(run); }, {}, Key::Escape, kResume},
-        {"control chooser", [&] { run.Do("press ChangeControl.Open"); },
-         {Key::Return, Key::P, Key::Other}, Key::Escape, kClose},
+        {"control chooser",
+         [&] { run.Do("press ChangeControl.Open"); },
+         {Key::Return, Key::P, Key::Other},
+         Key::Escape,
+         kClose},
         {"the win's interstitial over the streets-clean panel",
          [&] {
              UntilInterstitialHeld(run);
@@ -108,12 +117,19 @@ TEST_F(Keys, EachPanelsKeysPressItsButtonAndNothingElse) {
              ASSERT_EQ(run.Q("DovovOzuzuGameManager.garbageCollectionPanel"), "active");
              ASSERT_EQ(run.AdState(AdKind::Interstitial), "shown");
          },
-         {Key::Escape, Key::P}, Key::Return, ""},
-        {"streets-clean panel", [&] { run.Do("ads close\nframes 1"); },
-         {Key::Escape, Key::P, Key::Other}, Key::Return, kDone},
+         {Key::Escape, Key::P},
+         Key::Return,
+         ""},
+        {"streets-clean panel",
+         [&] { run.Do("ads close\nframes 1"); },
+         {Key::Escape, Key::P, Key::Other},
+         Key::Return,
+         kDone},
         {"complete panel",
          [&] { run.Do("wait-until 3 DovovOzuzuGameManager.levelCompletePanel == active"); },
-         {Key::Escape, Key::P, Key::Other}, Key::Return, kNext},
+         {Key::Escape, Key::P, Key::Other},
+         Key::Return,
+         kNext},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.state);

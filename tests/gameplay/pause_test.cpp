@@ -18,8 +18,7 @@ protected:
     // Level 1 driving, with an interstitial loaded and ready.
     void Drive(GameplayRun& run) {
         run.StartLevel(1);
-        for (int i = 0; i < 300 && run.AdState(AdKind::Interstitial) != "held"; ++i)
-            run.Frames(1);
+        for (int i = 0; i < 300 && run.AdState(AdKind::Interstitial) != "held"; ++i) run.Frames(1);
         ASSERT_EQ(run.AdState(AdKind::Interstitial), "held");
         run.Do("call DovovOzuzuGameManager.OK");
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/app/process_world.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"

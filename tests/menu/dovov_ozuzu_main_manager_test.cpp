@@ -2,8 +2,6 @@
 // gameplay, the countdown popup and its skip, the two coin rewards, the panel switches and back
 // buttons, rating and quitting.
 #include <gtest/gtest.h>
-
-#include "engine/input/input.h"
 #include <sys/wait.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "ads/ads_manager.h"
 #include "engine/app/app_services.h"
+#include "engine/input/input.h"
 #include "menu_run.h"
 #include "support/run_exe.h"
 
@@ -32,8 +31,7 @@ TEST_F(MainMenu, TheFirstVisitShowsTheTitleAfterTwoRealAndThreeGameSecondsWithou
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.mainPanel"), "inactive");
 
-    const double banners =
-        run.FramesUntil([&] { return run.BannerState(kTopBanner) == "shown"; });
+    const double banners = run.FramesUntil([&] { return run.BannerState(kTopBanner) == "shown"; });
     EXPECT_NEAR(banners - start, 2, 2 * kFrame);
     EXPECT_EQ(run.BannerState(kBanner1), "shown");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.isShowAd"), "true");
@@ -56,8 +54,7 @@ TEST_F(MainMenu, AReturnFromGameplayShowsTheInterstitialThenCountsDownToTheRewar
     const double start = run.realtime();
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.isFromGamePlay"), "true");
 
-    const double ad =
-        run.FramesUntil([&] { return run.AdState(AdKind::Interstitial) == "shown"; });
+    const double ad = run.FramesUntil([&] { return run.AdState(AdKind::Interstitial) == "shown"; });
     EXPECT_NEAR(ad - start, 3, 3 * kFrame);  // 2 s, then the one-second notice
     run.Do("wait 10");                       // the title waits for as long as the ad is up
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.mainPanel"), "inactive");
@@ -303,8 +300,7 @@ TEST_F(MainMenu, RateUsOpensTheStorePageOfTheAppsOwnIdentifier) {
     run.Do("press DovovOzuzuMainManager.RateUs");
     const dovo::AppServices& app = dovo::AppServices::Of(run.world());
     ASSERT_EQ(app.openedUrls().size(), 1u);
-    EXPECT_EQ(app.openedUrls()[0],
-              "market://details?id=com.dovovozuzu.menutest");
+    EXPECT_EQ(app.openedUrls()[0], "market://details?id=com.dovovozuzu.menutest");
 }
 
 TEST_F(MainMenu, YesEndsTheRunInAnOrderlyWaySoTheStoreIsFlushed) {

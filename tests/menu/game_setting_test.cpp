@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/audio/audio.h"
 #include "engine/app/app_services.h"
+#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/slider.h"
 #include "engine/vehicle/vehicle_input.h"

@@ -87,8 +87,7 @@ TEST_F(LevelGrid, LevelTwoThenPlayStartsLevelTwoAfterTheTimedLoad) {
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.levelSelectionPanel"), "active");  // under the cover
     EXPECT_EQ(run.BannerState(kBanner1), "shown");
-    const double ad =
-        run.FramesUntil([&] { return run.AdState(AdKind::Interstitial) == "shown"; });
+    const double ad = run.FramesUntil([&] { return run.AdState(AdKind::Interstitial) == "shown"; });
     EXPECT_NEAR(ad - pressed, 6, 3 * kFrame);  // 5 s, then the one-second notice
     run.Do("wait 2\nads close");
     const double closed = run.realtime();
@@ -158,8 +157,7 @@ TEST_F(LevelGrid, OpenWorldPlayLoadsTheGameplaySceneFiveSecondsTheAdAndThreeSeco
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.modeSelectionPanel"), "active");
     // Real time: a stopped game clock does not hold the way in.
     run.world().time().timeScale = 0;
-    const double ad =
-        run.FramesUntil([&] { return run.AdState(AdKind::Interstitial) == "shown"; });
+    const double ad = run.FramesUntil([&] { return run.AdState(AdKind::Interstitial) == "shown"; });
     EXPECT_NEAR(ad - pressed, 6, 3 * kFrame);
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     run.Do("ads close");

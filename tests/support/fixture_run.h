@@ -29,7 +29,8 @@ public:
         std::string error;
         world_ = std::make_unique<World>();
         held_ = std::make_unique<ProcessWorld>(*world_);
-        if (auto store = Store::Open(dir_.path(), error)) store_ = &Store::Install(*world_, std::move(store));
+        if (auto store = Store::Open(dir_.path(), error))
+            store_ = &Store::Install(*world_, std::move(store));
         scenes_ = &SceneManager::Install(*world_, fixture.string());
         scenes_->LoadProject(error);
     }

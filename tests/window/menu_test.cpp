@@ -145,7 +145,8 @@ TEST_F(MenuInTheWindow, MouseClicksOnTheDrawnButtonsLeadFromTheTitleIntoALevel) 
                                        .card.has_value();
          ++i)
         Frame(i % 15 == 0);
-    const auto ads = adsdk::Sdk::Of(app_->world()).GetTestAdScreen(TestAdScreenMetrics(width_, height_));
+    const auto ads =
+        adsdk::Sdk::Of(app_->world()).GetTestAdScreen(TestAdScreenMetrics(width_, height_));
     ASSERT_TRUE(ads.card.has_value()) << "the interstitial before the level";
     Look("MenuInterstitial");
     Click(LayoutTestAds(ads, screen).closeButton.center());

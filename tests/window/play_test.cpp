@@ -229,7 +229,8 @@ TEST_F(WindowPlay, OnScreenControlsShowForSchemeZeroAndATouchOnTheGasDrives) {
     ASSERT_EQ(VehicleInput::Of(world).controlScheme(), 0);
     ASSERT_TRUE(backend->session().controlsShown());
     const ControlsFrame& frame = backend->session().controlsFrame();
-    const ControlWidget* gas = VehicleInput::Of(world).onScreen().Find(ControlWidgetKind::Accelerate);
+    const ControlWidget* gas =
+        VehicleInput::Of(world).onScreen().Find(ControlWidgetKind::Accelerate);
     ASSERT_NE(gas, nullptr);
     const DrawRect pedal = ControlRectInWindow(gas->rect, frame);
     // Every control of every scheme is drawn: its middle is lighter or darker than the picture

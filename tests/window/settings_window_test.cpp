@@ -20,8 +20,8 @@
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/renderer.h"
 #include "engine/vehicle/vehicle_input.h"
-#include "window_support.h"
 #include "support/temp_dir.h"
+#include "window_support.h"
 
 namespace dovo {
 namespace {

@@ -24,9 +24,9 @@ struct RunOptions {
 /// `fill` -> true, `nofill` -> false, anything else -> nothing.
 std::optional<bool> ParseAdsMode(std::string_view mode);
 
-/// Joins the frame in step 2: advances the world's SDK clock to the world's realtimeSinceStartup, then
-/// runs at once the work that the raised callbacks handed to the main thread, so a callback that
-/// falls due in a frame is handled in that frame.
+/// Joins the frame in step 2: advances the world's SDK clock to the world's realtimeSinceStartup,
+/// then runs at once the work that the raised callbacks handed to the main thread, so a callback
+/// that falls due in a frame is handled in that frame.
 class SdkClock : public Subsystem {
 public:
     void Poll(World& world) override;

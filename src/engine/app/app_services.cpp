@@ -16,7 +16,8 @@ AppServices& AppServices::Of(World& world) { return world.GetOrAddSubsystem<AppS
 bool AppServices::OpenURL(const std::string& url) {
     opened_.push_back(url);
     if (url.empty() || url.front() == '-' ||
-        std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+        std::any_of(url.begin(), url.end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
         LogWarning("app: not opening \"" + LogValue(url) + "\": not an address");
         return false;
     }
@@ -43,7 +44,8 @@ void AppServices::SetQualityLevel(int level) {
 }
 
 void AppServices::SetQualityLevels(std::vector<QualityProfile> levels) {
-    qualityLevels_ = levels.empty() ? std::vector<QualityProfile>{QualityProfile{}} : std::move(levels);
+    qualityLevels_ =
+        levels.empty() ? std::vector<QualityProfile>{QualityProfile{}} : std::move(levels);
     SetQualityLevel(quality_);
 }
 

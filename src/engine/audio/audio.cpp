@@ -6,13 +6,15 @@
 
 namespace dovo {
 
-AudioSettings& AudioSettings::Of(World& world) { return world.GetOrAddSubsystem<AudioSettings>(world); }
+AudioSettings& AudioSettings::Of(World& world) {
+    return world.GetOrAddSubsystem<AudioSettings>(world);
+}
 
 void AudioSettings::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    AudioLog::Of(world_).Record({paused ? AudioEventKind::Pause : AudioEventKind::Resume, {}, {},
-                                 world_.time().realtimeSinceStartup});
+    const AudioEventKind kind = paused ? AudioEventKind::Pause : AudioEventKind::Resume;
+    AudioLog::Of(world_).Record({kind, {}, {}, world_.time().realtimeSinceStartup});
 }
 
 void AudioSettings::SetClipLength(const std::string& clip, double seconds) {

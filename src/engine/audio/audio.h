@@ -21,7 +21,9 @@ public:
     /// The settings of `world`, made on first use: not paused, no clip lengths.
     static AudioSettings& Of(World& world);
     /// The settings of `world`, or null when it has none yet (nothing is paused then).
-    static const AudioSettings* Find(const World& world) { return world.GetSubsystem<AudioSettings>(); }
+    static const AudioSettings* Find(const World& world) {
+        return world.GetSubsystem<AudioSettings>();
+    }
 
     /// Settings of `world`, which records their changes in its AudioLog; use Of.
     explicit AudioSettings(World& world) : world_(world) {}

@@ -12,7 +12,8 @@
 namespace dovo {
 
 void AudioSource::Record(AudioEventKind kind) const {
-    AudioLog::Of(world()).Record({kind, clip, transform().Path(), world().time().realtimeSinceStartup});
+    AudioLog::Of(world()).Record(
+        {kind, clip, transform().Path(), world().time().realtimeSinceStartup});
 }
 
 void AudioSource::Play() {

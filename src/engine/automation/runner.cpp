@@ -522,7 +522,8 @@ QueryResult ScriptRunner::Evaluate(const std::vector<ScriptWord>& words) {
     if (q == "scene") return noArgs(), QueryResult{scenes().activeSceneName(), {}};
     if (q == "time") return noArgs(), QueryResult{FormatNumber(t.time), {}};
     if (q == "realtime") return noArgs(), QueryResult{FormatNumber(t.realtimeSinceStartup), {}};
-    if (q == "quality") return noArgs(), QueryResult{std::to_string(AppServices::Of(world()).qualityLevel()), {}};
+    if (q == "quality")
+        return noArgs(), QueryResult{std::to_string(AppServices::Of(world()).qualityLevel()), {}};
     if (q == "log") {
         noArgs();
         auto lines = Log::Get().TakeCaptured();

@@ -69,7 +69,8 @@ const ScriptRegistration kRegistered([] {
         if (!args.empty()) Fail("print vehicle takes no further words");
         return QueryResult{vehicle_automation::PrintVehicle(ctx.world()), {}};
     });
-    RegisterScriptQuery("control-scheme", [](ScriptContext& ctx, const std::vector<ScriptWord>& args) {
+    RegisterScriptQuery("control-scheme", [](ScriptContext& ctx,
+                                             const std::vector<ScriptWord>& args) {
         if (!args.empty()) Fail("print control-scheme takes no further words");
         return QueryResult{std::to_string(vehicle_automation::ControlSchemeValue(ctx.world())), {}};
     });

@@ -437,7 +437,6 @@ GameObject* World::FindByPath(std::string_view path) const {
     return nullptr;
 }
 
-
 // ----- the frame -------------------------------------------------------------------------------
 
 void World::RebuildOrder() {

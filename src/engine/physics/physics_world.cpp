@@ -1027,7 +1027,9 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Of(World& world) { return world.GetOrAddSubsystem<PhysicsWorld>(world); }
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    return world.GetOrAddSubsystem<PhysicsWorld>(world);
+}
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) { return world.GetSubsystem<PhysicsWorld>(); }
 

@@ -10,7 +10,8 @@ namespace dovo {
 Prefs Prefs::Of(const World& world) { return Prefs(Store::Find(world)); }
 
 Store* Prefs::Open(std::string_view key, bool write) const {
-    if (!store_ && write) LogError("store: no progress store is open; \"" + std::string(key) + "\" is not written");
+    if (!store_ && write)
+        LogError("store: no progress store is open; \"" + std::string(key) + "\" is not written");
     return store_;
 }
 

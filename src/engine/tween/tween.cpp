@@ -253,7 +253,9 @@ Tween ScaleTo(Transform& target, const Vec3& endScale, float duration) {
 
 // ----- the subsystem -------------------------------------------------------------------------
 
-Tweens& Tweens::Install(World& world, std::uint64_t seed) { return world.GetOrAddSubsystem<Tweens>(seed); }
+Tweens& Tweens::Install(World& world, std::uint64_t seed) {
+    return world.GetOrAddSubsystem<Tweens>(seed);
+}
 
 Tween Tweens::Start(std::shared_ptr<TweenState> state) {
     if (!state) return {};

@@ -59,7 +59,8 @@ void VehicleInput::SetScripted(float throttle, float steer, float brake) {
 
 VehicleInputs VehicleInput::Current() const {
     if (scripted_) return script_;
-    return {input_.Value(Action::Throttle), input_.Value(Action::Steer), input_.Value(Action::Brake)};
+    return {input_.Value(Action::Throttle), input_.Value(Action::Steer),
+            input_.Value(Action::Brake)};
 }
 
 VehicleInput::SteerParts VehicleInput::CurrentSteer() const {

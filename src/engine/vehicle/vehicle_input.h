@@ -11,8 +11,8 @@
 // Throttle and steer of the sources add up and are clamped; brake is the strongest of them.
 //
 // One in each world (VehicleInput::Of), over that world's input. The control scheme lives in
-// memory for the run and is never stored; the frontend reads onScreen() to draw the controls. No SDL here:
-// the platform layer translates its events into these calls. Main thread only.
+// memory for the run and is never stored; the frontend reads onScreen() to draw the controls. No
+// SDL here: the platform layer translates its events into these calls. Main thread only.
 #include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/vehicle/on_screen_controls.h"

@@ -60,9 +60,9 @@ TEST_F(AppTest, GivesTheWorldItsFrameSubsystemsInTheFrameOrderBeforeTheFirstScen
     // The services the app configures first, then the frame subsystems in the frame order (the
     // ad network itself takes no part in the frame: its clock does).
     const std::vector<std::string> expected = {
-        typeid(AppServices).name(), typeid(SceneManager).name(),   typeid(Store).name(),
-        typeid(AudioSettings).name(), typeid(Input).name(),        typeid(PhysicsWorld).name(),
-        typeid(UiSystem).name(),    typeid(Tweens).name(),         typeid(adsdk::Sdk).name(),
+        typeid(AppServices).name(),     typeid(SceneManager).name(),    typeid(Store).name(),
+        typeid(AudioSettings).name(),   typeid(Input).name(),           typeid(PhysicsWorld).name(),
+        typeid(UiSystem).name(),        typeid(Tweens).name(),          typeid(adsdk::Sdk).name(),
         typeid(adsdk::SdkClock).name(), typeid(net::WebRequests).name()};
     EXPECT_EQ(kinds, expected);
 }

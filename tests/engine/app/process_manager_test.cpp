@@ -23,7 +23,9 @@ protected:
 
 }  // namespace
 
-DOVO_REFLECT(TallyManager, type) { type.Base<dovo::Behaviour>().Static("instance", &TallyManager::instance); }
+DOVO_REFLECT(TallyManager, type) {
+    type.Base<dovo::Behaviour>().Static("instance", &TallyManager::instance);
+}
 
 namespace {
 

@@ -86,9 +86,8 @@ TEST(WorldServices, TwoWorldsKeepTheirOwnInputAppServicesAdNetworkAndPlayerVehic
     adsA.SetFill(false);
     std::optional<adsdk::InterstitialAd> loaded;
     adsB.LoadInterstitialAd("b/interstitial", {},
-                            [&](std::optional<adsdk::InterstitialAd> ad, std::optional<adsdk::AdError>) {
-                                loaded = ad;
-                            });
+                            [&](std::optional<adsdk::InterstitialAd> ad,
+                                std::optional<adsdk::AdError>) { loaded = ad; });
     adsB.Advance(10);
     EXPECT_TRUE(loaded.has_value()) << "b fills: a's settings are a's";
     EXPECT_TRUE(adsA.GetRequests().empty());

@@ -19,7 +19,7 @@ protected:
         return w ? w->rect.center() : Vec2{-1, -1};
     }
 
-    dovo::Input devices_;               // the input the controls write their touches to
+    dovo::Input devices_;              // the input the controls write their touches to
     VehicleInput controls_{devices_};  // fresh for every test
 };
 

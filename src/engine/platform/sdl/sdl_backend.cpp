@@ -10,11 +10,11 @@
 #include "engine/app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/platform/png_file.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/renderer.h"
-#include "engine/input/input.h"
 
 namespace dovo {
 namespace {
