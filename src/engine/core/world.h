@@ -8,10 +8,11 @@
 // or a component at hand reaches by class (`Input::Of(world())`; `Find` where a world may
 // lack one). No module keeps a process-wide pointer to a world or a service.
 //
-// The app (engine/app/app.h) gives every world it makes its services and its frame subsystems
-// in this order, before the first scene loads, and none is made on first use: input (step 0),
-// physics (step 3), UI, tweens (steps 7-8), the ad stand-in's clock (step 2), web requests
-// (step 2). Their hooks in the same step run in that order.
+// The app (engine/app/app.h) gives every world it makes its frame subsystems in this order,
+// before the first scene loads, so that none is made on first use: input (step 0), physics
+// (step 3), UI, tweens (steps 7-8), the ad stand-in's clock (step 2), web requests (step 2).
+// Their hooks in the same step run in that order. Services that take no part in the frame
+// (the driving controls, the audio log, the player's vehicle) may come on first use.
 //
 // One frame (Step), in this order:
 //   0. input: the devices' state, written by the backend before Step, becomes this frame's
