@@ -1,10 +1,10 @@
-// The desktop's way to hand an address over (app/application.h): the handler program.
+// The desktop's way to hand an address over (app/app_services.h): the handler program.
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <vector>
 
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 
 extern char** environ;
 

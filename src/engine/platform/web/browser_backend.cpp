@@ -45,7 +45,8 @@ void BrowserBackend::OnAnimationFrame(void* self) {
     dovo_page_ended(loop.exitCode());
 }
 
-BrowserBackend::BrowserBackend(Key, std::unique_ptr<SdlBackend> window) : window_(std::move(window)) {}
+BrowserBackend::BrowserBackend(Key, World& world, std::unique_ptr<SdlBackend> window)
+    : world_(world), window_(std::move(window)) {}
 
 BrowserBackend::~BrowserBackend() = default;
 
@@ -57,7 +58,7 @@ std::unique_ptr<BrowserBackend> BrowserBackend::Open(World& world, WindowOptions
     options.waitWhileHeld = false;
     auto window = SdlBackend::Open(world, options, error);
     if (!window) return nullptr;
-    auto backend = std::make_unique<BrowserBackend>(Key{}, std::move(window));
+    auto backend = std::make_unique<BrowserBackend>(Key{}, world, std::move(window));
     backend->FitCanvas();
     return backend;
 }
@@ -91,7 +92,7 @@ void BrowserBackend::FitCanvas() {
 bool BrowserBackend::PollEvents() {
     FitCanvas();
     if (double o[3]; dovo_page_orientation(o))
-        VehicleInput::Get().SetTilt(TiltFromOrientation(o[0], o[1], o[2]));
+        VehicleInput::Of(world_).SetTilt(TiltFromOrientation(o[0], o[1], o[2]));
     return window_->PollEvents();
 }
 

@@ -35,7 +35,7 @@ public:
     /// `error` set, when the page offers no WebGL 2.
     static std::unique_ptr<BrowserBackend> Open(World& world, WindowOptions options,
                                                 std::string& error);
-    BrowserBackend(Key, std::unique_ptr<SdlBackend> window);  // use Open
+    BrowserBackend(Key, World& world, std::unique_ptr<SdlBackend> window);  // use Open
     ~BrowserBackend() override;
 
     bool PollEvents() override;
@@ -49,6 +49,7 @@ private:
     static void OnAnimationFrame(void* self);
     void FitCanvas();
 
+    World& world_;
     std::unique_ptr<SdlBackend> window_;
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;

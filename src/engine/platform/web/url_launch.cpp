@@ -1,8 +1,8 @@
-// The browser's way to hand an address over (app/application.h): a new tab, with no way back
+// The browser's way to hand an address over (app/app_services.h): a new tab, with no way back
 // to this page from it.
 #include <emscripten.h>
 
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 
 namespace dovo {
 namespace {
