@@ -5,7 +5,8 @@
 //   - the script runner of the headless mode on the live game: dovo_run_script takes a
 //     script's text, runs it as `--headless --script` would (the same commands, the same
 //     output), and answers {"status": N, "out": "...", "err": "..."}.
-// Both join every run through the app's start hook, which also names the app they speak to.
+// Both join every run through the app's start hook; the page speaks to the app of the world
+// this process runs (app/process_world.h), which the hook marks with a PageBridge.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -14,7 +15,9 @@
 #include <sstream>
 
 #include "engine/app/app.h"
+#include "engine/app/process_world.h"
 #include "engine/automation/runner.h"
+#include "engine/core/world.h"
 #include "engine/store/store.h"
 
 namespace dovo {
@@ -24,19 +27,27 @@ EM_JS(void, dovo_page_persist, (), {
     if (Module["dovoPersist"]) Module["dovoPersist"]();
 });
 
-// The run the page speaks to: the last app opened in this page (one at a time).
-App*& PageApp() {
-    static App* app = nullptr;
-    return app;
-}
+// The app of a world, for the page's calls into it; it goes with the world.
+class PageBridge final : public Subsystem {
+public:
+    explicit PageBridge(App& app) : app(app) {}
+    App& app;
+};
 
 const bool kRegistered = [] {
     App::RegisterStartHook([](App& app) {
-        PageApp() = &app;
+        app.world().AddSubsystem(std::make_shared<PageBridge>(app));
         if (Store* store = app.store()) store->SetOnFlushed([] { dovo_page_persist(); });
     });
     return true;
 }();
+
+// The app the page speaks to: the one whose world this process runs; null before it opens.
+App* PageApp() {
+    World* world = ProcessWorld::Get();
+    PageBridge* bridge = world ? world->GetSubsystem<PageBridge>() : nullptr;
+    return bridge ? &bridge->app : nullptr;
+}
 
 }  // namespace
 }  // namespace dovo
