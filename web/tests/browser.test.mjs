@@ -94,7 +94,8 @@ describe("full screen", () => {
       await page.click("#fullscreen");
       await page.waitForFunction(() => document.fullscreenElement !== null);
       assert.equal(await page.evaluate(() => document.fullscreenElement.id), "stage");
-      assert.ok(await page.isHidden("#fullscreen"));
+      // (The button steps aside on the page's fullscreenchange, which may come a frame later.)
+      await page.waitForSelector("#fullscreen", {state: "hidden", timeout: 5000});
       await page.evaluate(() => document.exitFullscreen());
       await page.waitForFunction(() => !document.getElementById("fullscreen").hidden);
       assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), []);
@@ -271,7 +272,7 @@ describe("offline", () => {
     const context = await freshBrowser(t);
     const page = await h.openGame(context, server.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {polling: 100});
     await context.setOffline(true);
     await page.reload();
     await h.waitForGame(page);
@@ -296,11 +297,15 @@ describe("a new build", () => {
     t.after(() => own.stop());
     const context = await freshBrowser(t);
     const page = await h.openGame(context, own.url);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    // The first visit's own look for a newer build is over (a second look waits for it).
-    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {polling: 100});
     const first = await page.evaluate(() => caches.keys());
     assert.equal(first.length, 1);
+    // A browser looks for a newer worker on a visit when it sees fit (chromium holds the first
+    // look back for a minute); as its developer tools' "update on reload" does, this one looks
+    // at every visit.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("ServiceWorker.enable");
+    await cdp.send("ServiceWorker.setForceUpdateOnPageLoad", {forceUpdateOnPageLoad: true});
 
     await appendFile(path.join(copy, "page.js"), "\n// the next build\n");
     execFileSync("python3", [path.join(h.root, "web/stamp_worker.py"), path.join(h.root, "web/sw.js"), copy]);
