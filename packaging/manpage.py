@@ -4,10 +4,10 @@
     packaging/manpage.py README.md --version V --date YYYY-MM-DD [--output FILE]
 
 The page takes from the README: its first paragraph (DESCRIPTION, and the NAME line from that
-paragraph's first sentence), the table of the "Options" section (OPTIONS, one entry a row) and
-the paragraphs after it (from the sentence that begins "Exit status:" on, EXIT STATUS), and the
-section "Where progress is stored" (FILES). A README without these is an error, not a thinner
-page.
+paragraph's first sentence), the first table of the "Options" section (OPTIONS, one entry a
+row) and what follows it there, paragraphs, lists and further tables (from the sentence that
+begins "Exit status:" on, EXIT STATUS), and the section "Where progress is stored" (FILES). A
+README without these is an error, not a thinner page.
 """
 import argparse
 import re
@@ -35,42 +35,59 @@ def sections(lines):
     return found
 
 
-def paragraphs(lines):
-    """Runs of non-blank lines joined by spaces; tables, headings, pictures and code blocks
-    are not prose and are left out."""
-    result, current, fenced = [], [], False
+def blocks(lines):
+    """The prose of `lines` as blocks: ("text", paragraph), ("item", list item) and ("table",
+    body rows, each a list of cells). Headings, pictures and code blocks are left out."""
+    result, kind, current, fenced = [], None, [], False
+
+    def close():
+        nonlocal kind, current
+        if current:
+            result.append((kind, table_body(current) if kind == "table" else " ".join(current)))
+        kind, current = None, []
+
     for line in lines + [""]:
-        if line.startswith("```"):
-            fenced = not fenced
-            continue
         stripped = line.strip()
-        if fenced or stripped.startswith(("|", "#", "![")):
-            stripped = ""
-        if stripped:
+        if stripped.startswith("```"):
+            fenced = not fenced
+            close()
+        elif fenced or not stripped or stripped.startswith(("#", "![")):
+            close()
+        elif stripped.startswith("|"):
+            if kind != "table":
+                close()
+                kind = "table"
             current.append(stripped)
-        elif current:
-            result.append(" ".join(current))
-            current = []
+        elif re.match(r"[-*] ", stripped):
+            close()
+            kind = "item"
+            current.append(stripped[2:].strip())
+        else:
+            if kind == "table":
+                close()
+            kind = kind or "text"
+            current.append(stripped)  # a paragraph's or a list item's next line
     return result
 
 
-def table_rows(lines):
-    """The cells of each body row of the first Markdown table in `lines`."""
-    rows, seen_table = [], False
+def table_body(lines):
+    """The cells of each row of a Markdown table but its first, which names the columns."""
+    rows = []
     for line in lines:
-        if not line.startswith("|"):
-            if seen_table:
-                break
-            continue
-        seen_table = True
         # A pipe inside a cell is written \| in Markdown.
-        cells = [c.strip().replace("\\|", "|") for c in re.split(r"(?<!\\)\|", line.strip())[1:-1]]
-        if all(re.fullmatch(r":?-+:?", c) for c in cells):
-            continue
-        rows.append(cells)
-    if len(rows) < 2:
+        cells = [c.strip().replace("\\|", "|") for c in re.split(r"(?<!\\)\|", line)[1:-1]]
+        if not all(re.fullmatch(r":?-+:?", c) for c in cells):
+            rows.append(cells)
+    return rows[1:]
+
+
+def option_rows(readme):
+    """The rows of the options table, and the blocks of the Options section after it."""
+    options = blocks(sections(readme.splitlines()).get(OPTIONS_HEADING, []))
+    tables = [i for i, (kind, _) in enumerate(options) if kind == "table"]
+    if not tables or not options[tables[0]][1]:
         raise ReadmeError("the Options section has no table of options")
-    return rows[1:]  # the first row names the columns
+    return options[tables[0]][1], options[tables[0] + 1:]
 
 
 def escape(text):
@@ -121,18 +138,29 @@ def first_sentence(paragraph):
     return sentence[:1].lower() + sentence[1:]
 
 
+def roff(block):
+    """A block of prose as roff: a paragraph, a list item, or a table's rows as tagged
+    paragraphs (the first cell the tag)."""
+    kind, content = block
+    if kind == "text":
+        return [".PP", line(inline(content))]
+    if kind == "item":
+        return [".IP \\(bu 2", line(inline(content))]
+    out = []
+    for cells in content:
+        out += [".TP", line(inline(cells[0])), line(inline("; ".join(cells[1:])))]
+    return out
+
+
 def manpage(readme, version, date):
     parts = sections(readme.splitlines())
-    intro = paragraphs(parts[""])
+    intro = [text for kind, text in blocks(parts[""]) if kind == "text"]
     if not intro:
         raise ReadmeError("no paragraph under the title")
     for heading in (OPTIONS_HEADING, FILES_HEADING):
         if heading not in parts:
             raise ReadmeError('no section "## ' + heading + '"')
-    options = parts[OPTIONS_HEADING]
-    table_start = next(i for i, l in enumerate(options + ["|"]) if l.startswith("|"))
-    rows = table_rows(options)
-    after_table = paragraphs([l for l in options[table_start:] if not l.startswith("|")])
+    rows, after_table = option_rows(readme)
 
     out = [
         '.TH DOVOVOZUZU 6 "%s" "dovovozuzu %s" "Games"' % (date, version),
@@ -149,24 +177,25 @@ def manpage(readme, version, date):
         if len(cells) < 2:
             raise ReadmeError("an options row without its meaning: | " + " | ".join(cells) + " |")
         out += [".TP", line(option_tag(cells[0])), line(inline(cells[1]))]
+    # The exit statuses are a section of their own from the sentence that begins them on.
     exit_status = []
-    for paragraph in after_table:
-        before, found, rest = paragraph.partition(EXIT_STATUS)
+    for kind, content in after_table:
+        before, found, rest = content.partition(EXIT_STATUS) if kind == "text" else ("", "", "")
         if found:
             if before.strip():
-                out += [".PP", line(inline(before.strip()))]
-            exit_status.append(rest.strip())
+                out += roff(("text", before.strip()))
+            exit_status.append(("text", rest.strip()[:1].upper() + rest.strip()[1:]))
         elif exit_status:
-            exit_status.append(paragraph)
+            exit_status.append((kind, content))
         else:
-            out += [".PP", line(inline(paragraph))]
+            out += roff((kind, content))
     if exit_status:
         out.append(".SH EXIT STATUS")
-        for paragraph in exit_status:
-            out += [".PP", line(inline(paragraph[:1].upper() + paragraph[1:]))]
+        for block in exit_status:
+            out += roff(block)
     out.append(".SH FILES")
-    for paragraph in paragraphs(parts[FILES_HEADING]):
-        out += [".PP", line(inline(paragraph))]
+    for block in blocks(parts[FILES_HEADING]):
+        out += roff(block)
     return "\n".join(out) + "\n"
 
 

@@ -16,7 +16,8 @@ sys.path.insert(0, os.path.join(SOURCE_DIR, "packaging"))
 import manpage  # noqa: E402
 
 # Rows whose marks roff would take for its own: a pipe written \|, a backslash, a meaning that
-# starts with a dot or an apostrophe, several options in one cell, a link.
+# starts with a dot or an apostrophe, several options in one cell, a link; after the table, a
+# second one, a list and the exit statuses.
 TRICKY_README = r"""# Game
 
 A game about trucks. It has a second sentence.
@@ -34,7 +35,17 @@ A game about trucks. It has a second sentence.
 | `--fullscreen`, `--window WxH` | fullscreen or that size (default 1280x720) |
 | `--docs` | see [the guide](docs/guide.md) |
 
-A value may follow after `=`. Exit status: 0 when it ran, 2 for a usage error.
+A value may follow after `=`.
+
+| Key | Action |
+|---|---|
+| `P`, `Escape` | pause |
+
+- a list item
+  on two lines
+- another
+
+Exit status: 0 when it ran, 2 for a usage error.
 
 ## Where progress is stored
 
@@ -67,7 +78,7 @@ def render(page):
 
 class ManualPageTest(unittest.TestCase):
     def check_readme(self, readme):
-        rows = manpage.table_rows(manpage.sections(readme.splitlines())["Options"])
+        rows, _ = manpage.option_rows(readme)
         shown, warnings = render(manpage.manpage(readme, "1.2.3", "2027-01-02"))
         self.assertEqual(warnings, "")
         for option, meaning in (cells[:2] for cells in rows):
@@ -83,7 +94,9 @@ class ManualPageTest(unittest.TestCase):
     def test_marks_roff_would_read_as_its_own(self):
         shown = self.check_readme(TRICKY_README)
         self.assertIn("NAME game", shown.replace("dovovozuzu", "game"))
-        self.assertIn("EXIT STATUS 0 when it ran, 2 for a usage error.", shown)
+        # What follows the options table keeps its shape: a table, a list, the exit statuses.
+        self.assertIn("after =. P, Escape pause • a list item on two lines • another EXIT STATUS "
+                      "0 when it ran, 2 for a usage error.", shown)
         self.assertIn("FILES In progress.db under $XDG_DATA_HOME/game.", shown)
 
     def test_a_readme_without_a_part_of_the_page(self):
