@@ -22,8 +22,9 @@ for f in usr/games/dovovozuzu usr/share/games/dovovozuzu/scenes/DovovOzuzuMainMe
          usr/share/doc/dovovozuzu/copyright; do
   [ -f "$root/$f" ] || fail "$f is missing"
 done
-appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
-  fail "the installed metainfo does not validate"
+# The metainfo with the desktop entry it launches, as a software centre reads the two.
+appstreamcli validate-tree --pedantic --no-net "$root" >/dev/null ||
+  fail "the installed metainfo does not validate with its desktop entry"
 desktop-file-validate "$root/usr/share/applications/dovovozuzu.desktop" ||
   fail "the installed desktop entry does not validate"
 
