@@ -294,7 +294,7 @@ def level_panel():
                  w.call("PlayLevel", target=GRID, component="LevelsStatus"), size=44),
         # A tap on a locked tile: over the grid, letting taps through to it.
         toast("LockedNotice", "LOCKED: win the level before it to open this one",
-              ui.rect(pos=(0, 30), size=(720, 64))),
+              ui.rect(pos=(0, 30), size=(800, 64))),
     ])
 
 
