@@ -79,7 +79,10 @@ std::string DefaultAssetsDir(const std::string& flag) {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const auto installed = exe.parent_path().parent_path() / "share" / "dovovozuzu" / "assets";
+        // The install rules say where the data goes relative to the binary (bin/ and
+        // share/dovovozuzu/assets by default, games/ and share/games/dovovozuzu in the Debian
+        // package), so an installed tree finds its data under whatever prefix it was put.
+        const auto installed = (exe.parent_path() / DOVO_ASSETS_FROM_BINARY).lexically_normal();
         if (std::filesystem::exists(installed / "project.json", ec)) return installed.string();
     }
     return std::string(DOVO_SOURCE_DIR) + "/assets";

@@ -101,8 +101,8 @@ private:
     bool saved_ = true;  // the last flush of Run's orderly end
 };
 
-/// The assets directory to use: `flag` if set, else the one next to the executable's install,
-/// else the source tree's.
+/// The assets directory to use: `flag` if set, else the installed one where the install rules
+/// put it relative to the executable, else the source tree's.
 std::string DefaultAssetsDir(const std::string& flag);
 
 }  // namespace dovo

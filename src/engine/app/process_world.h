@@ -1,8 +1,8 @@
 #pragma once
 // The world this process runs. Code with a component or a world at hand reaches every service
-// through that world (core/world.h); only the static accessors that the game's documents name
-// and that have no world at hand come here: the process-wide managers' Instance(), which makes
-// the manager when none is alive (process_manager.h), and singletons found on first use.
+// through that world (core/world.h); only the static accessors that have no world at hand come
+// here: the process-wide managers' Instance(), which makes the manager when none is alive
+// (process_manager.h), and singletons found on first use.
 //
 // The app holds its world here for as long as it lives (app.h); a test that runs a world of its
 // own without an app holds it the same way. Holds nest: the latest is the world, and when it
