@@ -103,6 +103,34 @@ describe("full screen", () => {
       await page.close();
     }
   });
+
+  test("the button lies clear of the game's buttons and banners on the title and in the showroom", async (t) => {
+    const page = await h.openGame(browser.context, server.url + noWorker, {viewport: PHONE});
+    t.after(() => page.close());
+    await titleShown(page);
+    const button = await page.evaluate(() => {
+      const r = document.getElementById("fullscreen").getBoundingClientRect();
+      return {x: r.x, y: r.y, w: r.width, h: r.height};
+    });
+    const apart = (a, b) => a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    const clearOfAll = async () => {
+      const shown = ["banner 0", "banner 1"];
+      const buttons = Number(await h.query(page, "present Button"));
+      for (let i = 0; i < buttons; ++i) shown.push(`Button[${i}].targetGraphic`);
+      let seen = 0;
+      for (const what of shown) {
+        const r = await h.rectOf(page, what).catch(() => null);  // a button drawn by no graphic
+        if (!r) continue;
+        ++seen;
+        assert.ok(apart(button, r), `the button ${JSON.stringify(button)} covers ${what} ${JSON.stringify(r)}`);
+      }
+      return seen;
+    };
+    assert.ok(await clearOfAll() > 4);
+    await h.tap(page, 135, 171);  // PLAY
+    await h.waitForValue(page, "DovovOzuzuMainManager.vehicleSelectionPanel", "active");
+    assert.ok(await clearOfAll() > 4);
+  });
 });
 
 describe("the page hidden", () => {
