@@ -66,7 +66,7 @@ bench: bootstrap
 	@python3 bench/window/start_and_memory.py $(BUILD)/bench/dovovozuzu
 	@# The browser build beside it: load, transfer size, frame time against the window, memory.
 	@$(MAKE) web-build
-	@node bench/web/page_bench.mjs $(WEB_SITE) $(BUILD)/bench/dovovozuzu
+	@scripts/with-display node bench/web/page_bench.mjs $(WEB_SITE) $(BUILD)/bench/dovovozuzu
 
 # The libFuzzer targets run side by side (one core each) for FUZZ_SECONDS (default 120) from
 # their seed corpora; a crash input is written to tests/fuzz/crashes/NAME/, which make test

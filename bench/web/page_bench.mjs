@@ -4,8 +4,9 @@
 //
 //   node bench/web/page_bench.mjs SITE_DIR DESKTOP_GAME [--runs N]
 //
-// Both draw in software (chromium's SwiftShader, Mesa's llvmpipe under Xvfb) and uncapped: the
-// page with chromium's frame-rate limit and vsync off, the window with --fps-cap 0.
+// Both draw in software and uncapped: the page with chromium's frame-rate limit and vsync off,
+// headless in SwiftShader and again in a window on the display's driver (Mesa's llvmpipe under
+// Xvfb, as the window), the window with --fps-cap 0. Runs under scripts/with-display.
 import { execFileSync, spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
@@ -37,8 +38,27 @@ function transferSize() {
   return {raw, gzipped};
 }
 
-// Chromium draws as fast as it can: no frame-rate limit, no vsync.
-const uncappedBrowser = () => h.launchBrowser({args: ["--disable-frame-rate-limit", "--disable-gpu-vsync"]});
+// Chromium draws as fast as it can: no frame-rate limit, no vsync; headless in SwiftShader, or
+// in a window through the display's driver (llvmpipe under Xvfb, the desktop window's).
+const uncappedBrowser = (onDisplay) =>
+  h.launchBrowser({onDisplay, args: ["--disable-frame-rate-limit", "--disable-gpu-vsync"]});
+
+// Milliseconds a frame on the title and in level 1, counted by requestAnimationFrame.
+async function frameTimes(page) {
+  const times = {};
+  for (const [where, setup] of [["title", ""], ["level", "pref CurrentMode 1\npref SelectedLevel 1\nload DovovOzuzuGameplay\n"]]) {
+    if (setup) await h.run(page, setup);
+    await page.waitForTimeout(2000);
+    const frames = await page.evaluate((seconds) => new Promise((resolve) => {
+      let count = 0;
+      const end = performance.now() + seconds * 1000;
+      const tick = () => (performance.now() < end ? (++count, requestAnimationFrame(tick)) : resolve(count));
+      requestAnimationFrame(tick);
+    }), SECONDS);
+    times[where] = (SECONDS * 1000) / frames;
+  }
+  return times;
+}
 
 async function pageFigures(server) {
   const loads = [];
@@ -51,28 +71,21 @@ async function pageFigures(server) {
     loads.push(await page.evaluate(() => window.dovo.firstFrameAt));
     await browser.close();
   }
-  const browser = await uncappedBrowser();
   const figures = {};
-  try {
-    const page = await h.openGame(browser.context, server.url + "?no-worker", {viewport: SIZE});
-    for (const [where, setup] of [["title", ""], ["level", "pref CurrentMode 1\npref SelectedLevel 1\nload DovovOzuzuGameplay\n"]]) {
-      if (setup) await h.run(page, setup);
-      await page.waitForTimeout(2000);
-      const frames = await page.evaluate((seconds) => new Promise((resolve) => {
-        let count = 0;
-        const end = performance.now() + seconds * 1000;
-        const tick = () => (performance.now() < end ? (++count, requestAnimationFrame(tick)) : resolve(count));
-        requestAnimationFrame(tick);
-      }), SECONDS);
-      figures[where] = (SECONDS * 1000) / frames;
+  for (const onDisplay of [false, true]) {
+    const browser = await uncappedBrowser(onDisplay);
+    try {
+      const page = await h.openGame(browser.context, server.url + "?no-worker", {viewport: SIZE});
+      figures[onDisplay ? "display" : "swiftshader"] = await frameTimes(page);
+      if (onDisplay) continue;
+      figures.memory = await page.evaluate(() => ({
+        wasm: window.Module.HEAPU8.length,
+        js: performance.memory ? performance.memory.usedJSHeapSize : 0,
+      }));
+      figures.renderer = rendererPeakKb();
+    } finally {
+      await browser.close();
     }
-    figures.memory = await page.evaluate(() => ({
-      wasm: window.Module.HEAPU8.length,
-      js: performance.memory ? performance.memory.usedJSHeapSize : 0,
-    }));
-    figures.renderer = rendererPeakKb();
-  } finally {
-    await browser.close();
   }
   return {load: median(loads), loads, ...figures};
 }
@@ -128,9 +141,10 @@ try {
   console.log(`page load to the first menu frame (loopback, median of ${runs}): ${page.load.toFixed(0)} ms` +
               `  [${page.loads.map((l) => l.toFixed(0)).join(", ")}]`);
   console.log(`transfer size: ${mb(size.raw)}, gzipped ${mb(size.gzipped)}`);
-  for (const where of ["title", "level"])
-    console.log(`frame at ${SIZE.width}x${SIZE.height}, ${where}: page ${page[where].toFixed(2)} ms, ` +
-                `desktop window ${desktop[where].toFixed(2)} ms (${(page[where] / desktop[where]).toFixed(2)}x)`);
+  for (const [gl, name] of [["swiftshader", "headless, SwiftShader"], ["display", "in a window, the display's GL"]])
+    for (const where of ["title", "level"])
+      console.log(`frame at ${SIZE.width}x${SIZE.height}, ${where}: page (${name}) ${page[gl][where].toFixed(2)} ms, ` +
+                  `desktop window ${desktop[where].toFixed(2)} ms (${(page[gl][where] / desktop[where]).toFixed(2)}x)`);
   console.log(`memory: WebAssembly heap ${mb(page.memory.wasm)}, JavaScript heap ${mb(page.memory.js)}, ` +
               `renderer process peak ${mb(page.renderer * 1024)}`);
   await rm(levelDir, {recursive: true, force: true});

@@ -42,18 +42,20 @@ export function serveSite(dir = site) {
   });
 }
 
-/// Debian's chromium, headless, with WebGL 2 in software; a fresh profile each time; `args`
-/// adds switches.
-export async function launchBrowser({args = []} = {}) {
+/// Debian's chromium, headless, with WebGL 2 in software (SwiftShader); a fresh profile each
+/// time; `args` adds switches. `onDisplay`: a window on $DISPLAY instead, WebGL 2 drawn by that
+/// display's own GL driver (through ANGLE), as the desktop game's window draws.
+export async function launchBrowser({args = [], onDisplay = false} = {}) {
   const profile = await mkdtemp(path.join(tmpdir(), "dovo-chromium-"));
+  const gl = onDisplay ? ["--use-gl=angle", "--use-angle=gl", "--ignore-gpu-blocklist"]
+                       : ["--headless", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
-    headless: true,
+    headless: !onDisplay,
     viewport: {width: 844, height: 390},
     hasTouch: true,
-    args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--use-angle=swiftshader", "--enable-unsafe-swiftshader", ...args],
+    args: ["--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync", ...gl, ...args],
   });
   return {
     context,
