@@ -4,6 +4,8 @@
 // benchmarks once with a fixed count and once with 2). One iteration is one whole frame: the
 // game's step, the window session's picture (canvases, on-screen controls, banners), the 3D
 // scene at the quality level's resolution, shadows and draw distance, the swap and a glFinish.
+// The CPU figure is the process's, rasterizer threads included: what a frame costs a machine
+// whose cores are shared.
 // mode 1: a level (level 2, its job accepted, the truck at its start); mode 2: the open world.
 // With DOVO_BENCH_SHOTS=DIR set, each case writes its last picture to DIR/frame-mMODE-qLEVEL.png,
 // to compare the pictures of the renderer before and after a change.
@@ -79,6 +81,7 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Frame)
     ->ArgNames({"mode", "quality"})
     ->ArgsProduct({{1, 2}, {0, 1, 2, 3}})
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
