@@ -20,6 +20,7 @@
 #include "engine/ui/input_cover.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
+#include "engine/graphics/mesh_index.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/store.h"
@@ -37,6 +38,7 @@ void InstallFrameSubsystems(World& world, const AppOptions& options) {
     input->AddCover(InputCoverShown);
     world.AddSubsystem(std::move(input));
     PhysicsWorld::Of(world);
+    MeshIndex::Of(world);
     // The stand-in's test ads lie over the game's UI, in the window and headless alike.
     UiSystem::Of(world).SetOverlay([](Vec2 point, Vec2 screen) {
         return HitTestAdsOnScreen(screen, ScreenPointFromWindow(point, screen.y)) != TestAdTap::None;

@@ -3,7 +3,8 @@
 //
 // The app (engine/app/app.h) gives every world it makes its frame subsystems in this order,
 // before the first scene loads, and none is made on first use: input (step 0), physics
-// (step 3), UI, tweens (steps 7-8), the ad stand-in's clock (step 2), web requests (step 2).
+// (step 3), the pictures' mesh index (no step: the frontend asks it), UI, tweens (steps 7-8),
+// the ad stand-in's clock (step 2), web requests (step 2).
 // Their hooks in the same step run in that order.
 //
 // One frame (Step), in this order:
@@ -140,9 +141,13 @@ public:
         ++version_;
     }
     void QueueStart(Behaviour& behaviour);
-    /// Replaces `into` with the live transforms watched for moves (Transform::WatchMoves) that
-    /// moved since the last call, each once. Physics takes them before every step and raycast.
-    void TakeMoved(std::vector<Transform*>& into);
+    /// Replaces `into` with the live transforms `who` watches for moves (Transform::WatchMoves)
+    /// that moved since its last call, each once. Physics takes them before every step and
+    /// raycast, the pictures' mesh index before every gather.
+    void TakeMoved(MoveWatcher who, std::vector<Transform*>& into);
+    /// Bumped when components come or go, tags change or the hierarchy changes (not on
+    /// moves or activation): what is kept of the tree's contents is good while it stays.
+    std::uint64_t version() const { return version_; }
     std::size_t objectCount() const { return objects_.size(); }
 
 private:
@@ -246,7 +251,7 @@ private:
     std::uint64_t version_ = 1;  // bumped when components come or go or the hierarchy changes
     mutable std::uint64_t numbered_ = 0;       // version_ when the objects were last numbered
     std::uint64_t componentSerial_ = 0;        // order of addition, across objects
-    std::vector<Transform*> moved_;            // see TakeMoved
+    std::array<std::vector<Transform*>, kMoveWatchers> moved_;  // see TakeMoved
     std::vector<Transform*> compactChildren_;  // parents that lost children this batch
     bool compactRoots_ = false;
 };

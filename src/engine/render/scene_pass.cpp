@@ -390,19 +390,34 @@ void ScenePass::EnsureShadowMap(int size) {
     shadowSize_ = size;
 }
 
+// The light's box: its centre this share of the shadow distance ahead of the eye, its half
+// width this share, its depth along the light this many half widths, centred.
+constexpr float kShadowBoxAhead = 0.5f, kShadowBoxRadius = 0.6f, kShadowBoxDepth = 4;
+
+float ScenePass::ShadowReach(const QualityProfile& quality) {
+    const float radius = quality.shadowDistance * kShadowBoxRadius;
+    const float halfDepth = radius * kShadowBoxDepth / 2;
+    // The box's farthest corner from the eye, and a texel of the snapping to spare.
+    return quality.shadowDistance * kShadowBoxAhead +
+           std::sqrt(2 * radius * radius + halfDepth * halfDepth) +
+           2 * radius / static_cast<float>(std::max(quality.shadowMapSize, 1));
+}
+
 Mat4 ScenePass::FitShadow(const SceneView& view, const QualityProfile& quality) const {
     // A light-aligned box around the part of the view nearest the camera; its centre moves in
     // whole texels so shadow edges do not crawl as the camera moves.
-    const float radius = quality.shadowDistance * 0.6f;
-    const Vec3 centre = view.eye + glm::normalize(view.forward) * (quality.shadowDistance * 0.5f);
+    const float radius = quality.shadowDistance * kShadowBoxRadius;
+    const Vec3 centre =
+        view.eye + glm::normalize(view.forward) * (quality.shadowDistance * kShadowBoxAhead);
     const Vec3 dir = glm::normalize(view.lightDirection);
     const Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
-    Mat4 lightView = glm::lookAtLH(centre - dir * radius * 2.0f, centre, up);
+    Mat4 lightView = glm::lookAtLH(centre - dir * radius * (kShadowBoxDepth / 2), centre, up);
     const float texel = 2 * radius / static_cast<float>(quality.shadowMapSize);
     const Vec3 c = Vec3(lightView * Vec4(centre, 1));
     const Vec3 snapped{std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel, c.z};
     lightView = glm::translate(Mat4(1), Vec3(snapped.x - c.x, snapped.y - c.y, 0)) * lightView;
-    const Mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4);
+    const Mat4 projection =
+        glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * kShadowBoxDepth);
     return projection * lightView;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/net/web_request.h"
+#include "engine/graphics/mesh_index.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
@@ -54,7 +55,7 @@ TEST_F(AppTest, GivesTheWorldItsFrameSubsystemsInTheFrameOrderBeforeTheFirstScen
         kinds.push_back(typeid(ref).name());
     }
     const std::vector<std::string> expected = {typeid(InputStep).name(), typeid(PhysicsWorld).name(),
-                                               typeid(UiSystem).name(), typeid(Tweens).name(),
+                                               typeid(MeshIndex).name(), typeid(UiSystem).name(), typeid(Tweens).name(),
                                                typeid(adsdk::SdkClock).name(),
                                                typeid(net::WebRequests).name()};
     EXPECT_EQ(kinds, expected);
