@@ -85,7 +85,6 @@ precision highp float;
 precision highp sampler2DShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -110,13 +109,9 @@ out vec4 fragColor;
 float Lit() {
     vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float d = p.z - 0.0005;
-    float t = uShadowTexel;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, d))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, d))
-              + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, d))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, d));
-    return sum * 0.25;
+    // One tap: the map's linear filter compares the four nearest texels and blends them. Four
+    // taps half a texel apart were softer by a texel and cost software GL a sixth of the frame.
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.0005));
 }
 #endif
 
@@ -204,6 +199,10 @@ bool InLightBox(const MeshDraw& draw, const Mat4& lightViewProj) {
                                                     lightViewProj[2][1]));
     return std::abs(c.x) <= 1 + rx && std::abs(c.y) <= 1 + ry;
 }
+
+// The light's box: its centre this share of the shadow distance ahead of the eye, its half
+// width this share, its depth along the light this many half widths, centred.
+constexpr float kShadowBoxAhead = 0.5f, kShadowBoxRadius = 0.6f, kShadowBoxDepth = 4;
 
 // Round meshes whose bounding radius spans fewer pixels than this are drawn with
 // kCoarseSegments around: their outline then strays from the full mesh's by under a pixel.
@@ -322,10 +321,8 @@ void ScenePass::SetLitUniforms(GLuint lit, const SceneView& view, const QualityP
     SetMatrix(lit, "uViewProjection", view.projection * view.view);
     SetMatrix(lit, "uLightViewProjection", lightViewProj);
     const float texelWorld =
-        shadows ? 2 * quality.shadowDistance * 0.6f / quality.shadowMapSize : 0;
+        shadows ? 2 * quality.shadowDistance * kShadowBoxRadius / quality.shadowMapSize : 0;
     glUniform1f(glGetUniformLocation(lit, "uNormalOffset"), texelWorld * 1.5f);
-    glUniform1f(glGetUniformLocation(lit, "uShadowTexel"),
-                shadows ? 1.0f / quality.shadowMapSize : 0);
     SetVec3(lit, "uToLight", view.hasLight ? -glm::normalize(view.lightDirection) : kUp);
     SetVec3(lit, "uLightColor",
             view.hasLight ? Rgb(view.lightColor) * view.lightIntensity : Vec3(0));
@@ -389,10 +386,6 @@ void ScenePass::EnsureShadowMap(int size) {
     glReadBuffer(GL_NONE);
     shadowSize_ = size;
 }
-
-// The light's box: its centre this share of the shadow distance ahead of the eye, its half
-// width this share, its depth along the light this many half widths, centred.
-constexpr float kShadowBoxAhead = 0.5f, kShadowBoxRadius = 0.6f, kShadowBoxDepth = 4;
 
 float ScenePass::ShadowReach(const QualityProfile& quality) {
     const float radius = quality.shadowDistance * kShadowBoxRadius;
