@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -95,19 +96,20 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
     /// Live components of `type` (or derived), in hierarchy order.
     std::vector<Component*> FindComponents(const TypeInfo& type, bool includeInactive = true) const;
-    /// Both answer from the world's index of components by class (no walk of the tree).
+    /// Both answer from the world's index of components by class (no walk of the tree). T may
+    /// also be an interface a component implements.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : Indexed(&typeid(T), &IsOf<T>))
             if (includeInactive || c->gameObject().activeInHierarchy())
-                out.push_back(dynamic_cast<T*>(c));
+                out.push_back(Listed<T>(c));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : Indexed(&typeid(T), &IsOf<T>))
-            if (includeInactive || c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
+            if (includeInactive || c->gameObject().activeInHierarchy()) return Listed<T>(c);
         return nullptr;
     }
     /// Objects with this tag that are active in the hierarchy, in hierarchy order; from the
@@ -182,7 +184,15 @@ private:
     using ClassTest = bool (*)(const Component&, const void* arg);
     template <class T>
     static bool IsOf(const Component& c, const void* /*arg*/) {
-        return dynamic_cast<const T*>(&c) != nullptr;
+        return ComponentAs<const T>(&c) != nullptr;
+    }
+    // A component the index lists under T is one: a class of it needs no second test.
+    template <class T>
+    static T* Listed(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
     }
     const std::vector<Component*>& Indexed(const void* key, ClassTest test,
                                            const void* arg = nullptr) const;
