@@ -444,6 +444,7 @@ GameObject* World::FindByPath(std::string_view path) const {
 // walks the list by index, so one added mid-step takes part from the next step on.
 void World::AddSubsystem(std::shared_ptr<Subsystem> subsystem) {
     subsystems_.push_back(std::move(subsystem));
+    subsystemFound_.clear();
 }
 
 // ----- the frame -------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -130,11 +131,16 @@ public:
     void AddSubsystem(std::shared_ptr<Subsystem> subsystem);
     /// In the order they were added, which is the order their hooks run in a step.
     const std::vector<std::shared_ptr<Subsystem>>& subsystems() const { return subsystems_; }
+    /// The first subsystem that is a T; the answer is kept for each T until one is added.
     template <class T>
     T* GetSubsystem() const {
+        for (const auto& [type, found] : subsystemFound_)
+            if (type == &typeid(T)) return static_cast<T*>(found);
+        T* answer = nullptr;
         for (const auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((answer = dynamic_cast<T*>(s.get()))) break;
+        subsystemFound_.emplace_back(&typeid(T), answer);
+        return answer;
     }
 
     /// For behaviours and objects: hierarchy or activation changed.
@@ -238,6 +244,9 @@ private:
     std::function<void()> pendingLoad_;
     bool unloadFirst_ = true;
     std::vector<std::shared_ptr<Subsystem>> subsystems_;
+    // GetSubsystem's answers by the class asked for (null too): a frame asks for a few classes
+    // many times, and a dynamic_cast of each subsystem is a search of its class tree.
+    mutable std::vector<std::pair<const std::type_info*, Subsystem*>> subsystemFound_;
     World* previous_ = nullptr;
     // Keyed by the class's type_info: should a class have two, it has two lists, both found.
     std::unordered_map<const std::type_info*, std::vector<Component*>> byClass_;
