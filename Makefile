@@ -3,7 +3,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: play test bench fuzz build install clean bootstrap screenshots
+.PHONY: play test bench fuzz build install clean bootstrap screenshots deb
 
 bootstrap:
 	@scripts/bootstrap
@@ -16,6 +16,12 @@ build: bootstrap
 PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD)/release --prefix $(PREFIX)
+
+# make deb: the Debian package in build/deb/, built with debhelper from a clean copy of the
+# tree, checked by lintian and played from a scratch root (scripts/deb).
+deb:
+	@scripts/bootstrap deb
+	@scripts/deb $(BUILD)/deb $(JOBS)
 
 play: build
 	@scripts/play $(BUILD)/release/dovovozuzu $(ARGS)

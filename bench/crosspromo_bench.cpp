@@ -14,14 +14,14 @@
 
 #include "crosspromo/cp_manager.h"
 #include "engine/app/app.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/scene_manager.h"
+#include "headless_game.h"
 #include "support/crosspromo/catalogue_server.h"
 #include "support/temp_dir.h"
-#include "headless_game.h"
 
 namespace {
 
@@ -46,9 +46,8 @@ std::string Catalogue(int entries, const std::string& self) {
 
 void BM_CatalogueParseAndFilter(benchmark::State& state) {
     dovo::Log::Get().SetEcho(false);
-    dovo::Application::Get().Reset();
-    dovo::Application::Get().SetIdentifier("com.dovovozuzu.trashtruck");
     dovo::World world;
+    dovo::AppServices::Of(world).SetIdentifier("com.dovovozuzu.trashtruck");
     auto* manager = world.CreateObject("CPManager").AddComponent<game::CPManager>();
     const std::string text = Catalogue(static_cast<int>(state.range(0)), "com.dovovozuzu.trashtruck");
     for (auto _ : state) {

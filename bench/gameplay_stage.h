@@ -8,12 +8,11 @@
 #include "engine/app/app.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
-#include "engine/vehicle/vehicle_input.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/trash_vehicle_level_handler.h"
+#include "headless_game.h"
 #include "state/run_flags.h"
 #include "support/temp_dir.h"
-#include "headless_game.h"
 
 namespace dovo::bench {
 
@@ -23,8 +22,6 @@ public:
 
     explicit GameplayStage(int mode) : temp_("gameplay-stage") {
         game::RunFlags::Reset();
-        // The controls outlive a game: a benchmark run before this one may have left them held.
-        VehicleInput::Get().ClearScripted();
         const AppOptions options = HeadlessOptions(temp_ / "data");
         app_ = std::make_unique<App>(options);
         if (app_->Start(error_) != 0) return;

@@ -42,7 +42,7 @@ std::string MakeFlatScene(int objects) {
 
 void LoadRepeatedly(benchmark::State& state, const std::string& text, int objects) {
     dovo::World world;
-    dovo::SceneManager scenes(world, ".");
+    dovo::SceneManager& scenes = dovo::SceneManager::Install(world, ".");
     dovo::Project project;
     project.scenes = {"Bench"};
     scenes.SetProject(project);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/app/stop_signals.h"
 #include "engine/automation/runner.h"
 #include "engine/core/file_read.h"
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
 
     dovo::WindowOptions window = line.window;
     window.assetRoot = app.scenes().assetsDir().string();
-    window.quality = [] { return dovo::Application::Get().qualityProfile(); };
+    window.quality = [&app] { return app.services().qualityProfile(); };
     std::unique_ptr<dovo::Backend> backend = OpenBackend(app, window, error);
     if (!backend) {
         app.Shutdown();

@@ -7,7 +7,9 @@ prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/dovovozuzu share/dovovozuzu/assets/project.json \
-         share/applications/dovovozuzu.desktop share/icons/hicolor/scalable/apps/dovovozuzu.svg; do
+         share/applications/dovovozuzu.desktop share/icons/hicolor/scalable/apps/dovovozuzu.svg \
+         share/icons/hicolor/48x48/apps/dovovozuzu.png share/man/man6/dovovozuzu.6 \
+         share/metainfo/com.dovovozuzu.trashtruck.metainfo.xml; do
   [ -e "$prefix/$f" ] || { echo "install: $f is missing" >&2; exit 1; }
 done
 "$prefix/bin/dovovozuzu" --headless --quiet --frames 3 --data-dir "$prefix/data"

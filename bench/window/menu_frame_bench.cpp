@@ -10,18 +10,18 @@
 #include <string>
 
 #include "engine/app/app.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/gl.h"
-#include "window/bench_window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw.h"
+#include "headless_game.h"
 #include "state/run_flags.h"
 #include "support/temp_dir.h"
-#include "headless_game.h"
+#include "window/bench_window.h"
 
 namespace dovo {
 namespace {
@@ -68,8 +68,8 @@ void BM_MenuFrame(benchmark::State& state) {
         window->DrawableSize(width, height);
         Canvas::SetScreenSize(world, static_cast<float>(width), static_cast<float>(height));
         // Quality level 2 of the project, whatever the settings stored.
-        Application::Get().SetQualityLevel(2);
-        const QualityProfile quality = Application::Get().qualityProfile();
+        app.services().SetQualityLevel(2);
+        const QualityProfile quality = app.services().qualityProfile();
         UiDrawList ui;
         auto frame = [&] {
             app.Frame(kFrame);

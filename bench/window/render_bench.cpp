@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/audio/mixer.h"
 #include "engine/platform/png_file.h"
 #include "engine/platform/window_session.h"
@@ -39,12 +39,13 @@ void DrawFrames(benchmark::State& state, int mode, int level, int buildings) {
         state.SkipWithError(stage.error().c_str());
         return;
     }
-    if (level >= Application::Get().qualityLevelCount()) {
+    AppServices& services = stage.app().services();
+    if (level >= services.qualityLevelCount()) {
         state.SkipWithError("the project has no such quality level");
         return;
     }
-    Application::Get().SetQualityLevel(level);
-    const QualityProfile quality = Application::Get().qualityProfile();
+    services.SetQualityLevel(level);
+    const QualityProfile quality = services.qualityProfile();
 
     World& world = stage.world();
     bench::AddBuildings(world, buildings);

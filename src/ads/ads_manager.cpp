@@ -105,18 +105,21 @@ namespace {
 constexpr const char* kMainMenuScene = "DovovOzuzuMainMenu";
 constexpr const char* kGameplayScene = "DovovOzuzuGameplay";
 
-// The network calls back on its own thread; this is the only way its callbacks reach the game.
-// The work runs in frame step 2 of the main thread (or right after the SDK's clock advance).
-void HandToMainThread(std::function<void()> work) {
-    if (!dovo::World::HasCurrent()) return;  // the run is over; nothing is left to tell
-    dovo::World::Current().mainThread().Post(std::move(work));
+// The network calls back on its own thread; this is the only way its callbacks reach the game:
+// each hands its work to the main-thread queue of the manager's world, taken when the request
+// was made, and the work runs in frame step 2 (or right after the SDK's clock advance). The
+// queue outlives the callbacks: the world's ad network stops its thread before the queue goes.
+void HandToMainThread(dovo::MainThreadQueue* queue, std::function<void()> work) {
+    queue->Post(std::move(work));
 }
 
 // Banners and interstitials only while the stored key is exactly "No".
-bool AdsAreOn() { return dovo::Prefs::GetString(keys::IsAdRemoved) == keys::AdsOn; }
+bool AdsAreOn(const dovo::World& world) {
+    return dovo::Prefs::Of(world).GetString(keys::IsAdRemoved) == keys::AdsOn;
+}
 
-bool StoredConsent() {
-    return dovo::Prefs::GetString(keys::IsPrivacyPolicyAccepted, keys::PolicyDefault) ==
+bool StoredConsent(const dovo::World& world) {
+    return dovo::Prefs::Of(world).GetString(keys::IsPrivacyPolicyAccepted, keys::PolicyDefault) ==
            keys::PolicyAccepted;
 }
 
@@ -148,9 +151,9 @@ void AdsManager::Awake() {
     // A later scene's manager: the first one keeps its ads and configuration.
     if (!ClaimInstance(*this)) return;
     KeepPanelWithManager();
-    if (!dovo::Prefs::HasKey(keys::IsAdRemoved))
-        dovo::Prefs::SetString(keys::IsAdRemoved, keys::AdsOn);
-    IsPrivacyPolicyAccepted = StoredConsent();
+    if (!dovo::Prefs::Of(world()).HasKey(keys::IsAdRemoved))
+        dovo::Prefs::Of(world()).SetString(keys::IsAdRemoved, keys::AdsOn);
+    IsPrivacyPolicyAccepted = StoredConsent(world());
     // A slot shown before the network is ready must not ask for personalised ads on consent
     // the player never gave; initialisation sets the same flag again from the store.
     for (Banner_Admob& slot : bannerAd_Admob)
@@ -162,10 +165,11 @@ void AdsManager::Start() {
     configuration.maxAdContentRating = ToSdkRating(Macr);
     configuration.sameAppKeyEnabled = IsPrivacyPolicyAccepted;
     configuration.tagForChildDirectedTreatment = dovo::adsdk::TagForChildDirectedTreatment::False;
-    Sdk& sdk = Sdk::Instance();
+    Sdk& sdk = Sdk::Of(world());
     sdk.SetRequestConfiguration(configuration);
-    sdk.Initialize([self = dovo::Ref<AdsManager>(this)](const dovo::adsdk::InitializationStatus&) {
-        HandToMainThread([self] {
+    sdk.Initialize([self = dovo::Ref<AdsManager>(this),
+                    queue = &world().mainThread()](const dovo::adsdk::InitializationStatus&) {
+        HandToMainThread(queue, [self] {
             if (AdsManager* manager = self.Get()) manager->OnInitializationComplete();
         });
     });
@@ -180,11 +184,11 @@ void AdsManager::OnDestroy() {
 }
 
 void AdsManager::OnInitializationComplete() {
-    if (AdsAreOn()) {
-        const bool consent = StoredConsent();
+    if (AdsAreOn(world())) {
+        const bool consent = StoredConsent(world());
         for (Banner_Admob& slot : bannerAd_Admob) {
             slot.IsPrivacyPolicyAcceptedBanner = consent;
-            slot.LoadBannerAd();
+            slot.LoadBannerAd(Sdk::Of(world()));
         }
         LoadInterstitialAd_Admob();
     }
@@ -220,7 +224,7 @@ AdRequest AdsManager::CreateAdmobAdRequest() {
 }
 
 void AdsManager::LoadInterstitialAd_Admob() {
-    if (!AdsAreOn()) return;
+    if (!AdsAreOn(world())) return;
     LoadFullScreenAd(kInterstitial);
 }
 
@@ -235,19 +239,19 @@ void AdsManager::LoadFullScreenAd(const FullScreenKind<Ad>& kind) {
         held->Destroy();
         held.reset();
     }
-    (Sdk::Instance().*kind.sdkLoad)(this->*kind.unitId, CreateAdmobAdRequest(),
-                                    [self = dovo::Ref<AdsManager>(this), &kind](
-                                        std::optional<Ad> ad, std::optional<AdError> error) {
-                                        HandToMainThread([self, &kind, ad, error]() mutable {
-                                            AdsManager* manager = self.Get();
-                                            if (!manager) {
-                                                if (ad) ad->Destroy();  // nobody is left to show it
-                                                return;
-                                            }
-                                            manager->OnFullScreenAdLoaded(kind, std::move(ad),
-                                                                          std::move(error));
-                                        });
-                                    });
+    (Sdk::Of(world()).*kind.sdkLoad)(
+        this->*kind.unitId, CreateAdmobAdRequest(),
+        [self = dovo::Ref<AdsManager>(this), queue = &world().mainThread(), &kind](
+            std::optional<Ad> ad, std::optional<AdError> error) {
+            HandToMainThread(queue, [self, &kind, ad, error]() mutable {
+                AdsManager* manager = self.Get();
+                if (!manager) {
+                    if (ad) ad->Destroy();  // nobody is left to show it
+                    return;
+                }
+                manager->OnFullScreenAdLoaded(kind, std::move(ad), std::move(error));
+            });
+        });
 }
 
 template <class Ad>
@@ -269,8 +273,8 @@ void AdsManager::OnFullScreenAdLoaded(const FullScreenKind<Ad>& kind, std::optio
     if (held && !(*held == *ad)) held->Destroy();
     held = std::move(ad);
 
-    auto afterShow = [self = dovo::Ref<AdsManager>(this), &kind] {
-        HandToMainThread([self, &kind] {
+    auto afterShow = [self = dovo::Ref<AdsManager>(this), queue = &world().mainThread(), &kind] {
+        HandToMainThread(queue, [self, &kind] {
             if (AdsManager* manager = self.Get()) (manager->*kind.afterShow)();
         });
     };
@@ -283,7 +287,7 @@ void AdsManager::OnFullScreenAdLoaded(const FullScreenKind<Ad>& kind, std::optio
 // ----- interstitial ----------------------------------------------------------------------
 
 void AdsManager::ShowInterstitial() {
-    if (AdsAreOn()) {
+    if (AdsAreOn(world())) {
         StartCoroutine(InterstitialHandler());
     } else {
         AfterAd();
@@ -336,8 +340,9 @@ void AdsManager::ShowRewardedKind(const FullScreenKind<Ad>& kind) {
     std::optional<Ad>& held = this->*kind.ad;
     if (held && held->CanShowAd()) {
         // The next load follows from the ad's closed or failed event.
-        held->Show([self = dovo::Ref<AdsManager>(this)](const dovo::adsdk::Reward&) {
-            HandToMainThread([self] {
+        held->Show([self = dovo::Ref<AdsManager>(this),
+                    queue = &world().mainThread()](const dovo::adsdk::Reward&) {
+            HandToMainThread(queue, [self] {
                 if (AdsManager* manager = self.Get()) manager->RewardedVideoAdResult();
             });
         });
@@ -353,8 +358,8 @@ void AdsManager::ShowRewardedKind(const FullScreenKind<Ad>& kind) {
 bool AdsManager::IsRewardedInterstitialAdNull() { return !rewardedInterstitialAd_Admob; }
 
 void AdsManager::RewardedVideoAdResult() {
-    const std::string scene =
-        dovo::SceneManager::HasCurrent() ? dovo::SceneManager::Current().activeSceneName() : "";
+    const dovo::SceneManager* scenes = dovo::SceneManager::Find(world());
+    const std::string scene = scenes ? scenes->activeSceneName() : "";
     std::optional<RewardTarget> target;
     if (scene == kMainMenuScene && RewardedNo == 2) {
         target = RewardTarget::MainManagerGiveReward;
@@ -365,7 +370,7 @@ void AdsManager::RewardedVideoAdResult() {
     }
     if (target) {
         if (RewardTargets::Pay(*target))
-            dovo::Prefs::Flush();  // a paid reward survives a kill of the app
+            dovo::Prefs::Of(world()).Flush();  // a paid reward survives a kill of the app
         else
             dovo::LogWarning("AdsManager: reward " + std::to_string(RewardedNo) + " in " + scene +
                              " has no live manager to pay it");
@@ -376,13 +381,13 @@ void AdsManager::RewardedVideoAdResult() {
 // ----- banners ---------------------------------------------------------------------------
 
 Banner_Admob* AdsManager::BannerSlot(int index) {
-    if (!AdsAreOn()) return nullptr;
+    if (!AdsAreOn(world())) return nullptr;
     if (index < 0 || index >= static_cast<int>(bannerAd_Admob.size())) return nullptr;
     return &bannerAd_Admob[static_cast<std::size_t>(index)];
 }
 
 void AdsManager::ShowBanner_Admob(int BannerIndex) {
-    if (Banner_Admob* slot = BannerSlot(BannerIndex)) slot->ShowBanner();
+    if (Banner_Admob* slot = BannerSlot(BannerIndex)) slot->ShowBanner(Sdk::Of(world()));
 }
 
 void AdsManager::HideBanner_Admob(int BannerIndex) {

@@ -1,7 +1,7 @@
 #pragma once
 // The ad manager: the one component through which the game uses the ad network. It lives for the
 // whole run (it survives scene loads) and any code reaches it through AdsManager::Instance(): a
-// process-wide manager (engine/core/process_manager.h).
+// process-wide manager (engine/app/process_manager.h).
 // It configures every request (content rating, child-directed treatment, consent), initialises
 // the network, keeps at most one loaded ad of each full-screen kind and loads a fresh one after
 // every use or failure (retrying failed loads after 2, 4, 8, 16, 32 and then 64 s of game time),
@@ -26,8 +26,8 @@
 
 #include "ads/banner_admob.h"
 #include "engine/adsdk/ads.h"
+#include "engine/app/process_manager.h"
 #include "engine/core/component.h"
-#include "engine/core/process_manager.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 
@@ -43,7 +43,7 @@ class AdsManager : public dovo::Behaviour, public dovo::ProcessManager<AdsManage
     /// Highest content rating that requests allow; values outside G..MA ask for no limit.
     enum class MaximumAdContentRatting { G = 0, PG = 1, T = 2, MA = 3, Unspecified = 4 };
 
-    // `instance` and Instance() are the process-wide manager's (engine/core/process_manager.h).
+    // `instance` and Instance() are the process-wide manager's (engine/app/process_manager.h).
     // A manager that Instance() creates has no unit ids, banner slots or panel, so its loads
     // fail and keep retrying.
 

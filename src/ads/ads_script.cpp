@@ -16,9 +16,9 @@ namespace {
 
 using dovo::adsdk::BannerState;
 
-dovo::QueryResult AdsQuery(dovo::ScriptContext&, const std::vector<dovo::ScriptWord>& args) {
+dovo::QueryResult AdsQuery(dovo::ScriptContext& ctx, const std::vector<dovo::ScriptWord>& args) {
     if (!args.empty()) throw dovo::ScriptFailure{"print ads takes no further words"};
-    const dovo::adsdk::Snapshot snapshot = dovo::adsdk::Sdk::Instance().GetSnapshot();
+    const dovo::adsdk::Snapshot snapshot = dovo::adsdk::Sdk::Of(ctx.world()).GetSnapshot();
     std::vector<BannerState> slots;
     if (const AdsManager* manager = AdsManager::instance.Get()) {
         for (const Banner_Admob& slot : manager->bannerAd_Admob)
@@ -42,7 +42,8 @@ std::string BannerRect(dovo::ScriptContext& ctx, const std::vector<dovo::ScriptW
     const Banner_Admob& slot = manager->bannerAd_Admob[static_cast<std::size_t>(*n)];
     if (!slot.BannerAdView) return "none";
     const dovo::Vec2 screen = dovo::Canvas::ScreenSize(ctx.world());
-    const dovo::adsdk::TestAdScreen shown = dovo::adsdk::Sdk::Instance().GetTestAdScreen(
+    const dovo::adsdk::Sdk& ads = dovo::adsdk::Sdk::Of(ctx.world());
+    const dovo::adsdk::TestAdScreen shown = ads.GetTestAdScreen(
         dovo::TestAdScreenMetrics(static_cast<int>(screen.x), static_cast<int>(screen.y)));
     for (const dovo::adsdk::TestBannerStrip& strip : shown.banners) {
         if (strip.id != slot.BannerAdView->Id()) continue;

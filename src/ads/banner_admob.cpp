@@ -31,7 +31,7 @@ void Banner_Admob::Reflect(dovo::StructBuilder<Banner_Admob>& b) {
         .State("BannerAdView", &Banner_Admob::BannerAdView);
 }
 
-AdSize Banner_Admob::GetBannerAdSize() const {
+AdSize Banner_Admob::GetBannerAdSize(const Sdk& sdk) const {
     switch (BannerSize) {
         case BannerSizes::Standard_320x50:
             return AdSize::Banner();
@@ -40,7 +40,7 @@ AdSize Banner_Admob::GetBannerAdSize() const {
         case BannerSizes::MediumRectangle_300x250:
             return AdSize::MediumRectangle();
         case BannerSizes::Adaptive_AutoWidthHeight:
-            return Sdk::Instance().GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
+            return sdk.GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
                 AdSize::kFullWidth);
     }
     return AdSize::Banner();
@@ -75,14 +75,14 @@ AdRequest Banner_Admob::CreateBannerAdRequest() const {
     return request;
 }
 
-void Banner_Admob::CreateBannerAdView() {
+void Banner_Admob::CreateBannerAdView(Sdk& sdk) {
     DestroyBanner();
     BannerAdView =
-        Sdk::Instance().CreateBannerView(BannerAdId_Admob, GetBannerAdSize(), GetBannerPosition());
+        sdk.CreateBannerView(BannerAdId_Admob, GetBannerAdSize(sdk), GetBannerPosition());
 }
 
-void Banner_Admob::LoadBannerAd() {
-    if (!BannerAdView) CreateBannerAdView();
+void Banner_Admob::LoadBannerAd(Sdk& sdk) {
+    if (!BannerAdView) CreateBannerAdView(sdk);
     BannerAdView->LoadAd(CreateBannerAdRequest());
     // A reload (the network's ready step) must not hide a banner that a panel has just shown.
     if (isShown)
@@ -91,8 +91,8 @@ void Banner_Admob::LoadBannerAd() {
         BannerAdView->Hide();
 }
 
-void Banner_Admob::ShowBanner() {
-    if (!BannerAdView) LoadBannerAd();
+void Banner_Admob::ShowBanner(Sdk& sdk) {
+    if (!BannerAdView) LoadBannerAd(sdk);
     isShown = true;
     BannerAdView->Show();
 }

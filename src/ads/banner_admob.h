@@ -5,7 +5,8 @@
 // banner once, keeps it hidden until it is shown, and afterwards only toggles its visibility
 // (a later load keeps the visibility last asked for); it does not watch
 // the load, so a banner that fails to load leaves an empty view that is still shown and hidden.
-// Main thread.
+// The slot's views come from the ad network that the manager hands to the operations that make
+// one (the manager's world's). Main thread.
 #include <optional>
 #include <string>
 
@@ -16,7 +17,10 @@
 namespace dovo {
 template <class S>
 class StructBuilder;
+namespace adsdk {
+class Sdk;
 }
+}  // namespace dovo
 
 namespace game {
 
@@ -46,24 +50,26 @@ public:
     /// The slot's view, owned by the slot; none until the first load.
     std::optional<dovo::adsdk::BannerView> BannerAdView;
 
-    /// Makes sure the slot has a view and loads an ad into it; the view ends hidden unless the
-    /// slot was last asked to show it.
-    void LoadBannerAd();
+    /// Makes sure the slot has a view (from `sdk`) and loads an ad into it; the view ends hidden
+    /// unless the slot was last asked to show it.
+    void LoadBannerAd(dovo::adsdk::Sdk& sdk);
     /// Loads the slot first if it has no view, then shows the view.
-    void ShowBanner();
+    void ShowBanner(dovo::adsdk::Sdk& sdk);
     /// Hides the view, if the slot has one.
     void HideBanner();
     /// Destroys the view, if the slot has one, and forgets it.
     void DestroyBanner();
 
-    /// The SDK size for BannerSize; the adaptive size follows the screen's current orientation.
-    dovo::adsdk::AdSize GetBannerAdSize() const;
+    /// The SDK size for BannerSize; the adaptive size follows the current orientation of the
+    /// screen that `sdk` knows.
+    dovo::adsdk::AdSize GetBannerAdSize(const dovo::adsdk::Sdk& sdk) const;
     /// The SDK position for Banner_Position.
     dovo::adsdk::AdPosition GetBannerPosition() const;
     /// A request with the non-personalised extras unless the player consented.
     dovo::adsdk::AdRequest CreateBannerAdRequest() const;
-    /// Replaces the slot's view (destroying the old one) with a new one from the configuration.
-    void CreateBannerAdView();
+    /// Replaces the slot's view (destroying the old one) with a new one of `sdk` from the
+    /// configuration.
+    void CreateBannerAdView(dovo::adsdk::Sdk& sdk);
 
     static void Reflect(dovo::StructBuilder<Banner_Admob>& b);
 

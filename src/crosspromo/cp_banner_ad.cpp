@@ -1,7 +1,7 @@
 #include "crosspromo/cp_banner_ad.h"
 
 #include "crosspromo/cp_store.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -33,7 +33,7 @@ void CPBannerAd::Start() {
     AdImage = image;
     AdBtnObj = &MyAdBtn->gameObject();
     AdBtnObj->SetActive(false);
-    if (!CrossPromotionIsOn()) {
+    if (!CrossPromotionIsOn(world())) {
         world().Destroy(*AdBtnObj);
         world().Destroy(gameObject());
         return;
@@ -56,7 +56,8 @@ dovo::Routine CPBannerAd::WaitAndChoose(bool (CPManager::*ready)(),
     co_await dovo::WaitUntil([ready] { return (CPManager::Instance().*ready)(); });
     const CPAdNodeList entries = (CPManager::Instance().*list)();
     const int count = static_cast<int>(entries.size());
-    SetupAd(entries[static_cast<std::size_t>(dovo::Application::Get().RandomRange(0, count))]);
+    SetupAd(
+        entries[static_cast<std::size_t>(dovo::AppServices::Of(world()).RandomRange(0, count))]);
 }
 
 void CPBannerAd::SetupAd(pugi::xml_node entry) {
@@ -65,7 +66,7 @@ void CPBannerAd::SetupAd(pugi::xml_node entry) {
 }
 
 dovo::Routine CPBannerAd::DownloadBannerAdImageCo(std::string imageLink) {
-    const dovo::net::WebRequestPtr request = dovo::net::GetTexture(imageLink);
+    const dovo::net::WebRequestPtr request = dovo::net::GetTexture(world(), imageLink);
     co_await dovo::WaitFor(request);
     if (!request->success() || !request->texture() || !AdImage || !MyAdBtn || !AdBtnObj) co_return;
     AdImage->sprite = dovo::Sprite::FromTexture(request->texture());
@@ -76,7 +77,7 @@ dovo::Routine CPBannerAd::DownloadBannerAdImageCo(std::string imageLink) {
 }
 
 void CPBannerAd::OnAdClick() {
-    dovo::Application::Get().OpenURL(AdStoreLink);
+    dovo::AppServices::Of(world()).OpenURL(AdStoreLink);
     if (AdBtnObj) AdBtnObj->SetActive(false);
     gameObject().SetActive(false);
 }

@@ -2,7 +2,7 @@
 
 #include "crosspromo/cp_manager.h"
 #include "crosspromo/cp_store.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
@@ -43,7 +43,7 @@ void Show(const dovo::Ref<dovo::GameObject>& object, bool shown) {
 }  // namespace
 
 void CPInterstitialAd::Start() {
-    if (!CrossPromotionIsOn()) {
+    if (!CrossPromotionIsOn(world())) {
         gameObject().SetActive(false);
         return;
     }
@@ -78,10 +78,10 @@ dovo::Routine CPInterstitialAd::CheckForInterstitialAdCo() {
     IsAdLoaded = true;
 }
 
-bool CPInterstitialAd::CanShowAd() { return CrossPromotionIsOn() && IsAdLoaded; }
+bool CPInterstitialAd::CanShowAd() { return CrossPromotionIsOn(world()) && IsAdLoaded; }
 
 void CPInterstitialAd::ShowAd() {
-    if (!CrossPromotionIsOn()) return;
+    if (!CrossPromotionIsOn(world())) return;
     if (UseCountdownToCloseAd) {
         // A second show while counting restarts the count rather than running two at once.
         StopCoroutine(CountdownCoObj);
@@ -115,7 +115,7 @@ void CPInterstitialAd::OnAdClick() {
     if (CountdownCoObj.IsRunning()) StopCoroutine(CountdownCoObj);
     CountdownCoObj = {};
     BeforeAdLoadSetup();
-    dovo::Application::Get().OpenURL(AdStoreLink);
+    dovo::AppServices::Of(world()).OpenURL(AdStoreLink);
     CPManager::Instance().LoadInterstitialAd();
     StartCoroutine(CheckForInterstitialAdCo());
 }

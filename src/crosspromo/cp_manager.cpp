@@ -2,7 +2,8 @@
 
 #include "crosspromo/cp_store.h"
 #include "crosspromo/cp_xml.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
+#include "engine/app/process_world.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -36,17 +37,27 @@ DOVO_REFLECT(CPManager, type) {
         .Method("DownloadInterstitialAdImageCo", &CPManager::DownloadInterstitialAdImageCo);
 }
 
-CPManager::CPManager()
-    : CpAdsXmlFileLink(dovo::Application::Get().catalogueHost() + kTestingPath) {}
+namespace {
+
+// The maker's host before the manager has a world of its own: that of the world this process
+// runs (none: no host).
+std::string HostBeforeWake() {
+    dovo::World* world = dovo::ProcessWorld::Get();
+    return world ? dovo::AppServices::Of(*world).catalogueHost() : std::string();
+}
+
+}  // namespace
+
+CPManager::CPManager() : CpAdsXmlFileLink(HostBeforeWake() + kTestingPath) {}
 
 void CPManager::Awake() {
     // A later scene's manager: the first one keeps the catalogue of this run.
     if (!ClaimInstance(*this)) return;
-    CpAdsXmlFileLink = dovo::Application::Get().catalogueHost() + kProductionPath;
+    CpAdsXmlFileLink = dovo::AppServices::Of(world()).catalogueHost() + kProductionPath;
 }
 
 void CPManager::Start() {
-    if (!CrossPromotionIsOn()) return;
+    if (!CrossPromotionIsOn(world())) return;
     CpAdsXml.reset();
     StartCoroutine(LoadCpAdsXmlCo());
 }
@@ -61,7 +72,7 @@ std::string CPManager::GetInterstitialAdStoreLink() { return InterstitialAdStore
 
 dovo::Routine CPManager::LoadCpAdsXmlCo() {
     // The request goes with this routine, however it ends.
-    const dovo::net::WebRequestPtr request = dovo::net::GetText(CpAdsXmlFileLink);
+    const dovo::net::WebRequestPtr request = dovo::net::GetText(world(), CpAdsXmlFileLink);
     co_await dovo::WaitFor(request);
     if (!request->success()) co_return;
 
@@ -106,7 +117,7 @@ bool CPManager::FilterAndSetupAdNode(const std::string& listName, pugi::xml_node
     if (!list.first_child()) return false;
 
     // Nor is this app promoted to itself; an entry without an identifier stays.
-    const std::string& self = dovo::Application::Get().identifier();
+    const std::string& self = dovo::AppServices::Of(world()).identifier();
     for (pugi::xml_node entry = list.first_child(); entry;) {
         const pugi::xml_node next = entry.next_sibling();
         const std::string identifier = CPEntryValue(entry, "identifier");
@@ -128,15 +139,15 @@ void CPManager::LoadInterstitialAd() {
     // Only ever asked for once the list is ready; a direct call before has nothing to choose.
     if (InterstitialAdsList.empty()) return;
     const int count = static_cast<int>(InterstitialAdsList.size());
-    const pugi::xml_node entry =
-        InterstitialAdsList[static_cast<std::size_t>(dovo::Application::Get().RandomRange(0, count))];
+    const pugi::xml_node entry = InterstitialAdsList[static_cast<std::size_t>(
+        dovo::AppServices::Of(world()).RandomRange(0, count))];
     InterstitialAdStoreLink = CPEntryValue(entry, "storelink");
     StopCoroutine(imageDownload_);
     imageDownload_ = StartCoroutine(DownloadInterstitialAdImageCo(CPEntryValue(entry, "imagelink")));
 }
 
 dovo::Routine CPManager::DownloadInterstitialAdImageCo(std::string imageLink) {
-    const dovo::net::WebRequestPtr request = dovo::net::GetTexture(imageLink);
+    const dovo::net::WebRequestPtr request = dovo::net::GetTexture(world(), imageLink);
     co_await dovo::WaitFor(request);
     if (!request->success()) co_return;
     InterstitialAdTexture.reset();

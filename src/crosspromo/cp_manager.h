@@ -3,7 +3,7 @@
 // document from the maker's web server and filtered into three lists (banner icons, banner
 // rectangles, the full-screen interstitial). It lives for the whole run (it survives scene
 // loads) and any code reaches it through CPManager::Instance(), a process-wide manager
-// (engine/core/process_manager.h); the views poll its readiness
+// (engine/app/process_manager.h); the views poll its readiness
 // flags and read its lists, and ask it for the next interstitial entry after each show.
 //
 // Catalogue:
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "crosspromo/cp_nodes.h"
+#include "engine/app/process_manager.h"
 #include "engine/core/component.h"
-#include "engine/core/process_manager.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 #include "engine/ui/sprite.h"
@@ -38,7 +38,7 @@ class CPManager : public dovo::Behaviour, public dovo::ProcessManager<CPManager>
     /// Starts with the testing catalogue's address; waking switches it to production.
     CPManager();
 
-    // `instance` and Instance() are the process-wide manager's (engine/core/process_manager.h).
+    // `instance` and Instance() are the process-wide manager's (engine/app/process_manager.h).
     // A manager that Instance() creates starts the catalogue download in the next frame.
 
     /// Whether each list holds at least one entry; never true before the catalogue arrived.

@@ -40,12 +40,9 @@ dovo::VehicleController* FreeVehicle(dovo::World& world) {
 
 }  // namespace
 
-Autopilot& Autopilot::Of(dovo::World& world) {
-    if (Autopilot* autopilot = world.GetSubsystem<Autopilot>()) return *autopilot;
-    auto autopilot = std::make_shared<Autopilot>();
-    world.AddSubsystem(autopilot);
-    return *autopilot;
-}
+Autopilot& Autopilot::Of(dovo::World& world) { return world.GetOrAddSubsystem<Autopilot>(world); }
+
+Autopilot::Autopilot(dovo::World& world) : world_(world), keys_(dovo::VehicleInput::Of(world)) {}
 
 void Autopilot::SetMode(AutopilotMode mode) {
     mode_ = mode;
@@ -53,7 +50,7 @@ void Autopilot::SetMode(AutopilotMode mode) {
     keys_.Reset();
     decision_ = -1;
     hasTarget_ = false;
-    dovo::VehicleInput& input = dovo::VehicleInput::Get();
+    dovo::VehicleInput& input = dovo::VehicleInput::Of(world_);
     if (mode == AutopilotMode::On)
         input.SetScripted(0, 0, 1);
     else
@@ -118,14 +115,14 @@ void Autopilot::DriveToZone(dovo::World& world) {
     // Keys do not reach under a full-screen ad or the notice before one: a player closes the
     // ad and lets go of the keys until the screen is clear again (a key held through a cover
     // stays unheard until it is let go).
-    if (dovo::adsdk::Sdk::Instance().IsFullScreenAdShown()) {
-        dovo::adsdk::Sdk::Instance().CloseAd();
+    if (dovo::adsdk::Sdk& ads = dovo::adsdk::Sdk::Of(world); ads.IsFullScreenAdShown()) {
+        ads.CloseAd();
         lastAction_ = "closed the ad";
         keys_.Hold(false);
         return;
     }
     dovo::VehicleController* vehicle = FreeVehicle(world);
-    if (!vehicle || dovo::Input::Get().covered()) {
+    if (!vehicle || dovo::Input::Of(world).covered()) {
         keys_.Hold(false);
         return;
     }

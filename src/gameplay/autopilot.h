@@ -34,6 +34,8 @@ class Autopilot final : public dovo::Subsystem {
 public:
     /// The autopilot of `world`, added (off) on first use; lives as long as the world.
     static Autopilot& Of(dovo::World& world);
+    /// The driver of `world`, which it drives through its controls; use Of.
+    explicit Autopilot(dovo::World& world);
 
     /// Changes the mode; every mode starts with the controls and the keys released, and the
     /// keys' count of stuck episodes at 0.
@@ -57,6 +59,7 @@ private:
     bool MoveToNearestZone(dovo::World& world);
     void DriveToZone(dovo::World& world);
 
+    dovo::World& world_;
     AutopilotMode mode_ = AutopilotMode::Off;
     std::string lastAction_;
     KeyDriver keys_;

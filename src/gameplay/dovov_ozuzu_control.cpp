@@ -77,7 +77,7 @@ dovo::Routine DovovOzuzuControl::RotateBasketHolder() {
     StartAnimator(Child(trashBasketPicked, "Cap"), "CloseBasket", false);  // the cap opens
     co_await wait.Next();
     const dovo::Ref<dovo::GameObject> trash =
-        CreateCopy(AnyOf(garbageSacksToPick), instantiatePosition);
+        CreateCopy(AnyOf(world(), garbageSacksToPick), instantiatePosition);
     PlayTrashFalling();
     co_await wait.Next();
     SetParameter(Child(trashBasketPicked, "Cap"), "CloseBasket", true);

@@ -58,9 +58,10 @@ void DovovOzuzuGameManager::Awake() {
     game::RunFlags::isFromGamePlay = true;
     ListenForDoubleCoins();
 
-    currentMode = dovo::Prefs::GetInt(keys::CurrentMode);
-    selectedLevel = dovo::Prefs::GetInt(keys::SelectedLevel);
-    selectedVehicle = dovo::Prefs::GetInt(keys::SelectedVehicle);
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
+    currentMode = prefs.GetInt(keys::CurrentMode);
+    selectedLevel = prefs.GetInt(keys::SelectedLevel);
+    selectedVehicle = prefs.GetInt(keys::SelectedVehicle);
 
     SetMode();
     if (levelDescriptionPanel && levelDescriptionPanel->activeInHierarchy())
@@ -172,26 +173,32 @@ void DovovOzuzuGameManager::ResumeGame() {
     // A level decided behind the pause panel keeps its own panel's time scale.
     world().time().timeScale = playTimeScale;
     AdsManager::Instance().HideBanner_Admob(kPanelsBanner);
-    dovo::AudioSettings::SetPaused(false);
+    dovo::AudioSettings::Of(world()).SetPaused(false);
     Show(levelPausePanel, false);
 }
 
 void DovovOzuzuGameManager::RetryLevel() {
     world().time().timeScale = 1;
-    dovo::AudioSettings::SetPaused(false);
+    dovo::AudioSettings::Of(world()).SetPaused(false);
     AdsManager::Instance().HideBanner_Admob(kPanelsBanner);
-    dovo::SceneManager& scenes = dovo::SceneManager::Current();
-    scenes.LoadScene(scenes.activeSceneIndex());
+    if (dovo::SceneManager* scenes = dovo::SceneManager::Find(world()))
+        scenes->LoadScene(scenes->activeSceneIndex());
 }
 
-void DovovOzuzuGameManager::Home() { dovo::SceneManager::Current().LoadScene(kMainMenuScene); }
+void DovovOzuzuGameManager::Home() {
+    if (dovo::SceneManager* scenes = dovo::SceneManager::Find(world()))
+        scenes->LoadScene(kMainMenuScene);
+}
 
 void DovovOzuzuGameManager::NextLevel() {
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
     world().time().timeScale = 1;
     AdsManager::Instance().HideBanner_Admob(kPanelsBanner);
-    dovo::Prefs::SetInt(keys::SelectedLevel,
-                        Clamp32(std::int64_t{dovo::Prefs::GetInt(keys::SelectedLevel)} + 1));
-    dovo::SceneManager::Current().LoadScene(kGameplayScene);
+    prefs.SetInt(
+        keys::SelectedLevel,
+        Clamp32(std::int64_t{prefs.GetInt(keys::SelectedLevel)} + 1));
+    if (dovo::SceneManager* scenes = dovo::SceneManager::Find(world()))
+        scenes->LoadScene(kGameplayScene);
 }
 
 // ----- vehicle and camera ----------------------------------------------------------------
@@ -220,7 +227,7 @@ void DovovOzuzuGameManager::ShowSelectedVehicle() {
     }
     vehicle->SetActive(true);
     if (auto* controller = vehicle->GetComponent<dovo::VehicleController>())
-        dovo::VehicleController::SetPlayer(controller);
+        dovo::VehicleController::SetPlayer(world(), controller);
     ApplyCameraSettings();
     dovo::Transform* sounds = vehicle->transform().Find(kVehicleSounds);
     engineSound =

@@ -97,12 +97,11 @@ Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
 }  // namespace
 
 void KeyDriver::Press(const Keys& keys) {
-    dovo::VehicleInput& input = dovo::VehicleInput::Get();
-    input.SetKey(dovo::DriveKey::Accelerate, keys.up);
-    input.SetKey(dovo::DriveKey::Reverse, keys.down);
-    input.SetKey(dovo::DriveKey::Left, keys.left);
-    input.SetKey(dovo::DriveKey::Right, keys.right);
-    input.SetKey(dovo::DriveKey::Brake, keys.space);
+    controls_.SetKey(dovo::DriveKey::Accelerate, keys.up);
+    controls_.SetKey(dovo::DriveKey::Reverse, keys.down);
+    controls_.SetKey(dovo::DriveKey::Left, keys.left);
+    controls_.SetKey(dovo::DriveKey::Right, keys.right);
+    controls_.SetKey(dovo::DriveKey::Brake, keys.space);
     held_ = keys;
 }
 

@@ -25,6 +25,7 @@
 
 namespace dovo {
 class VehicleController;
+class VehicleInput;
 class World;
 }  // namespace dovo
 
@@ -32,6 +33,9 @@ namespace game {
 
 class KeyDriver {
 public:
+    /// A driver that presses the keys of `controls` (a world's, which outlive the driver).
+    explicit KeyDriver(dovo::VehicleInput& controls) : controls_(controls) {}
+
     /// One decision for `vehicle` (free to drive, not frozen) heading for `goal` (ground plane:
     /// world x and z); `elapsed` is the game time since the previous decision.
     void Decide(dovo::World& world, dovo::VehicleController& vehicle, const dovo::Vec2& goal,
@@ -67,6 +71,7 @@ private:
     void Plan(dovo::World& world, dovo::VehicleController& vehicle, const dovo::Vec2& goal);
     void Press(const Keys& keys);
 
+    dovo::VehicleInput& controls_;
     StreetPath path_;
     dovo::Vec2 goal_{0, 0};
     std::size_t at_ = 0;  // the route's point nearest the rear axle

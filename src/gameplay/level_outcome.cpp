@@ -72,26 +72,28 @@ dovo::Routine DovovOzuzuGameManager::LevelComplete() {
     SetPlayTimeScale(0);
     co_await dovo::WaitForSecondsRealtime(2);
     Show(levelCompletePanel, true);
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
     levelCoins = Clamp32(std::int64_t{kCoinsPerLevel} * selectedLevel);
     SetText(coinsText, std::to_string(levelCoins));
-    totalCoins = Clamp32(std::int64_t{dovo::Prefs::GetInt(keys::Coins)} + levelCoins);
-    dovo::Prefs::SetInt(keys::Coins, totalCoins);
+    totalCoins = Clamp32(std::int64_t{prefs.GetInt(keys::Coins)} + levelCoins);
+    prefs.SetInt(keys::Coins, totalCoins);
     SetText(totalCoinsText, std::to_string(totalCoins));
     SaveGameStatus();
 }
 
 void DovovOzuzuGameManager::SaveGameStatus() {
-    const int s = dovo::Prefs::GetInt(keys::SelectedLevel);
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
+    const int s = prefs.GetInt(keys::SelectedLevel);
     NextLevelIndex = s;
     const int n = static_cast<int>(levels.size());
     const auto levelObject = [this](int level) -> const dovo::GameObject* {
         return levels[static_cast<std::size_t>(level - 1)].Get();
     };
     // Marks level k completed (and says so in the log) unless it already is.
-    const auto markCompleted = [](const dovo::GameObject& level) {
+    const auto markCompleted = [&prefs](const dovo::GameObject& level) {
         const std::string key = keys::LevelCompleted(level.name());
-        if (dovo::Prefs::GetInt(key) != 0) return;
-        dovo::Prefs::SetInt(key, 1);
+        if (prefs.GetInt(key) != 0) return;
+        prefs.SetInt(key, 1);
         dovo::LogDebug(key);
     };
     if (s >= 1 && s < n) {
@@ -99,8 +101,8 @@ void DovovOzuzuGameManager::SaveGameStatus() {
         const dovo::GameObject* current = levelObject(s);
         if (next && current) {
             const std::string unlockKey = keys::LevelUnlocked(next->name());
-            if (dovo::Prefs::GetInt(unlockKey) == 0) {
-                dovo::Prefs::SetInt(unlockKey, 1);
+            if (prefs.GetInt(unlockKey) == 0) {
+                prefs.SetInt(unlockKey, 1);
                 markCompleted(*current);
             }
         }
@@ -112,7 +114,7 @@ void DovovOzuzuGameManager::SaveGameStatus() {
                        " names no level; no level key is written");
     }
     // The level's coins and the unlock become durable together.
-    dovo::Prefs::Flush();
+    prefs.Flush();
 }
 
 dovo::Routine DovovOzuzuGameManager::LevelFail() {
@@ -141,7 +143,7 @@ void DovovOzuzuGameManager::ListenForDoubleCoins() {
 void DovovOzuzuGameManager::DoubleCoins() {
     totalCoins = Clamp32(std::int64_t{totalCoins} * 2);
     SetText(totalCoinsText, std::to_string(totalCoins));
-    dovo::Prefs::SetInt(keys::Coins, totalCoins);
+    dovo::Prefs::Of(world()).SetInt(keys::Coins, totalCoins);
     Show(doubleCoinsButton, false);
 }
 

@@ -129,7 +129,8 @@ dovo::Vec2 NextPointArrow::KeptClear(dovo::Vec2 centre, const dovo::Vec2& labelO
         if (!areas.empty()) area_ = areas.front();
     }
     if (const auto frame = dovo::ControlsFrameIn(area_.Get(), screen))
-        for (const dovo::ControlWidget& widget : dovo::VehicleInput::Get().onScreen().widgets()) {
+        for (const dovo::ControlWidget& widget :
+             dovo::VehicleInput::Of(world()).onScreen().widgets()) {
             // Window pixels from the top; the canvas counts from the bottom.
             const dovo::DrawRect r = dovo::ControlRectInWindow(widget.rect, *frame);
             keepOff.push_back(

@@ -54,10 +54,10 @@ void OpenWorldModeManager::LateUpdate() {
 void OpenWorldModeManager::UpdateTrashWeight() {
     Show(weightText, true);
     StartCoroutine(DisableWeightText());
-    const int balance = dovo::Prefs::GetInt(keys::Coins);
+    const int balance = dovo::Prefs::Of(world()).GetInt(keys::Coins);
     weight = Clamp32(std::int64_t{weight} + weightIncreased);
     coins = Clamp32(std::int64_t{balance} + coinsCollected);
-    dovo::Prefs::SetInt(keys::Coins, coins);
+    dovo::Prefs::Of(world()).SetInt(keys::Coins, coins);
     if (trashWeightText) trashWeightText->text = std::to_string(weight);
     if (!weightIncreaseBar) return;
     weightIncreaseBar->SetFillAmount(weightIncreaseBar->fillAmount() + kMeterPerPickup);
@@ -74,7 +74,7 @@ void OpenWorldModeManager::ResetTrashWeight() {
     if (weightIncreaseBar) weightIncreaseBar->color = dovo::Color::White();
     // Not read again: the payment goes onto the balance written at the last pickup.
     coins = Clamp32(std::int64_t{coins} + coinsCollectedOnReset);
-    dovo::Prefs::SetInt(keys::Coins, coins);
+    dovo::Prefs::Of(world()).SetInt(keys::Coins, coins);
     if (trashWeightText) trashWeightText->text = std::to_string(weight);
     if (weightIncreaseBar) weightIncreaseBar->SetFillAmount(0);
 }

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/anim/animator.h"
+#include "engine/app/app_services.h"
 #include "engine/audio/audio_source.h"
-#include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
@@ -50,15 +50,15 @@ void StopAnimator(const dovo::GameObject* object) {
     if (dovo::Animator* animator = AnimatorOf(object)) animator->SetEnabled(false);
 }
 
-dovo::TemplateRef AnyOf(const std::vector<dovo::TemplateRef>& templates) {
+dovo::TemplateRef AnyOf(dovo::World& world, const std::vector<dovo::TemplateRef>& templates) {
     if (templates.empty()) return nullptr;
-    const int i = dovo::Application::Get().RandomRange(0, static_cast<int>(templates.size()));
+    const int i = dovo::AppServices::Of(world).RandomRange(0, static_cast<int>(templates.size()));
     return templates[static_cast<std::size_t>(i)];
 }
 
 dovo::GameObject* CreateCopy(const dovo::TemplateRef& tmpl, const dovo::Ref<dovo::Transform>& at) {
     if (!tmpl || !at) return nullptr;
-    return dovo::Instantiate(tmpl, at->position(), at->rotation());
+    return dovo::Instantiate(at->gameObject().world(), tmpl, at->position(), at->rotation());
 }
 
 void Destroy(const dovo::Ref<dovo::GameObject>& object) {

@@ -39,8 +39,9 @@ void SetParameter(const dovo::GameObject* object, std::string_view parameter, bo
 /// Disables the animator on `object`: it goes back to its initial pose and defaults.
 void StopAnimator(const dovo::GameObject* object);
 
-/// One of `templates`, drawn uniformly with the app's random numbers; empty when there is none.
-dovo::TemplateRef AnyOf(const std::vector<dovo::TemplateRef>& templates);
+/// One of `templates`, drawn uniformly with the random numbers of the app's services of
+/// `world`; empty when there is none.
+dovo::TemplateRef AnyOf(dovo::World& world, const std::vector<dovo::TemplateRef>& templates);
 /// A copy of `tmpl` at the position and rotation of `at`, at the scene root; null (and nothing
 /// made) when either is absent or the template cannot be built. Valid until destroyed.
 dovo::GameObject* CreateCopy(const dovo::TemplateRef& tmpl, const dovo::Ref<dovo::Transform>& at);

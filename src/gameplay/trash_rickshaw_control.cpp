@@ -65,7 +65,7 @@ dovo::Routine TrashRickshawControl::PickupTrash() {
     StartAnimator(Child(trashBasket, "Cap"), "CloseBasket", false);  // the cap opens
     co_await wait.Next();
     const dovo::Ref<dovo::GameObject> trash =
-        CreateCopy(AnyOf(garbageSacksToPick), instantiatePosition);
+        CreateCopy(AnyOf(world(), garbageSacksToPick), instantiatePosition);
     PlayTrashFalling();
     co_await wait.Next();
     SetParameter(Child(trashBasket, "Cap"), "CloseBasket", true);

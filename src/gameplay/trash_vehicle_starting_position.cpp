@@ -9,7 +9,7 @@
 namespace game {
 
 void TrashVehicleStartingPosition::Awake() {
-    selectedVehicle = dovo::Prefs::GetInt(keys::SelectedVehicle);
+    selectedVehicle = dovo::Prefs::Of(world()).GetInt(keys::SelectedVehicle);
     const DovovOzuzuGameManager* manager = DovovOzuzuGameManager::Instance.Get();
     if (!manager) {
         // Woken before the manager: the start point lies outside the objects it activates.

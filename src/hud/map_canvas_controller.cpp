@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/process_world.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -21,8 +22,10 @@ dovo::Ref<MapCanvasController> MapCanvasController::_instance;
 
 MapCanvasController* MapCanvasController::Instance() {
     if (_instance) return _instance.Get();
-    if (!dovo::World::HasCurrent()) return nullptr;
-    const auto found = dovo::World::Current().FindObjectsOfType<MapCanvasController>();
+    // A static accessor has no world at hand: it searches the world this process runs.
+    const dovo::World* world = dovo::ProcessWorld::Get();
+    if (!world) return nullptr;
+    const auto found = world->FindObjectsOfType<MapCanvasController>();
     if (found.empty()) {
         dovo::LogError("MapCanvasController is missing: add the minimap to the UI canvas.");
         return nullptr;
@@ -52,7 +55,7 @@ void MapCanvasController::Awake() {
 }
 
 void MapCanvasController::Start() {
-    selectedVehicle = dovo::Prefs::GetInt(keys::SelectedVehicle);
+    selectedVehicle = dovo::Prefs::Of(world()).GetInt(keys::SelectedVehicle);
     dovo::LogDebug(std::to_string(selectedVehicle));
     if (!playerTransform)
         if (const TrashVehicleRoster* vehicles = FindTrashVehicleRoster(world()))

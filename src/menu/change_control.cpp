@@ -7,10 +7,10 @@
 
 namespace game {
 
-void ChangeControl::Start() { SetMobileController(StoredControlScheme()); }
+void ChangeControl::Start() { SetMobileController(StoredControlScheme(world())); }
 
 void ChangeControl::SetMobileController(int index) {
-    ChooseControlScheme(index, {ArrowB, TiltB, SteeringB, JoyStickB});
+    ChooseControlScheme(world(), index, {ArrowB, TiltB, SteeringB, JoyStickB});
     gameObject().SetActive(false);
     world().time().timeScale = 1;
 }

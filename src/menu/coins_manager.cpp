@@ -13,7 +13,7 @@ dovo::Ref<CoinsManager> CoinsManager::Instance;
 
 void CoinsManager::Start() {
     Instance = this;
-    totalCoins = dovo::Prefs::GetInt(keys::Coins);
+    totalCoins = dovo::Prefs::Of(world()).GetInt(keys::Coins);
     ShowBalance(totalCoins);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/core/ref.h"
+#include "engine/core/world.h"
 #include "engine/ui/button.h"
 
 namespace game {
@@ -12,11 +13,12 @@ namespace game {
 /// The four scheme buttons indexed by scheme value: arrows, tilt, steering wheel, joystick.
 using SchemeButtons = std::array<dovo::Ref<dovo::Button>, 4>;
 
-/// For a scheme 0..3: tells the vehicle package, shows the choice on `buttons` and writes it
-/// to "Control"; returns true. Any other value changes nothing and returns false.
-bool ChooseControlScheme(int index, const SchemeButtons& buttons);
+/// For a scheme 0..3: tells the vehicle package of `world`, shows the choice on `buttons` and
+/// writes it to "Control"; returns true. Any other value changes nothing and returns false.
+bool ChooseControlScheme(dovo::World& world, int index, const SchemeButtons& buttons);
 
-/// The stored scheme, "Control" written as 0 first when the key is absent.
-int StoredControlScheme();
+/// The scheme stored in the store of `world`, "Control" written as 0 first when the key is
+/// absent.
+int StoredControlScheme(const dovo::World& world);
 
 }  // namespace game

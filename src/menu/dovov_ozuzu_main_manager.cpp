@@ -2,7 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "ads/reward_targets.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -45,7 +45,7 @@ void DovovOzuzuMainManager::Start() {
     Instance = this;
     // The gameplay scene may have left time stopped behind one of its panels.
     world().time().timeScale = 1;
-    totalCoins = dovo::Prefs::GetInt(keys::Coins);
+    totalCoins = dovo::Prefs::Of(world()).GetInt(keys::Coins);
     Show(loadingPanel, true);
     StartCoroutine(DisableLoadingPanel());
 }
@@ -53,7 +53,7 @@ void DovovOzuzuMainManager::Start() {
 void DovovOzuzuMainManager::Update() {
     // The device's back key (Escape, a pad's East button): once a press, never for a key held
     // down from before, since an action is pressed only in the frame it went down.
-    if (dovo::Input::Get().Pressed(dovo::Action::Back)) Back();
+    if (dovo::Input::Of(world()).Pressed(dovo::Action::Back)) Back();
 }
 
 // ----- panels ------------------------------------------------------------------------------
@@ -81,7 +81,7 @@ void DovovOzuzuMainManager::ExitGame() {
     Ads().ShowBanner_Admob(kPanelBanner);
 }
 
-void DovovOzuzuMainManager::Yes() { dovo::Application::Get().Quit(); }
+void DovovOzuzuMainManager::Yes() { dovo::AppServices::Of(world()).Quit(); }
 
 void DovovOzuzuMainManager::No() {
     Show(exitPanel, false);
@@ -113,7 +113,7 @@ void DovovOzuzuMainManager::OnSkipRewardedInterClick() {
 }
 
 void DovovOzuzuMainManager::RateUs() {
-    dovo::Application& app = dovo::Application::Get();
+    dovo::AppServices& app = dovo::AppServices::Of(world());
     app.OpenURL(kRatingAddress + app.identifier());
 }
 
@@ -163,8 +163,8 @@ void DovovOzuzuMainManager::GiveReward() {
 
 void DovovOzuzuMainManager::GiveCoinReward() {
     // The stored balance, not totalCoins: a purchase in this visit changed only the store.
-    totalCoins = AddCoins(dovo::Prefs::GetInt(keys::Coins), kCoinReward);
-    dovo::Prefs::SetInt(keys::Coins, totalCoins);
+    totalCoins = AddCoins(dovo::Prefs::Of(world()).GetInt(keys::Coins), kCoinReward);
+    dovo::Prefs::Of(world()).SetInt(keys::Coins, totalCoins);
     ShowCoinBalance(totalCoins, "DovovOzuzuMainManager");
 }
 

@@ -22,12 +22,14 @@ void EnableContentAnimator(const DovovOzuzuMainManager& menu, bool enabled) {
 
 }  // namespace
 
-void DovovOzuzuModeSelection::PlayMode(int mode) { dovo::Prefs::SetInt(keys::CurrentMode, mode); }
+void DovovOzuzuModeSelection::PlayMode(int mode) {
+    dovo::Prefs::Of(world()).SetInt(keys::CurrentMode, mode);
+}
 
 void DovovOzuzuModeSelection::OnPlayButtonClicked() {
     DovovOzuzuMainManager* menu = DovovOzuzuMainManager::Instance.Get();
     if (!menu) return;
-    switch (dovo::Prefs::GetInt(keys::CurrentMode)) {
+    switch (dovo::Prefs::Of(world()).GetInt(keys::CurrentMode)) {
         case keys::LevelMode:
             Show(menu->modeSelectionPanel, false);
             Show(menu->levelSelectionPanel, true);
@@ -50,7 +52,7 @@ void DovovOzuzuModeSelection::DisableLevelSelectionContentAnimator() {
         EnableContentAnimator(*menu, false);
 }
 
-dovo::Routine DovovOzuzuModeSelection::LoadGamePlayScene() { return LoadGameplayAfterAd(); }
+dovo::Routine DovovOzuzuModeSelection::LoadGamePlayScene() { return LoadGameplayAfterAd(world()); }
 
 DOVO_REFLECT(DovovOzuzuModeSelection, type) {
     using M = DovovOzuzuModeSelection;

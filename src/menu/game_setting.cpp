@@ -1,6 +1,6 @@
 #include "menu/game_setting.h"
 
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
@@ -16,47 +16,52 @@ namespace {
 // Moves the slider to the stored position without firing it (the caller applies it once);
 // with nothing stored it keeps the scene's position and the key gets its default of 0.
 template <class Effect>
-void RestoreSlider(const dovo::Ref<dovo::Slider>& slider, const SliderSetting<Effect>& setting) {
-    if (!dovo::Prefs::HasKey(setting.key)) {
-        dovo::Prefs::SetInt(setting.key, 0);
+void RestoreSlider(const dovo::World& world, const dovo::Ref<dovo::Slider>& slider,
+                   const SliderSetting<Effect>& setting) {
+    const dovo::Prefs prefs = dovo::Prefs::Of(world);
+    if (!prefs.HasKey(setting.key)) {
+        prefs.SetInt(setting.key, 0);
         return;
     }
     if (!slider) return;
-    if (const SliderStep<Effect>* step = setting.OfStored(dovo::Prefs::GetInt(setting.key)))
+    if (const SliderStep<Effect>* step = setting.OfStored(prefs.GetInt(setting.key)))
         slider->SetValueWithoutNotify(SliderValue(*slider, step->stop));
 }
 
 // The slider moved: the position it stands at takes effect and is stored; a value between the
 // named positions changes nothing.
 template <class Effect>
-void ChooseAtSlider(const dovo::Ref<dovo::Slider>& slider, const SliderSetting<Effect>& setting) {
+void ChooseAtSlider(dovo::World& world, const dovo::Ref<dovo::Slider>& slider,
+                    const SliderSetting<Effect>& setting) {
     if (!slider) return;
     const SliderStep<Effect>* step = setting.AtSlider(*slider);
     if (!step) return;
-    ApplyEffect(step->effect);
-    dovo::Prefs::SetInt(setting.key, step->stored);
+    ApplyEffect(world, step->effect);
+    dovo::Prefs::Of(world).SetInt(setting.key, step->stored);
 }
 
 }  // namespace
 
 void GameSetting::Start() {
-    SetMobileController(StoredControlScheme());
-    RestoreSlider(graphicsSlider, kGraphicsQuality);
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
+    SetMobileController(StoredControlScheme(world()));
+    RestoreSlider(world(), graphicsSlider, kGraphicsQuality);
     ChangeGraphics();
-    RestoreSlider(volumeSlider, kSound);
+    RestoreSlider(world(), volumeSlider, kSound);
     ChangeVolume();
-    if (!dovo::Prefs::HasKey(keys::Gdpr)) dovo::Prefs::SetString(keys::Gdpr, keys::ShowRelevant);
-    OnGdpr(dovo::Prefs::GetString(keys::Gdpr));
+    if (!prefs.HasKey(keys::Gdpr))
+        prefs.SetString(keys::Gdpr, keys::ShowRelevant);
+    OnGdpr(prefs.GetString(keys::Gdpr));
 }
 
 void GameSetting::SetMobileController(int index) {
-    ChooseControlScheme(index, {ArrowB, TiltB, SteeringB, JoyStickB});
+    ChooseControlScheme(world(), index, {ArrowB, TiltB, SteeringB, JoyStickB});
     world().time().timeScale = 1;
 }
 
-void GameSetting::ChangeGraphics() { ChooseAtSlider(graphicsSlider, kGraphicsQuality); }
+void GameSetting::ChangeGraphics() { ChooseAtSlider(world(), graphicsSlider, kGraphicsQuality); }
 
-void GameSetting::ChangeVolume() { ChooseAtSlider(volumeSlider, kSound); }
+void GameSetting::ChangeVolume() { ChooseAtSlider(world(), volumeSlider, kSound); }
 
 void GameSetting::OnGdpr(std::string WhichOne) {
     if (WhichOne == keys::ShowRelevant)
@@ -65,7 +70,7 @@ void GameSetting::OnGdpr(std::string WhichOne) {
         ShowChoice(LessReleventAds, {ReleventAds, LessReleventAds});
     else
         return;
-    dovo::Prefs::SetString(keys::Gdpr, WhichOne);
+    dovo::Prefs::Of(world()).SetString(keys::Gdpr, WhichOne);
 }
 
 void GameSetting::OnGameSettings(std::string ButtonName) {
@@ -79,7 +84,7 @@ void GameSetting::OnGameSettings(std::string ButtonName) {
 }
 
 void GameSetting::OnPrivacyPolicy() {
-    if (dovo::Application::Get().OpenURL(PPLink)) return;
+    if (dovo::AppServices::Of(world()).OpenURL(PPLink)) return;
     // Nothing here opens addresses: the player still gets the address, to open elsewhere.
     SetText(PPLinkText, "To read it, open " + PPLink + " in a web browser.");
     if (PPLinkText) PPLinkText->gameObject().SetActive(true);

@@ -6,13 +6,14 @@
 
 namespace game {
 
-dovo::Routine LoadGameplayAfterAd() {
+dovo::Routine LoadGameplayAfterAd(dovo::World& world) {
     co_await dovo::WaitForSecondsRealtime(5);
     AdsManager::Instance().ShowInterstitial();
     co_await dovo::WaitUntil([] { return AdsManager::Instance().MoveOnAfterAd(); });
     co_await dovo::WaitForSecondsRealtime(3);
     AdsManager::Instance().HideBanner_Admob(kPanelBanner);
-    dovo::SceneManager::Current().LoadScene("DovovOzuzuGameplay");
+    if (dovo::SceneManager* scenes = dovo::SceneManager::Find(world))
+        scenes->LoadScene("DovovOzuzuGameplay");
 }
 
 }  // namespace game

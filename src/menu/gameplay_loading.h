@@ -4,9 +4,11 @@
 // move on), 3 s of real time, banner 1 hidden, then "DovovOzuzuGameplay" loads. The loading
 // cover the caller showed stays until the new scene replaces the menu; nothing cancels it.
 #include "engine/core/routine.h"
+#include "engine/core/world.h"
 
 namespace game {
 
-dovo::Routine LoadGameplayAfterAd();
+/// The routine, on the scenes of `world`, which outlives it (the routine ends with its host).
+dovo::Routine LoadGameplayAfterAd(dovo::World& world);
 
 }  // namespace game

@@ -30,27 +30,32 @@ void ShowChild(const dovo::GameObject& level, const char* name, bool shown) {
 void LevelsStatus::Start() { SetLevelsStatus(); }
 
 void LevelsStatus::SetLevelsStatus() {
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
     if (!Levels.empty() && Levels.front())
-        dovo::Prefs::SetInt(keys::LevelUnlocked(Levels.front()->name()), 1);
+        prefs.SetInt(keys::LevelUnlocked(Levels.front()->name()), 1);
     for (const auto& entry : Levels) {
         dovo::GameObject* level = entry.Get();
         if (!level) continue;
-        const bool unlocked = dovo::Prefs::GetInt(keys::LevelUnlocked(level->name()), 0) == 1;
+        const bool unlocked =
+            prefs.GetInt(keys::LevelUnlocked(level->name()), 0) == 1;
         if (auto* button = level->GetComponent<dovo::Button>()) button->SetInteractable(unlocked);
         ShowChild(*level, "Lock", !unlocked);
-        if (unlocked && dovo::Prefs::GetInt(keys::LevelCompleted(level->name()), 0) == 1)
+        if (unlocked &&
+            prefs.GetInt(keys::LevelCompleted(level->name()), 0) == 1)
             ShowChild(*level, "Completed", true);
     }
     GetMaxLevelCompletedIndex();
 }
 
 void LevelsStatus::GetMaxLevelCompletedIndex() {
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
     for (std::size_t i = 0; i < Levels.size(); ++i) {
         const dovo::GameObject* level = Levels[i].Get();
-        if (!level || dovo::Prefs::GetInt(keys::LevelCompleted(level->name()), 0) != 0) continue;
+        if (!level || prefs.GetInt(keys::LevelCompleted(level->name()), 0) != 0)
+            continue;
         MaxLevelUnlockedIndex = static_cast<int>(i);
         ShowChild(*level, "Glow", true);
-        dovo::Prefs::SetInt(keys::SelectedLevel, MaxLevelUnlockedIndex + 1);
+        prefs.SetInt(keys::SelectedLevel, MaxLevelUnlockedIndex + 1);
         return;
     }
     // Every level completed: no default, and "SelectedLevel" keeps what it holds.
@@ -59,7 +64,7 @@ void LevelsStatus::GetMaxLevelCompletedIndex() {
 
 void LevelsStatus::UnlockAllLevels() {
     for (const auto& level : Levels)
-        if (level) dovo::Prefs::SetInt(keys::LevelUnlocked(level->name()), 1);
+        if (level) dovo::Prefs::Of(world()).SetInt(keys::LevelUnlocked(level->name()), 1);
     SetLevelsStatus();
 }
 
@@ -70,7 +75,7 @@ void LevelsStatus::OnLevelButtonClick(int level) {
                        "); nothing is selected");
         return;
     }
-    dovo::Prefs::SetInt(keys::SelectedLevel, level);
+    dovo::Prefs::Of(world()).SetInt(keys::SelectedLevel, level);
     for (const auto& entry : Levels)
         if (entry) ShowChild(*entry, "Glow", false);
     if (const dovo::GameObject* chosen = Levels[static_cast<std::size_t>(level - 1)].Get())
@@ -84,7 +89,7 @@ void LevelsStatus::PlayLevel() {
     StartCoroutine(LoadNextScene());
 }
 
-dovo::Routine LevelsStatus::LoadNextScene() { return LoadGameplayAfterAd(); }
+dovo::Routine LevelsStatus::LoadNextScene() { return LoadGameplayAfterAd(world()); }
 
 DOVO_REFLECT(LevelsStatus, type) {
     using M = LevelsStatus;

@@ -1,7 +1,7 @@
 #include "menu/stored_settings.h"
 
 #include "engine/app/app.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/audio/audio.h"
 #include "engine/store/prefs.h"
 
@@ -9,10 +9,11 @@ namespace game {
 namespace {
 
 template <class Effect>
-void ApplyStored(const SliderSetting<Effect>& setting) {
-    if (!dovo::Prefs::HasKey(setting.key)) return;
-    if (const SliderStep<Effect>* step = setting.OfStored(dovo::Prefs::GetInt(setting.key)))
-        ApplyEffect(step->effect);
+void ApplyStored(dovo::World& world, const SliderSetting<Effect>& setting) {
+    const dovo::Prefs prefs = dovo::Prefs::Of(world);
+    if (!prefs.HasKey(setting.key)) return;
+    if (const SliderStep<Effect>* step = setting.OfStored(prefs.GetInt(setting.key)))
+        ApplyEffect(world, step->effect);
 }
 
 }  // namespace
@@ -29,13 +30,17 @@ float SliderValue(const dovo::Slider& slider, SliderStop stop) {
     return slider.minValue;
 }
 
-void ApplyEffect(QualityLevel effect) { dovo::Application::Get().SetQualityLevel(effect.level); }
+void ApplyEffect(dovo::World& world, QualityLevel effect) {
+    dovo::AppServices::Of(world).SetQualityLevel(effect.level);
+}
 
-void ApplyEffect(AudioPause effect) { dovo::AudioSettings::SetPaused(effect.paused); }
+void ApplyEffect(dovo::World& world, AudioPause effect) {
+    dovo::AudioSettings::Of(world).SetPaused(effect.paused);
+}
 
-void ApplyStoredSettings() {
-    ApplyStored(kGraphicsQuality);
-    ApplyStored(kSound);
+void ApplyStoredSettings(dovo::World& world) {
+    ApplyStored(world, kGraphicsQuality);
+    ApplyStored(world, kSound);
 }
 
 }  // namespace game
@@ -45,7 +50,7 @@ namespace {
 
 // Every run applies them once the store is open, before the first scene wakes.
 [[maybe_unused]] const bool kAppliedAtStart = [] {
-    dovo::App::RegisterStartHook([](dovo::App&) { ApplyStoredSettings(); });
+    dovo::App::RegisterStartHook([](dovo::App& app) { ApplyStoredSettings(app.world()); });
     return true;
 }();
 

@@ -31,9 +31,9 @@ struct QualityLevel {
 struct AudioPause {
     bool paused;
 };
-/// Does to the engine what a position does.
-void ApplyEffect(QualityLevel effect);
-void ApplyEffect(AudioPause effect);
+/// Does to the engine of `world` what a position does.
+void ApplyEffect(dovo::World& world, QualityLevel effect);
+void ApplyEffect(dovo::World& world, AudioPause effect);
 
 /// One position of a setting's slider: where it stands, the value stored for it, what it does.
 template <class Effect>
@@ -78,9 +78,9 @@ inline constexpr SliderStep<AudioPause> kSoundSteps[] = {
 };
 inline constexpr SliderSetting<AudioPause> kSound{keys::SoundOnOrOff, kSoundSteps};
 
-/// Sets the engine's quality level and the global audio pause from the store; a key that is
-/// absent or holds no known value leaves the engine's start-up value. The executable calls it
-/// once the app has started, before the first frame.
-void ApplyStoredSettings();
+/// Sets the quality level and the global audio pause of `world` from its store; a key that is
+/// absent or holds no known value leaves the engine's start-up value. Every app does this once
+/// it has opened, before the first scene loads.
+void ApplyStoredSettings(dovo::World& world);
 
 }  // namespace game

@@ -26,16 +26,18 @@ const T* At(const std::vector<T>& list, int index) {
 }  // namespace
 
 void VehicleSelection::Start() {
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
     // Written back as read, so that the key exists from the first visit on.
-    dovo::Prefs::SetInt(keys::Coins, dovo::Prefs::GetInt(keys::Coins));
+    prefs.SetInt(keys::Coins, prefs.GetInt(keys::Coins));
     SetData();
 }
 
 void VehicleSelection::SetData() {
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
     for (const auto& vehicle : Vehicles) Show(vehicle, false);
     if (const dovo::GameObject* first = VehicleAt(0))
-        dovo::Prefs::SetInt(keys::VehicleOwned(first->name()), 1);
-    SelectedVehicleIndex = dovo::Prefs::GetInt(keys::SelectedVehicle, 0);
+        prefs.SetInt(keys::VehicleOwned(first->name()), 1);
+    SelectedVehicleIndex = prefs.GetInt(keys::SelectedVehicle, 0);
     ShowVehicle();
 }
 
@@ -45,7 +47,7 @@ dovo::GameObject* VehicleSelection::VehicleAt(int index) const {
 }
 
 bool VehicleSelection::IsOwned(const dovo::GameObject& vehicle) const {
-    return dovo::Prefs::GetInt(keys::VehicleOwned(vehicle.name()), 0) == 1;
+    return dovo::Prefs::Of(world()).GetInt(keys::VehicleOwned(vehicle.name()), 0) == 1;
 }
 
 void VehicleSelection::ShowVehicle() {
@@ -60,7 +62,7 @@ void VehicleSelection::ShowVehicle() {
     if (IsOwned(*vehicle)) {
         Show(NextButton, true);
         Show(BuyButton, false);
-        dovo::Prefs::SetInt(keys::SelectedVehicle, SelectedVehicleIndex);
+        dovo::Prefs::Of(world()).SetInt(keys::SelectedVehicle, SelectedVehicleIndex);
         return;
     }
     Show(NextButton, false);
@@ -95,6 +97,7 @@ void VehicleSelection::UpdateVehicleIndex(int value) {
 }
 
 void VehicleSelection::OnBuyVehicleButtonClicked() {
+    const dovo::Prefs prefs = dovo::Prefs::Of(world());
     const dovo::GameObject* vehicle = VehicleAt(SelectedVehicleIndex);
     if (!vehicle || IsOwned(*vehicle)) return;
     const int* price = At(VehiclesPrices, SelectedVehicleIndex);
@@ -103,20 +106,21 @@ void VehicleSelection::OnBuyVehicleButtonClicked() {
                        " has no price in VehiclesPrices; it cannot be bought");
         return;
     }
-    if (dovo::Prefs::GetInt(keys::Coins) < *price) {
+    if (prefs.GetInt(keys::Coins) < *price) {
         ShowNotification(LessCoinsNotification);
         return;
     }
-    dovo::Prefs::SetInt(keys::SelectedVehicle, SelectedVehicleIndex);
-    dovo::Prefs::SetInt(keys::VehicleOwned(vehicle->name()), 1);
-    const int balance = AddCoins(dovo::Prefs::GetInt(keys::Coins), -std::int64_t{*price});
-    dovo::Prefs::SetInt(keys::Coins, balance);
+    prefs.SetInt(keys::SelectedVehicle, SelectedVehicleIndex);
+    prefs.SetInt(keys::VehicleOwned(vehicle->name()), 1);
+    const int balance =
+        AddCoins(prefs.GetInt(keys::Coins), -std::int64_t{*price});
+    prefs.SetInt(keys::Coins, balance);
     ShowCoinBalance(balance, "VehicleSelection");
     ShowNotification(NewVehicleUnlockedMsg);
     ShowVehicle();
     // Like a level's reward, a purchase is durable once it is made: the coins spent and the
     // vehicle owned survive a kill together.
-    dovo::Prefs::Flush();
+    prefs.Flush();
 }
 
 void VehicleSelection::ShowNotification(const dovo::Ref<dovo::GameObject>& msg) {

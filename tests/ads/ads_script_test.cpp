@@ -37,7 +37,6 @@ std::string Play(const std::string& script, int& code, int width = 1280, int hei
     if (code == 0) {
         EXPECT_EQ(err.str(), "");
     }
-    dovo::adsdk::Sdk::Instance().ResetForTests();
     return out.str();
 }
 

@@ -23,14 +23,13 @@ class BannerAdmobTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dovo::Log::Get().SetEcho(false);
-        sdk().ResetForTests();
         slot_.BannerAdId_Admob = "banner/test";
     }
-    void TearDown() override { sdk().ResetForTests(); }
-    Sdk& sdk() { return Sdk::Instance(); }
+    Sdk& sdk() { return sdk_; }
     std::vector<dovo::adsdk::BannerSnapshot> Banners() { return sdk().GetSnapshot().banners; }
     std::size_t Loads() { return sdk().GetRequests().size(); }
 
+    Sdk sdk_;  // the slots' network, of this test alone
     Banner_Admob slot_;
 };
 
@@ -41,31 +40,31 @@ TEST_F(BannerAdmobTest, ShowCreatesAndLoadsOnceThenOnlyTogglesVisibility) {
     slot_.DestroyBanner();
     EXPECT_TRUE(Banners().empty());
 
-    slot_.ShowBanner();
+    slot_.ShowBanner(sdk());
     ASSERT_EQ(Banners().size(), 1u);
     EXPECT_EQ(Banners()[0].state, BannerState::Shown);
     EXPECT_EQ(Loads(), 1u);
     slot_.HideBanner();
-    slot_.ShowBanner();
+    slot_.ShowBanner(sdk());
     EXPECT_EQ(Banners()[0].state, BannerState::Shown);
     EXPECT_EQ(Loads(), 1u);
 
     // Destroying forgets the view; the next show makes and loads a new one.
     slot_.DestroyBanner();
     EXPECT_FALSE(slot_.BannerAdView);
-    slot_.ShowBanner();
+    slot_.ShowBanner(sdk());
     ASSERT_EQ(Banners().size(), 2u);
     EXPECT_EQ(Banners()[0].state, BannerState::None);
     EXPECT_EQ(Banners()[1].state, BannerState::Shown);
     EXPECT_EQ(Loads(), 2u);
 
     // Loading again reuses the view and keeps the visibility last asked for.
-    slot_.LoadBannerAd();
+    slot_.LoadBannerAd(sdk());
     EXPECT_EQ(Banners().size(), 2u);
     EXPECT_EQ(Banners()[1].state, BannerState::Shown);
     EXPECT_EQ(Loads(), 3u);
     slot_.HideBanner();
-    slot_.LoadBannerAd();
+    slot_.LoadBannerAd(sdk());
     EXPECT_EQ(Banners()[1].state, BannerState::Hidden);
     EXPECT_EQ(Loads(), 4u);
 }
@@ -106,7 +105,7 @@ TEST_F(BannerAdmobTest, SizesAndPositionsMapToTheNetworksValues) {
         slot.BannerAdId_Admob = "banner/test";
         slot.BannerSize = c.size;
         slot.Banner_Position = c.position;
-        slot.LoadBannerAd();
+        slot.LoadBannerAd(sdk());
         ASSERT_EQ(Banners().size(), 1u);
         EXPECT_EQ(Banners()[0].size, c.expectedSize);
         EXPECT_EQ(Banners()[0].position, c.expectedPosition);
@@ -120,10 +119,10 @@ TEST_F(BannerAdmobTest, EveryLoadWithoutConsentCarriesTheNonPersonalisedExtras) 
         Banner_Admob slot;
         slot.BannerAdId_Admob = "banner/test";
         slot.IsPrivacyPolicyAcceptedBanner = consent;
-        slot.ShowBanner();
-        slot.LoadBannerAd();
+        slot.ShowBanner(sdk());
+        slot.LoadBannerAd(sdk());
         slot.DestroyBanner();
-        slot.ShowBanner();
+        slot.ShowBanner(sdk());
         const dovo::adsdk::AdRequest::Extras expected =
             consent ? dovo::adsdk::AdRequest::Extras{}
                     : dovo::adsdk::AdRequest::Extras{{"npa", "1"}, {"rdp", "1"}};

@@ -431,7 +431,8 @@ TEST_F(GameplaySceneTest, TheOpenWorldHasItsGroupDropoffAndRadar) {
     ASSERT_TRUE(manager->trashPickupPoints);
     ASSERT_TRUE(manager->trashDropoffPoint);
 
-    GameObject* group = dovo::Instantiate(manager->trashPickupPoints, {0, 0, 0}, {});
+    GameObject* group =
+        dovo::Instantiate(manager->world(), manager->trashPickupPoints, {0, 0, 0}, {});
     ASSERT_NE(group, nullptr);
     std::vector<GameObject*> points;
     for (dovo::Transform* child : group->transform().children())
@@ -449,7 +450,8 @@ TEST_F(GameplaySceneTest, TheOpenWorldHasItsGroupDropoffAndRadar) {
     }
     EXPECT_GE(maxX - minX, 200.0f) << "spread over the city";
     EXPECT_GE(maxZ - minZ, 200.0f) << "spread over the city";
-    GameObject* dropoff = dovo::Instantiate(manager->trashDropoffPoint, {0, 0, 0}, {});
+    GameObject* dropoff =
+        dovo::Instantiate(manager->world(), manager->trashDropoffPoint, {0, 0, 0}, {});
     ASSERT_NE(dropoff, nullptr);
     EXPECT_EQ(dropoff->tag(), "TrashDropoffPoint");
 

@@ -84,8 +84,6 @@ protected:
     void TearDown() override {
         session_.reset();
         run_.reset();
-        dovo::VehicleInput::Get().Reset();
-        dovo::adsdk::Sdk::Instance().ResetForTests();
         game::RunFlags::Reset();
         GameplayTest::TearDown();
     }
@@ -98,8 +96,8 @@ protected:
         session_->SetScreenSize(shape.width, shape.height);
         session_->Present();
         Screen s;
-        const auto ads = dovo::adsdk::Sdk::Instance().GetTestAdScreen(
-            dovo::TestAdScreenMetrics(shape.width, shape.height));
+        const auto ads = dovo::adsdk::Sdk::Of(run_->world())
+                             .GetTestAdScreen(dovo::TestAdScreenMetrics(shape.width, shape.height));
         for (const auto& b : ads.banners) {
             const auto& r = b.rect;
             s.banners.push_back({"banner " + b.unitId,
@@ -138,7 +136,7 @@ protected:
             const WindowBox screen{0, 0, size(shape).x, size(shape).y};
             std::vector<Placed> controls;
             if (session_->controlsShown())
-                for (const auto& w : dovo::VehicleInput::Get().onScreen().widgets()) {
+                for (const auto& w : dovo::VehicleInput::Of(run_->world()).onScreen().widgets()) {
                     const dovo::DrawRect r =
                         dovo::ControlRectInWindow(w.rect, session_->controlsFrame());
                     controls.push_back({"control " + std::to_string(static_cast<int>(w.kind)),
@@ -178,12 +176,12 @@ protected:
 
     // The play screen with every control scheme's controls.
     void CheckEveryScheme(const std::string& state) {
-        const int chosen = dovo::VehicleInput::Get().controlScheme();
+        const int chosen = dovo::VehicleInput::Of(run_->world()).controlScheme();
         for (int scheme = 0; scheme < 4; ++scheme) {
-            dovo::VehicleInput::Get().SetControlScheme(scheme);
+            dovo::VehicleInput::Of(run_->world()).SetControlScheme(scheme);
             Check(state + ", scheme " + std::to_string(scheme));
         }
-        dovo::VehicleInput::Get().SetControlScheme(chosen);
+        dovo::VehicleInput::Of(run_->world()).SetControlScheme(chosen);
     }
 
     void Do(const std::string& lines) { run_->Do(lines); }

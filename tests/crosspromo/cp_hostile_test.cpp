@@ -88,7 +88,7 @@ TEST(CPHostileTest, EveryFailureLeavesTheViewsHiddenWithinItsLimit) {
         EXPECT_EQ(manager.BannerIconAdNodeStatus(), c.listsReady);
         EXPECT_FALSE(manager.IsInterstitialAdReady());
         EXPECT_FALSE(manager.GetInterstitialAdImage());
-        EXPECT_TRUE(dovo::Application::Get().openedUrls().empty());
+        EXPECT_TRUE(dovo::AppServices::Of(run.world()).openedUrls().empty());
         // The log says why, in lines of its own making: one line each, of a bounded length.
         const auto lines = dovo::Log::Get().TakeCaptured();
         EXPECT_FALSE(lines.empty());

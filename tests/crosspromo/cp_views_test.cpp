@@ -16,7 +16,9 @@ using game::CPInterstitialAd;
 
 namespace {
 
-const std::vector<std::string>& Opened() { return dovo::Application::Get().openedUrls(); }
+const std::vector<std::string>& Opened(CrossPromoRun& run) {
+    return dovo::AppServices::Of(run.world()).openedUrls();
+}
 
 class CPViewsTest : public ::testing::Test {
 protected:
@@ -63,12 +65,12 @@ TEST_F(CPViewsTest, BannerViewsShowAPictureOfTheirListAndATapOpensItsLinkOnce) {
     // A tap opens the link as the catalogue gives it, whatever its scheme, and hides the view.
     auto& button = run->At<dovo::Button>("Canvas/Rect1/Button");
     EXPECT_TRUE(button.Click());
-    EXPECT_EQ(Opened(), std::vector<std::string>{"itms-apps://rect"});
+    EXPECT_EQ(Opened(*run), std::vector<std::string>{"itms-apps://rect"});
     EXPECT_FALSE(Shown(*run, "Rect1"));
     EXPECT_FALSE(run->Object("Canvas/Rect1").activeSelf());
     EXPECT_FALSE(button.Click());  // hidden for the rest of the scene
     run->Frames(30);
-    EXPECT_EQ(Opened().size(), 1u);
+    EXPECT_EQ(Opened(*run).size(), 1u);
     EXPECT_FALSE(Shown(*run, "Rect1"));
     EXPECT_TRUE(Shown(*run, "Icon1"));
 }
@@ -197,7 +199,7 @@ TEST_F(CPInterstitialTest, CountsDownInRealTimeWhileTheGameIsStoppedAndClosesOnl
     close.Click();
     EXPECT_FALSE(Active(*run, p + "/AdHolder"));
     EXPECT_FALSE(run->At<dovo::Image>(p + "/Bg").enabled());
-    EXPECT_TRUE(Opened().empty());
+    EXPECT_TRUE(Opened(*run).empty());
     // The manager prepares the next entry; the view loads it again.
     EXPECT_FALSE(run->manager().IsInterstitialAdReady());
     EXPECT_FALSE(ad.CanShowAd());
@@ -235,7 +237,7 @@ TEST_F(CPInterstitialTest, ATapOnThePictureDuringTheCountdownOpensTheLinkAndPrep
     EXPECT_EQ(std::get<dovo::EnumValue>(CrossPromoRun::Field(ad, "CountdownCoObj").value).name,
               "running");
     run->At<dovo::Button>(p + "/AdHolder/Picture").Click();
-    EXPECT_EQ(Opened(), std::vector<std::string>{link});
+    EXPECT_EQ(Opened(*run), std::vector<std::string>{link});
     EXPECT_FALSE(Active(*run, p + "/AdHolder"));
     EXPECT_FALSE(Active(*run, p + "/AdHolder/Countdown"));
     EXPECT_EQ(CrossPromoRun::Field(ad, "CountdownCoObj").value.index(), 0u);  // stopped

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "crosspromo/cp_manager.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -30,12 +30,11 @@ void ReadList(bool ready, const game::CPAdNodeList& list) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool once = [] {
         dovo::Log::Get().SetEcho(false);
-        dovo::Application::Get().Reset();
-        dovo::Application::Get().SetIdentifier("com.dovovozuzu.cptest");
         return true;
     }();
     static_cast<void>(once);
     dovo::World world;
+    dovo::AppServices::Of(world).SetIdentifier("com.dovovozuzu.cptest");
     auto* manager = world.CreateObject("CPManager").AddComponent<game::CPManager>();
     const std::string text(reinterpret_cast<const char*>(data), size);
     static_cast<void>(manager->SetupCatalogue(text));

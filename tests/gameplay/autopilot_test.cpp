@@ -89,12 +89,13 @@ TEST_F(AutopilotPlay, KeysCountAWedgeAsStuckBackAwayAndDriveOn) {
     EXPECT_EQ(run.Q("autopilot"), "keys stuck 0") << "not yet 2 s";
     run.Do("wait 1");
     EXPECT_EQ(run.Q("autopilot"), "keys stuck 1");
-    EXPECT_TRUE(dovo::Input::Get().key(dovo::Key::Down)) << "it backs away";
+    EXPECT_TRUE(dovo::Input::Of(run.world()).key(dovo::Key::Down)) << "it backs away";
     run.Do("wait-until 40 OpenWorldModeManager.weight == 250");
     EXPECT_GT(glm::length(truck.transform().position() - wedged), 20) << "it drove on";
     EXPECT_EQ(run.Q("autopilot"), "keys stuck 1") << "and got stuck no more";
     run.Do("autopilot off");
-    EXPECT_FALSE(dovo::Input::Get().key(dovo::Key::Up) || dovo::Input::Get().key(dovo::Key::Down))
+    EXPECT_FALSE(dovo::Input::Of(run.world()).key(dovo::Key::Up) ||
+                 dovo::Input::Of(run.world()).key(dovo::Key::Down))
         << "off lets go of the keys";
 }
 
@@ -104,7 +105,7 @@ TEST_F(AutopilotPlay, PlaysAnOpenWorldCycleAndGoesOnlyForDropoffPointsWhenFull) 
         VehicleRun run(dir_ / std::to_string(vehicle));
         run.DriveOpenWorld(vehicle);
         run.Do("autopilot on");
-        EXPECT_TRUE(dovo::VehicleInput::Get().scripted()) << "the controls are held";
+        EXPECT_TRUE(dovo::VehicleInput::Of(run.world()).scripted()) << "the controls are held";
         const Autopilot& driver = Autopilot::Of(run.world());
         const OpenWorldModeManager& world = *OpenWorldModeManager::Instance;
         int pressed = 0, fullMoves = 0;
@@ -124,7 +125,7 @@ TEST_F(AutopilotPlay, PlaysAnOpenWorldCycleAndGoesOnlyForDropoffPointsWhenFull) 
         EXPECT_EQ(run.Q("OpenWorldModeManager.weight"), "0");
         EXPECT_EQ(run.CountNamed("PickupGroup"), 1);
         run.Do("autopilot off");
-        EXPECT_FALSE(dovo::VehicleInput::Get().scripted()) << "the controls are released";
+        EXPECT_FALSE(dovo::VehicleInput::Of(run.world()).scripted()) << "the controls are released";
     }
 }
 

@@ -232,7 +232,7 @@ TEST_F(CitySolid, APostMetWithACornerOfTheNoseTurnsTheTruckAside) {
 TEST_F(CitySolid, TheKeysAtACrawlTurnTheTruckOffAWall) {
     const dovo::GameObject& garage = *run_->world().FindByPath("City/Blocks/Depot_5_0/Garage");
     const float wall = garage.transform().position().z + 8;  // its north face, 22 m long
-    dovo::Input& keys = dovo::Input::Get();
+    dovo::Input& keys = dovo::Input::Of(run_->world());
     for (const float angle : {45.0f, 60.0f}) {
         SCOPED_TRACE(angle);
         const float heading = 90 + angle, h = glm::radians(heading);
@@ -242,7 +242,7 @@ TEST_F(CitySolid, TheKeysAtACrawlTurnTheTruckOffAWall) {
         ASSERT_LT(at().z, wall + 4) << "did not reach the wall";
         const Vec3 wedged = at();
         keys.Reset();
-        dovo::VehicleInput::Get().ClearScripted();  // the player's own controls
+        dovo::VehicleInput::Of(run_->world()).ClearScripted();  // the player's own controls
         keys.SetKey(dovo::Key::Up, true);
         keys.SetKey(dovo::Key::Left, true);
         run_->Do("wait 4");

@@ -21,9 +21,9 @@ namespace {
 using Truck = GameplayTest;
 using Changes = std::vector<std::string>;
 
-int TrashPlays() {
+int TrashPlays(dovo::World& world) {
     int n = 0;
-    for (const auto& e : dovo::AudioLog::Get().events())
+    for (const auto& e : dovo::AudioLog::Of(world).events())
         n += e.kind == dovo::AudioEventKind::Play && e.clip == "trash" ? 1 : 0;
     return n;
 }
@@ -36,7 +36,7 @@ std::string Scale(const dovo::Ref<dovo::GameObject>& object) {
 void WatchPickup(Timeline& t, VehicleRun& run, const std::string& point) {
     DovovOzuzuControl& truck = *DovovOzuzuControl::Instance;
     DovovOzuzuGameManager& m = run.manager();
-    const int plays = TrashPlays();
+    const int plays = TrashPlays(run.world());
     t.Watch("holder",
             [&truck] { return AnimatorWord(truck.trashBasketHolder.Get(), "ReverseHolder"); });
     t.Watch("cap", [&truck] {
@@ -46,7 +46,7 @@ void WatchPickup(Timeline& t, VehicleRun& run, const std::string& point) {
     t.Watch("door", [&truck] { return AnimatorWord(truck.door.Get(), "CloseDoor"); });
     t.Watch("trash",
             [&run] { return std::to_string(run.CountNamed("Sack") + run.CountNamed("Bottles")); });
-    t.Watch("sound", [plays] { return std::to_string(TrashPlays() - plays); });
+    t.Watch("sound", [plays, &run] { return std::to_string(TrashPlays(run.world()) - plays); });
     t.Watch("basket", [&truck] { return truck.trashBasketPicked->activeSelf() ? "on" : "off"; });
     t.Watch("pickupCamera",
             [&truck] { return truck.trashPickupCamera->activeSelf() ? "on" : "off"; });
@@ -186,12 +186,12 @@ TEST_F(Truck, ADropoffWinsTheLevelSevenSecondsAfterThePressWithTheDoorOpen) {
 
         DovovOzuzuControl& truck = *DovovOzuzuControl::Instance;
         dovo::World& world = run.world();
-        const int plays = TrashPlays();
+        const int plays = TrashPlays(run.world());
         Timeline t(run);
         t.Watch("tank", [&truck] { return AnimatorWord(truck.tank.Get(), "ResetTank"); });
         t.Watch("door", [&truck] { return AnimatorWord(truck.door.Get(), "CloseDoor"); });
         t.Watch("heap", [&run] { return std::to_string(run.CountNamed("Heap")); });
-        t.Watch("sound", [plays] { return std::to_string(TrashPlays() - plays); });
+        t.Watch("sound", [plays, &run] { return std::to_string(TrashPlays(run.world()) - plays); });
         t.Watch("timescale", [&world] { return dovo::FormatNumber(world.time().timeScale); });
         t.Watch("panel", [&run] {
             return run.manager().garbageCollectionPanel->activeSelf() ? "on" : "off";

@@ -26,12 +26,7 @@ using Keys = std::map<std::string, int>;
 
 class SaveGameStatus : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dovo::Log::Get().SetEcho(false);
-    }
-    void TearDown() override {
-        dovo::Store::SetCurrent(nullptr);
-    }
+    void SetUp() override { dovo::Log::Get().SetEcho(false); }
     dovo::test::TempDir temp_{"save"};
     std::filesystem::path dir_ = temp_ / "save";
 };
@@ -83,13 +78,13 @@ TEST_F(SaveGameStatus, WritesTheKeysOfTheCompletionThatUnlocksAndAlwaysFlushes) 
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir_);
         std::string error;
-        auto store = dovo::Store::Open(dir_, error);
-        ASSERT_TRUE(store) << error;
-        dovo::Store::SetCurrent(store.get());
+        dovo::World world;
+        auto opened = dovo::Store::Open(dir_, error);
+        ASSERT_TRUE(opened) << error;
+        dovo::Store* store = &dovo::Store::Install(world, std::move(opened));
         for (const auto& [key, value] : c.before) store->SetInt(key, value);
         store->SetInt("SelectedLevel", c.selected);
 
-        dovo::World world;
         auto& next = world.CreateObject("NextButton");
         auto* manager = world.CreateObject("GameManager").AddComponent<DovovOzuzuGameManager>();
         for (const char* name : {"Downtown", "Harbour", "Airport"})
@@ -115,7 +110,6 @@ TEST_F(SaveGameStatus, WritesTheKeysOfTheCompletionThatUnlocksAndAlwaysFlushes) 
         ASSERT_NE(index, nullptr);
         EXPECT_EQ(std::get<long long>(index->get(manager).value), c.selected);
         EXPECT_EQ(store->PendingCount(), 0u) << "flushed";
-        dovo::Store::SetCurrent(nullptr);
     }
 }
 
@@ -124,7 +118,7 @@ TEST_F(SaveGameStatus, WritesTheKeysOfTheCompletionThatUnlocksAndAlwaysFlushes) 
 TEST(GameManagerWake, SeesObjectsThatComeLaterInTheScene) {
     dovo::Log::Get().SetEcho(false);
     dovo::World world;
-    dovo::SceneManager scenes(world, DOVO_FIXTURES "/gameplay");
+    dovo::SceneManager& scenes = dovo::SceneManager::Install(world, DOVO_FIXTURES "/gameplay");
     dovo::Project project;
     project.scenes = {"Order"};
     scenes.SetProject(project);

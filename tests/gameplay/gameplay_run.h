@@ -43,7 +43,7 @@ public:
         app_ = std::make_unique<dovo::App>(options);
         std::string error;
         if (app_->Start(error) != 0) ADD_FAILURE() << error;
-        game::ApplyStoredSettings();  // as the executable does
+        game::ApplyStoredSettings(app_->world());  // as the executable does
         runner_ = std::make_unique<dovo::ScriptRunner>(*app_, out_, err_);
     }
 
@@ -82,13 +82,13 @@ public:
     double realtime() const { return app_->world().time().realtimeSinceStartup; }
 
     /// The ad stand-in's state of the full-screen kind (`none`, `loading`, `held`, `shown`).
-    static std::string AdState(dovo::adsdk::AdKind kind) {
-        return std::string(ToString(dovo::adsdk::Sdk::Instance().GetSnapshot().Of(kind)));
+    std::string AdState(dovo::adsdk::AdKind kind) {
+        return std::string(ToString(dovo::adsdk::Sdk::Of(world()).GetSnapshot().Of(kind)));
     }
     /// The view state of the banner with that unit id (`none` when it has no view).
-    static std::string BannerState(const std::string& unitId) {
+    std::string BannerState(const std::string& unitId) {
         std::string state = "none";
-        for (const auto& b : dovo::adsdk::Sdk::Instance().GetSnapshot().banners)
+        for (const auto& b : dovo::adsdk::Sdk::Of(world()).GetSnapshot().banners)
             if (b.unitId == unitId) state = std::string(ToString(b.state));
         return state;
     }

@@ -34,15 +34,6 @@ constexpr const char* kNext = "Canvas/LevelCompletePanel/Card/NextButton";
 
 class Keys : public GameplayTest {
 protected:
-    void SetUp() override {
-        GameplayTest::SetUp();
-        dovo::Input::Get().Reset();
-    }
-    void TearDown() override {
-        dovo::Input::Get().Reset();
-        GameplayTest::TearDown();
-    }
-
     /// Hears every button of the scene (again after each load).
     void Listen(GameplayRun& run) {
         for (dovo::Button* b : run.world().FindObjectsOfType<dovo::Button>(true))
@@ -52,21 +43,20 @@ protected:
     /// clicked.
     std::string Press(GameplayRun& run, Key key) {
         clicked_.clear();
-        dovo::Input::Get().SetKey(key, true);
+        dovo::Input::Of(run.world()).SetKey(key, true);
         run.Frames(1);
-        dovo::Input::Get().SetKey(key, false);
+        dovo::Input::Of(run.world()).SetKey(key, false);
         run.Frames(1);
         return clicked_;
     }
     static void UntilInterstitialHeld(GameplayRun& run) {
-        for (int i = 0; i < 600 && GameplayRun::AdState(AdKind::Interstitial) != "held"; ++i)
-            run.Frames(1);
-        ASSERT_EQ(GameplayRun::AdState(AdKind::Interstitial), "held");
+        for (int i = 0; i < 600 && run.AdState(AdKind::Interstitial) != "held"; ++i) run.Frames(1);
+        ASSERT_EQ(run.AdState(AdKind::Interstitial), "held");
     }
     /// The pause on its way: the interstitial closed as soon as it shows, then the panel.
     static void UntilPausePanel(GameplayRun& run) {
         for (int i = 0; i < 600 && run.Q("DovovOzuzuGameManager.levelPausePanel") != "active"; ++i) {
-            if (GameplayRun::AdState(AdKind::Interstitial) == "shown") run.Do("ads close");
+            if (run.AdState(AdKind::Interstitial) == "shown") run.Do("ads close");
             run.Frames(1);
         }
         ASSERT_EQ(run.Q("DovovOzuzuGameManager.levelPausePanel"), "active");
@@ -87,7 +77,11 @@ TEST_F(Keys, EachPanelsKeysPressItsButtonAndNothingElse) {
         Key key;                      // then the key that presses...
         const char* clicked;          // ...this button ("" nothing)
     } rows[] = {
-        {"description, OK not shown yet", nullptr, {Key::Escape, Key::P, Key::Other}, Key::Return, ""},
+        {"description, OK not shown yet",
+         nullptr,
+         {Key::Escape, Key::P, Key::Other},
+         Key::Return,
+         ""},
         {"description",
          [&] {
              run.Do("wait-until 30 DovovOzuzuGameManager.OkButton == active");
@@ -95,34 +89,47 @@ TEST_F(Keys, EachPanelsKeysPressItsButtonAndNothingElse) {
              EXPECT_NE(limit, "00:00");
              EXPECT_EQ(run.handler().timerText->text, limit);
          },
-         {Key::Escape, Key::P, Key::Other, Key::Space}, Key::Return, kOk},
-        {"driving", [&] { UntilInterstitialHeld(run); }, {Key::Return, Key::Other}, Key::P,
-         kPause},
+         {Key::Escape, Key::P, Key::Other, Key::Space},
+         Key::Return,
+         kOk},
+        {"driving", [&] { UntilInterstitialHeld(run); }, {Key::Return, Key::Other}, Key::P, kPause},
         {"the pause's interstitial over the game",
          [&] {
-             for (int i = 0; i < 120 && GameplayRun::AdState(AdKind::Interstitial) != "shown"; ++i)
+             for (int i = 0; i < 120 && run.AdState(AdKind::Interstitial) != "shown"; ++i)
                  run.Frames(1);
-             ASSERT_EQ(GameplayRun::AdState(AdKind::Interstitial), "shown");
+             ASSERT_EQ(run.AdState(AdKind::Interstitial), "shown");
          },
-         {Key::Escape, Key::P}, Key::Return, ""},
+         {Key::Escape, Key::P},
+         Key::Return,
+         ""},
         {"pause panel", [&] { UntilPausePanel(run); }, {Key::Return, Key::Other}, Key::P, kResume},
         {"driving again", nullptr, {}, Key::Escape, kPause},
         {"pause panel again", [&] { UntilPausePanel(run); }, {}, Key::Escape, kResume},
-        {"control chooser", [&] { run.Do("press ChangeControl.Open"); },
-         {Key::Return, Key::P, Key::Other}, Key::Escape, kClose},
+        {"control chooser",
+         [&] { run.Do("press ChangeControl.Open"); },
+         {Key::Return, Key::P, Key::Other},
+         Key::Escape,
+         kClose},
         {"the win's interstitial over the streets-clean panel",
          [&] {
              UntilInterstitialHeld(run);
              run.Do("call DovovOzuzuGameManager.GarbageCollectionStatus\nwait 2.05");
              ASSERT_EQ(run.Q("DovovOzuzuGameManager.garbageCollectionPanel"), "active");
-             ASSERT_EQ(GameplayRun::AdState(AdKind::Interstitial), "shown");
+             ASSERT_EQ(run.AdState(AdKind::Interstitial), "shown");
          },
-         {Key::Escape, Key::P}, Key::Return, ""},
-        {"streets-clean panel", [&] { run.Do("ads close\nframes 1"); },
-         {Key::Escape, Key::P, Key::Other}, Key::Return, kDone},
+         {Key::Escape, Key::P},
+         Key::Return,
+         ""},
+        {"streets-clean panel",
+         [&] { run.Do("ads close\nframes 1"); },
+         {Key::Escape, Key::P, Key::Other},
+         Key::Return,
+         kDone},
         {"complete panel",
          [&] { run.Do("wait-until 3 DovovOzuzuGameManager.levelCompletePanel == active"); },
-         {Key::Escape, Key::P, Key::Other}, Key::Return, kNext},
+         {Key::Escape, Key::P, Key::Other},
+         Key::Return,
+         kNext},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.state);
@@ -146,7 +153,7 @@ TEST_F(Keys, EachPanelsKeysPressItsButtonAndNothingElse) {
     for (int i = 0; i < 600 && run.Q("DovovOzuzuGameManager.levelFailPanel") != "active"; ++i)
         run.Frames(1);
     ASSERT_EQ(run.Q("DovovOzuzuGameManager.levelFailPanel"), "active");
-    if (GameplayRun::AdState(AdKind::Interstitial) == "shown") run.Do("ads close");
+    if (run.AdState(AdKind::Interstitial) == "shown") run.Do("ads close");
     for (Key key : {Key::Escape, Key::P, Key::Return, Key::Other}) EXPECT_EQ(Press(run, key), "");
 }
 
@@ -178,7 +185,7 @@ EndState TakeEndState(GameplayRun& run) {
     s["isStartCutscene"] = level.isStartCutscene ? "true" : "false";
     s["isStartTimer"] = level.isStartTimer ? "true" : "false";
     s["timescale"] = run.Q("timescale");
-    s["banner 1"] = GameplayRun::BannerState("banner/bottom");
+    s["banner 1"] = run.BannerState("banner/bottom");
     if (const dovo::GameObject* vehicle = run.manager().SelectedVehicleObject())
         s["vehicle kinematic"] = vehicle->GetComponent<dovo::Rigidbody>()->isKinematic ? "yes" : "no";
     return s;
@@ -220,7 +227,7 @@ protected:
                 while (cutscene->activeInHierarchy() && run.realtime() < 30) run.Frames(1);
                 break;
             case Skip::Key:  // Escape for the ending: it skips rather than pausing
-                dovo::Input::Get().SetKey(ending ? Key::Escape : Key::Other, true);
+                dovo::Input::Of(run.world()).SetKey(ending ? Key::Escape : Key::Other, true);
                 run.Frames(1);
                 break;
             case Skip::Tap:
@@ -231,7 +238,7 @@ protected:
         EXPECT_FALSE(cutscene->activeInHierarchy());
         levelTime = run.handler().levelTime;
         EndState state = TakeEndState(run);
-        dovo::Input::Get().ReleaseAll();
+        dovo::Input::Of(run.world()).ReleaseAll();
         run.Frames(1);
         EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelPausePanel"), "inactive");
         return state;

@@ -30,7 +30,7 @@ TEST_F(LevelFlow, TheDescriptionGrowsEvery50msAndOkComesOneSecondAfterItIsComple
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.playPanel"), "inactive");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.miniMap"), "inactive");
     EXPECT_EQ(run.Q("TrashVehicleLevelHandler[0].trashToPickText"), "\"2\"");
-    EXPECT_EQ(GameplayRun::BannerState(kBanner1), "shown");
+    EXPECT_EQ(run.BannerState(kBanner1), "shown");
 
     // One frame has run since the load: the handler's start wrote the whole text, and the next
     // step of the reveal (due 0.05 s, three frames, after the first) overwrites it.
@@ -63,7 +63,7 @@ TEST_F(LevelFlow, TheDescriptionGrowsEvery50msAndOkComesOneSecondAfterItIsComple
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.statusBar"), "active")
         << "hidden only on levels 4, 9, 15";
     EXPECT_EQ(run.Q("TrashVehicleLevelHandler[0].isStartTimer"), "true");
-    EXPECT_EQ(GameplayRun::BannerState(kBanner1), "hidden");
+    EXPECT_EQ(run.BannerState(kBanner1), "hidden");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.trashVehicles"),
               "[active,inactive,inactive,inactive,inactive]");
     dovo::GameObject* truck = run.manager().SelectedVehicleObject();
@@ -146,7 +146,7 @@ TEST_F(LevelFlow, AStartCutsceneHidesTheLevelThenLeadsToTheDescription) {
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.trashVehicleCamera"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.playPanel"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelDescriptionPanel"), "active");
-    EXPECT_EQ(GameplayRun::BannerState(kBanner1), "shown");
+    EXPECT_EQ(run.BannerState(kBanner1), "shown");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.descriptionText"), "\"Go 🚛!\"");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.OkButton"), "active") << "the reveal ended at 1.3 s";
     EXPECT_EQ(run.Q(std::string(h) + "isStartTimer"), "false");

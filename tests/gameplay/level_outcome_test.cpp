@@ -21,8 +21,8 @@ namespace {
 using dovo::adsdk::AdKind;
 constexpr const char* kBanner1 = "banner/bottom";
 
-bool Played(const std::string& clip) {
-    for (const auto& e : dovo::AudioLog::Get().events())
+bool Played(GameplayRun& run, const std::string& clip) {
+    for (const auto& e : dovo::AudioLog::Of(run.world()).events())
         if (e.kind == dovo::AudioEventKind::Play && e.clip == clip) return true;
     return false;
 }
@@ -36,8 +36,8 @@ protected:
     // Level `level` driving, every full-screen ad loaded.
     void Drive(GameplayRun& run, int level) {
         run.StartLevel(level);
-        for (int i = 0; i < 300 && (GameplayRun::AdState(AdKind::Interstitial) != "held" ||
-                                    GameplayRun::AdState(AdKind::Rewarded) != "held");
+        for (int i = 0; i < 300 && (run.AdState(AdKind::Interstitial) != "held" ||
+                                    run.AdState(AdKind::Rewarded) != "held");
              ++i)
             run.Frames(1);
         run.Do("call DovovOzuzuGameManager.OK");
@@ -53,12 +53,12 @@ TEST_F(LevelOutcome, AWonLevelPaysUnlocksMarksAndFlushes) {
     GameplayRun run(dir_);
     run.Do("pref Coins 1000");
     Drive(run, 1);
-    dovo::AudioLog::Get().Clear();
+    dovo::AudioLog::Of(run.world()).Clear();
     dovo::Log::Get().TakeCaptured();
 
     run.Do("call DovovOzuzuGameManager.GarbageCollectionStatus");
     EXPECT_EQ(run.Q("timescale"), "0");
-    EXPECT_EQ(GameplayRun::BannerState(kBanner1), "shown");
+    EXPECT_EQ(run.BannerState(kBanner1), "shown");
     EXPECT_EQ(run.Q("AdsManager.AdMayAppearPanel"), "active") << "the interstitial is on its way";
     run.Frames(119);
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.garbageCollectionPanel"), "inactive");
@@ -67,13 +67,13 @@ TEST_F(LevelOutcome, AWonLevelPaysUnlocksMarksAndFlushes) {
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.playPanel"), "inactive");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.engineSound"), "inactive");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.garbageCollectionText"), "\"2 bins collected!\"");
-    EXPECT_TRUE(Played("levelComplete"));
-    EXPECT_EQ(GameplayRun::AdState(AdKind::Interstitial), "shown");
+    EXPECT_TRUE(Played(run, "levelComplete"));
+    EXPECT_EQ(run.AdState(AdKind::Interstitial), "shown");
     run.Do("ads close");
 
     run.Do("press DovovOzuzuGameManager.Done");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.garbageCollectionPanel"), "inactive");
-    EXPECT_EQ(GameplayRun::BannerState(kBanner1), "shown");
+    EXPECT_EQ(run.BannerState(kBanner1), "shown");
     run.Frames(119);
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelCompletePanel"), "inactive");
     EXPECT_EQ(run.Q("pref Coins"), "1000");
@@ -94,7 +94,7 @@ TEST_F(LevelOutcome, AWonLevelPaysUnlocksMarksAndFlushes) {
 
     // Double coins through a rewarded ad, once.
     run.Do("press DovovOzuzuGameManager.ShowAdForCoins");
-    EXPECT_EQ(GameplayRun::AdState(AdKind::Rewarded), "shown");
+    EXPECT_EQ(run.AdState(AdKind::Rewarded), "shown");
     EXPECT_EQ(run.Q("AdsManager.RewardedNo"), "1");
     run.Do("ads earn\nframes 1");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.totalCoinsText"), "\"2600\"");
@@ -128,7 +128,7 @@ TEST_F(LevelOutcome, ATimedOutLevelShowsTheFailPanelTwoSecondsLaterAndWritesNoth
     GameplayRun run(dir_);
     run.StartLevel(3);  // 30 s
     const auto keysBefore = run.store().Keys();
-    dovo::AudioLog::Get().Clear();
+    dovo::AudioLog::Of(run.world()).Clear();
     run.Do("call DovovOzuzuGameManager.OK");
     std::string lastShown;
     int frames = 0, firstBelowZero = 0;
@@ -147,13 +147,13 @@ TEST_F(LevelOutcome, ATimedOutLevelShowsTheFailPanelTwoSecondsLaterAndWritesNoth
     EXPECT_EQ(run.Q("timescale"), "1");
     run.Frames(119);
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelFailPanel"), "inactive");
-    EXPECT_FALSE(Played("levelFail"));
+    EXPECT_FALSE(Played(run, "levelFail"));
     run.Frames(1);
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelFailPanel"), "active");
     EXPECT_EQ(run.Q("timescale"), "0.001");
-    EXPECT_TRUE(Played("levelFail"));
+    EXPECT_TRUE(Played(run, "levelFail"));
     EXPECT_EQ(run.Q("AdsManager.AdMayAppearPanel"), "active");
-    EXPECT_EQ(GameplayRun::BannerState(kBanner1), "shown");
+    EXPECT_EQ(run.BannerState(kBanner1), "shown");
     run.Do("wait 3");
     EXPECT_EQ(run.store().Keys(), keysBefore) << "a lost level writes nothing";
     EXPECT_EQ(run.Q("pref Coins"), "absent");

@@ -40,7 +40,8 @@ std::string CoveredControl(const game::NextPointArrow& arrow, dovo::Vec2 screen)
     const auto areas = arrow.world().FindObjectsOfType<dovo::DriveControlsArea>(true);
     const auto frame = dovo::ControlsFrameIn(areas.empty() ? nullptr : areas.front(), screen);
     if (!frame) return "";
-    for (const dovo::ControlWidget& w : dovo::VehicleInput::Get().onScreen().widgets()) {
+    for (const dovo::ControlWidget& w :
+         dovo::VehicleInput::Of(arrow.world()).onScreen().widgets()) {
         const dovo::DrawRect r = dovo::ControlRectInWindow(w.rect, *frame);
         const dovo::UiRect control{{r.x, screen.y - r.y - r.height},
                                    {r.x + r.width, screen.y - r.y}};

@@ -140,8 +140,7 @@ TEST_F(NextPointRouteTest, LeadsToTheNearestPointAndIsFoundAgainOnlyOffIt) {
     EXPECT_EQ(Shown(run), "true");
 
     // From the pause's press the game stops, and the way waits with it.
-    for (int i = 0; i < 300 && GameplayRun::AdState(dovo::adsdk::AdKind::Interstitial) != "held";
-         ++i)
+    for (int i = 0; i < 300 && run.AdState(dovo::adsdk::AdKind::Interstitial) != "held"; ++i)
         run.Frames(1);
     run.Do("press DovovOzuzuGameManager.LevelPause\nframes 2");
     EXPECT_EQ(Shown(run), "false");

@@ -18,9 +18,8 @@ protected:
     // Level 1 driving, with an interstitial loaded and ready.
     void Drive(GameplayRun& run) {
         run.StartLevel(1);
-        for (int i = 0; i < 300 && GameplayRun::AdState(AdKind::Interstitial) != "held"; ++i)
-            run.Frames(1);
-        ASSERT_EQ(GameplayRun::AdState(AdKind::Interstitial), "held");
+        for (int i = 0; i < 300 && run.AdState(AdKind::Interstitial) != "held"; ++i) run.Frames(1);
+        ASSERT_EQ(run.AdState(AdKind::Interstitial), "held");
         run.Do("call DovovOzuzuGameManager.OK");
     }
     // Pause through the interstitial until the panel is up.
@@ -39,7 +38,7 @@ TEST_F(Pause, TimeStopsAtThePressThenTheInterstitialThenThePanel) {
     EXPECT_EQ(run.Q("AdsManager.AdMayAppearPanel"), "active") << "the ad notice shows at once";
     EXPECT_EQ(run.Q("timescale"), "0") << "the game stands still from the press";
     run.Do("wait 1.05");
-    EXPECT_EQ(GameplayRun::AdState(AdKind::Interstitial), "shown");
+    EXPECT_EQ(run.AdState(AdKind::Interstitial), "shown");
     run.Do("wait 2");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelPausePanel"), "inactive") << "the ad is still up";
 
@@ -49,7 +48,7 @@ TEST_F(Pause, TimeStopsAtThePressThenTheInterstitialThenThePanel) {
     run.Frames(1);
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelPausePanel"), "active");
     EXPECT_EQ(run.Q("timescale"), "0");
-    EXPECT_EQ(GameplayRun::BannerState(kBanner1), "shown");
+    EXPECT_EQ(run.BannerState(kBanner1), "shown");
     EXPECT_EQ(run.handler().levelTime, atPress) << "the countdown stood from the press";
 
     const std::string shown = run.Q("TrashVehicleLevelHandler[0].timerText");
@@ -57,11 +56,11 @@ TEST_F(Pause, TimeStopsAtThePressThenTheInterstitialThenThePanel) {
     EXPECT_EQ(run.handler().levelTime, atPress);
     EXPECT_EQ(run.Q("TrashVehicleLevelHandler[0].timerText"), shown);
 
-    dovo::AudioSettings::SetPaused(true);
+    dovo::AudioSettings::Of(run.world()).SetPaused(true);
     run.Do("press DovovOzuzuGameManager.ResumeGame");
     EXPECT_EQ(run.Q("timescale"), "1");
     EXPECT_EQ(run.Q("DovovOzuzuGameManager.levelPausePanel"), "inactive");
-    EXPECT_EQ(GameplayRun::BannerState(kBanner1), "hidden");
+    EXPECT_EQ(run.BannerState(kBanner1), "hidden");
     EXPECT_EQ(run.Q("audio-paused"), "false");
     run.Frames(1);
     EXPECT_LT(run.handler().levelTime, atPress) << "the countdown goes on from where it stood";
@@ -74,7 +73,7 @@ TEST_F(Pause, RetryStartsTheSameLevelAfresh) {
     run.Do("wait 5");
     PauseWithAd(run);
     ASSERT_EQ(run.Q("timescale"), "0");
-    dovo::AudioSettings::SetPaused(true);
+    dovo::AudioSettings::Of(run.world()).SetPaused(true);
     run.Do("press DovovOzuzuGameManager.RetryLevel\nframes 1");
     EXPECT_EQ(run.Q("scene"), "DovovOzuzuGameplay");
     EXPECT_EQ(run.Q("timescale"), "1");

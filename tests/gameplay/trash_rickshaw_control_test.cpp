@@ -18,9 +18,9 @@ namespace {
 using Rickshaw = GameplayTest;
 using Changes = std::vector<std::string>;
 
-int TrashPlays() {
+int TrashPlays(dovo::World& world) {
     int n = 0;
-    for (const auto& e : dovo::AudioLog::Get().events())
+    for (const auto& e : dovo::AudioLog::Of(world).events())
         n += e.kind == dovo::AudioEventKind::Play && e.clip == "trash" ? 1 : 0;
     return n;
 }
@@ -34,7 +34,7 @@ void WatchRickshaw(Timeline& t, VehicleRun& run) {
     TrashRickshawControl& r = *TrashRickshawControl::Instance;
     DovovOzuzuGameManager& m = run.manager();
     dovo::World& world = run.world();
-    const int plays = TrashPlays();
+    const int plays = TrashPlays(run.world());
     t.Watch("holder", [&r] { return AnimatorWord(r.trashBasketHolder.Get(), "ReverseHolder"); });
     t.Watch("cap", [&r] {
         return AnimatorWord(&r.trashBasket->transform().Find("Cap")->gameObject(), "CloseBasket");
@@ -44,7 +44,7 @@ void WatchRickshaw(Timeline& t, VehicleRun& run) {
     t.Watch("backDoor", [&r] { return AnimatorWord(r.rickshawBackDoor.Get(), "CloseDoor"); });
     t.Watch("trash", [&run] { return std::to_string(run.CountNamed("Sack")); });
     t.Watch("heap", [&run] { return std::to_string(run.CountNamed("Heap")); });
-    t.Watch("sound", [plays] { return std::to_string(TrashPlays() - plays); });
+    t.Watch("sound", [plays, &run] { return std::to_string(TrashPlays(run.world()) - plays); });
     t.Watch("basket", [&r] { return OnOff(r.trashBasket); });
     t.Watch("pickingCamera", [&r] { return OnOff(r.trashPickingCamera); });
     t.Watch("chaseCamera", [&m] { return OnOff(m.trashVehicleCamera); });

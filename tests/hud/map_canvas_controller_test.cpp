@@ -272,19 +272,19 @@ TEST_F(RadarTest, HiddenMiniMapIsNotFound) {
 }
 
 // The store and the vehicle list decide what the radar follows when the scene names nothing.
-class RadarStartTest : public RadarTest {
+// The data directory comes first and goes last: the world's store flushes into it as it goes.
+struct RadarDataDir {
+    dovo::test::TempDir dir_{"radar"};
+};
+
+class RadarStartTest : private RadarDataDir, public RadarTest {
 protected:
     RadarStartTest() {
         std::string error;
-        store_ = dovo::Store::Open(dir_.path(), error);
-        dovo::Store::SetCurrent(store_.get());
+        if (auto store = dovo::Store::Open(dir_.path(), error))
+            store_ = &dovo::Store::Install(world, std::move(store));
     }
-    ~RadarStartTest() override {
-        dovo::Store::SetCurrent(nullptr);
-        store_.reset();
-    }
-    dovo::test::TempDir dir_{"radar"};
-    std::unique_ptr<dovo::Store> store_;
+    dovo::Store* store_ = nullptr;
 };
 
 TEST_F(RadarStartTest, StartFollowsTheSelectedVehicleUnlessTheSceneNamesOne) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/process_world.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
@@ -110,7 +111,8 @@ public:
     std::vector<std::string> TakeLog() { return dovo::Log::Get().TakeCaptured(); }
 
     dovo::World world;
-    dovo::SceneManager scenes{world, DOVO_FIXTURES};
+    const dovo::ProcessWorld held{world};  // the minimap's Instance() looks here, as in a run
+    dovo::SceneManager& scenes = dovo::SceneManager::Install(world, DOVO_FIXTURES);
     dovo::GameObject& player = world.CreateObject("Player");
 
 private:

@@ -2,15 +2,14 @@
 // gameplay, the countdown popup and its skip, the two coin rewards, the panel switches and back
 // buttons, rating and quitting.
 #include <gtest/gtest.h>
-
-#include "engine/input/input.h"
 #include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
 #include "ads/ads_manager.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
+#include "engine/input/input.h"
 #include "menu_run.h"
 #include "support/run_exe.h"
 
@@ -32,18 +31,17 @@ TEST_F(MainMenu, TheFirstVisitShowsTheTitleAfterTwoRealAndThreeGameSecondsWithou
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.mainPanel"), "inactive");
 
-    const double banners =
-        run.FramesUntil([] { return MenuRun::BannerState(kTopBanner) == "shown"; });
+    const double banners = run.FramesUntil([&] { return run.BannerState(kTopBanner) == "shown"; });
     EXPECT_NEAR(banners - start, 2, 2 * kFrame);
-    EXPECT_EQ(MenuRun::BannerState(kBanner1), "shown");
+    EXPECT_EQ(run.BannerState(kBanner1), "shown");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.isShowAd"), "true");
 
     const double title = run.Until("DovovOzuzuMainManager.mainPanel", "active");
     EXPECT_NEAR(title - start, 5, 3 * kFrame);
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "inactive");
-    EXPECT_EQ(MenuRun::BannerState(kTopBanner), "shown");
-    EXPECT_EQ(MenuRun::BannerState(kBanner1), "hidden");
-    EXPECT_EQ(MenuRun::AdState(AdKind::Interstitial), "held");  // never shown
+    EXPECT_EQ(run.BannerState(kTopBanner), "shown");
+    EXPECT_EQ(run.BannerState(kBanner1), "hidden");
+    EXPECT_EQ(run.AdState(AdKind::Interstitial), "held");  // never shown
     run.Do("wait 6");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.RewardedInterPopup"), "inactive");
     EXPECT_EQ(run.Q("AdsManager.AdMayAppearPanel"), "inactive");
@@ -56,8 +54,7 @@ TEST_F(MainMenu, AReturnFromGameplayShowsTheInterstitialThenCountsDownToTheRewar
     const double start = run.realtime();
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.isFromGamePlay"), "true");
 
-    const double ad =
-        run.FramesUntil([] { return MenuRun::AdState(AdKind::Interstitial) == "shown"; });
+    const double ad = run.FramesUntil([&] { return run.AdState(AdKind::Interstitial) == "shown"; });
     EXPECT_NEAR(ad - start, 3, 3 * kFrame);  // 2 s, then the one-second notice
     run.Do("wait 10");                       // the title waits for as long as the ad is up
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.mainPanel"), "inactive");
@@ -70,18 +67,18 @@ TEST_F(MainMenu, AReturnFromGameplayShowsTheInterstitialThenCountsDownToTheRewar
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.isFromGamePlay"), "false");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.RewardedInterPopup"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.RewardedInterTimerText"), Countdown(5));
-    EXPECT_EQ(MenuRun::BannerState(kBanner1), "shown");
+    EXPECT_EQ(run.BannerState(kBanner1), "shown");
     for (int n = 4; n >= 1; --n) {
         const double at = run.Until("DovovOzuzuMainManager.RewardedInterTimerText", Countdown(n));
         EXPECT_NEAR(at - previous, 1, 2 * kFrame) << n;
         previous = at;
     }
-    EXPECT_EQ(MenuRun::AdState(AdKind::RewardedInterstitial), "held");
+    EXPECT_EQ(run.AdState(AdKind::RewardedInterstitial), "held");
     const double end = run.Until("DovovOzuzuMainManager.RewardedInterPopup", "inactive");
     EXPECT_NEAR(end - previous, 1, 2 * kFrame);
-    EXPECT_EQ(MenuRun::AdState(AdKind::RewardedInterstitial), "shown");
+    EXPECT_EQ(run.AdState(AdKind::RewardedInterstitial), "shown");
     EXPECT_EQ(run.Q("AdsManager.RewardedNo"), "2");
-    EXPECT_EQ(MenuRun::BannerState(kBanner1), "shown");  // the countdown leaves it
+    EXPECT_EQ(run.BannerState(kBanner1), "shown");  // the countdown leaves it
 
     // The reward: 300 coins on every coin text and the message for 3 s of game time.
     run.Do("ads earn\nframes 2");
@@ -113,20 +110,20 @@ TEST_F(MainMenu, SkippingTheCountdownHidesItAtOnceAndNoLaterPopupOfTheRunAsksFor
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
         run.ReturnFromGameplay();
-        run.FramesUntil([] { return MenuRun::AdState(AdKind::Interstitial) == "shown"; });
+        run.FramesUntil([&] { return run.AdState(AdKind::Interstitial) == "shown"; });
         run.Do("ads close");
         run.Until("DovovOzuzuMainManager.RewardedInterTimerText", Countdown(3));
         if (visit == 0) {
             run.Do("press DovovOzuzuMainManager.OnSkipRewardedInterClick");
             EXPECT_EQ(run.Q("DovovOzuzuMainManager.RewardedInterPopup"), "inactive");
-            EXPECT_EQ(MenuRun::BannerState(kBanner1), "hidden");
+            EXPECT_EQ(run.BannerState(kBanner1), "hidden");
             EXPECT_EQ(run.Q("DovovOzuzuMainManager.isShowRewardedInter"), "false");
         } else {
             EXPECT_EQ(run.Q("DovovOzuzuMainManager.RewardedInterPopup"), "active");
             run.Until("DovovOzuzuMainManager.RewardedInterPopup", "inactive");
         }
         run.Do("wait 4");
-        EXPECT_EQ(MenuRun::AdState(AdKind::RewardedInterstitial), "held");
+        EXPECT_EQ(run.AdState(AdKind::RewardedInterstitial), "held");
         EXPECT_EQ(run.Q("AdsManager.RewardedNo"), "0");
         EXPECT_EQ(run.Q("DovovOzuzuMainManager.RewardedInterPopup"), "inactive");
     }
@@ -139,16 +136,16 @@ TEST_F(MainMenu, BothCoinRewardsAdd300ToTheStoredBalanceAlsoAfterAPurchase) {
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.totalCoins"), "600");
 
     const auto watchAd = [&run] {
-        run.FramesUntil([] { return MenuRun::AdState(AdKind::Rewarded) == "held"; });
+        run.FramesUntil([&] { return run.AdState(AdKind::Rewarded) == "held"; });
         run.Do("press DovovOzuzuMainManager.AdPanel");
         EXPECT_EQ(run.Q("DovovOzuzuMainManager.adPanel"), "active");
-        EXPECT_EQ(MenuRun::BannerState(kBanner1), "shown");
+        EXPECT_EQ(run.BannerState(kBanner1), "shown");
         run.Do("press DovovOzuzuMainManager.WatchAd");
-        EXPECT_EQ(MenuRun::AdState(AdKind::Rewarded), "shown");
+        EXPECT_EQ(run.AdState(AdKind::Rewarded), "shown");
         EXPECT_EQ(run.Q("AdsManager.RewardedNo"), "1");
         run.Do("ads earn\nframes 2\nads close\nframes 2");
         EXPECT_EQ(run.Q("DovovOzuzuMainManager.adPanel"), "inactive");
-        EXPECT_EQ(MenuRun::BannerState(kBanner1), "hidden");
+        EXPECT_EQ(run.BannerState(kBanner1), "hidden");
         EXPECT_EQ(run.Q("DovovOzuzuMainManager.CoinsRewardedMsg"), "inactive");
     };
     watchAd();
@@ -209,7 +206,7 @@ void CheckSwitches(MenuRun& run, const std::vector<Switch>& cases) {
         if (shown != c.from) {
             EXPECT_FALSE(run.Shown(std::string("Canvas/") + c.from));
         }
-        EXPECT_EQ(MenuRun::BannerState(kBanner1), c.banner);
+        EXPECT_EQ(run.BannerState(kBanner1), c.banner);
     }
 }
 
@@ -249,7 +246,7 @@ TEST_F(MainMenu, TheTitlePanelsButtonsSwitchPanelsAndBanner) {
     run.Do("call DovovOzuzuMainManager.SkipAd");
     EXPECT_FALSE(run.Shown("Canvas/AdPanel"));
     EXPECT_TRUE(run.Shown("Canvas/MainPanel"));
-    EXPECT_EQ(MenuRun::BannerState(kBanner1), "hidden");
+    EXPECT_EQ(run.BannerState(kBanner1), "hidden");
 }
 
 TEST_F(MainMenu, BackActsAsTheBackButtonOfTheVisiblePanel) {
@@ -277,7 +274,7 @@ TEST_F(MainMenu, BackActsAsTheBackButtonOfTheVisiblePanel) {
 
 TEST_F(MainMenu, TheDevicesBackKeyActsAsBackOnceAPressAndNotForAKeyHeldFromBefore) {
     MenuRun run(dir_);
-    dovo::Input& input = dovo::Input::Get();
+    dovo::Input& input = dovo::Input::Of(run.world());
     input.SetKey(dovo::Key::Escape, true);  // held since the scene before
     run.UntilTitle();
     EXPECT_FALSE(run.Shown("Canvas/ExitPanel"));
@@ -301,9 +298,9 @@ TEST_F(MainMenu, RateUsOpensTheStorePageOfTheAppsOwnIdentifier) {
     MenuRun run(dir_);
     run.UntilTitle();
     run.Do("press DovovOzuzuMainManager.RateUs");
-    ASSERT_EQ(dovo::Application::Get().openedUrls().size(), 1u);
-    EXPECT_EQ(dovo::Application::Get().openedUrls()[0],
-              "market://details?id=com.dovovozuzu.menutest");
+    const dovo::AppServices& app = dovo::AppServices::Of(run.world());
+    ASSERT_EQ(app.openedUrls().size(), 1u);
+    EXPECT_EQ(app.openedUrls()[0], "market://details?id=com.dovovozuzu.menutest");
 }
 
 TEST_F(MainMenu, YesEndsTheRunInAnOrderlyWaySoTheStoreIsFlushed) {

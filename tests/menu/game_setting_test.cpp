@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/app/app_services.h"
 #include "engine/audio/audio.h"
-#include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/slider.h"
 #include "engine/vehicle/vehicle_input.h"
@@ -20,14 +20,6 @@ namespace {
 
 class Settings : public GameplayTest {
 protected:
-    void SetUp() override {
-        GameplayTest::SetUp();
-        dovo::VehicleInput::Get().Reset();
-    }
-    void TearDown() override {
-        dovo::VehicleInput::Get().Reset();
-        GameplayTest::TearDown();
-    }
     // The settings panel has started (the menu's first frame).
     std::unique_ptr<GameplayRun> OpenSettings() {
         auto run = std::make_unique<GameplayRun>(dir_, "settings");
@@ -144,16 +136,16 @@ TEST_F(Settings, ThePrivacyPolicyOpensItsAddress) {
     auto run = OpenSettings();
     run->Do("press GameSetting.OnPrivacyPolicy");
     EXPECT_EQ(run->Q("opened"), "1");
-    ASSERT_EQ(dovo::Application::Get().openedUrls().size(), 1u);
-    EXPECT_EQ(dovo::Application::Get().openedUrls()[0], "https://example.com/privacy");
+    const dovo::AppServices& app = dovo::AppServices::Of(run->world());
+    ASSERT_EQ(app.openedUrls().size(), 1u);
+    EXPECT_EQ(app.openedUrls()[0], "https://example.com/privacy");
 }
 
 TEST_F(Settings, WhereNothingOpensAddressesThePrivacyPolicyShowsItsAddress) {
     auto run = OpenSettings();
     EXPECT_EQ(run->Q("GameSetting.PPLinkText.active"), "inactive");
-    dovo::Application::Get().SetUrlHandler("");
+    dovo::AppServices::Of(run->world()).SetUrlHandler("");
     run->Do("press GameSetting.OnPrivacyPolicy");
-    dovo::Application::Get().SetUrlHandler("xdg-open");
     EXPECT_EQ(run->Q("GameSetting.PPLinkText.active"), "active");
     EXPECT_EQ(run->Q("GameSetting.PPLinkText"),
               "\"To read it, open https://example.com/privacy in a web browser.\"");
@@ -167,7 +159,6 @@ TEST_F(Settings, TheStoredChoicesComeBackAtTheNextStart) {
             "slide GameSetting.volumeSlider 0\npress GameSetting.OnGameSettings GDPR\n"
             "press GameSetting.OnGdpr ShowLessRelevant\nquit");
     }
-    dovo::VehicleInput::Get().Reset();
     GameplayRun run(dir_, "settings");
     // Before the menu's first frame: the stored quality and sound are already in force.
     EXPECT_EQ(run.Q("quality"), "1");

@@ -86,9 +86,8 @@ TEST_F(LevelGrid, LevelTwoThenPlayStartsLevelTwoAfterTheTimedLoad) {
     const double pressed = run.realtime();
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.levelSelectionPanel"), "active");  // under the cover
-    EXPECT_EQ(MenuRun::BannerState(kBanner1), "shown");
-    const double ad =
-        run.FramesUntil([] { return MenuRun::AdState(AdKind::Interstitial) == "shown"; });
+    EXPECT_EQ(run.BannerState(kBanner1), "shown");
+    const double ad = run.FramesUntil([&] { return run.AdState(AdKind::Interstitial) == "shown"; });
     EXPECT_NEAR(ad - pressed, 6, 3 * kFrame);  // 5 s, then the one-second notice
     run.Do("wait 2\nads close");
     const double closed = run.realtime();
@@ -96,7 +95,7 @@ TEST_F(LevelGrid, LevelTwoThenPlayStartsLevelTwoAfterTheTimedLoad) {
     EXPECT_NEAR(loaded - closed, 3, 3 * kFrame);
     EXPECT_EQ(run.Q("pref SelectedLevel"), "2");
     EXPECT_EQ(run.Q("pref CurrentMode"), "1");
-    EXPECT_EQ(MenuRun::BannerState(kBanner1), "hidden");
+    EXPECT_EQ(run.BannerState(kBanner1), "hidden");
 }
 
 TEST_F(LevelGrid, UnlockAllOpensEveryLevelAndKeepsAnEarlierGlow) {
@@ -119,7 +118,7 @@ TEST_F(LevelGrid, PlayInTheLevelModeOpensTheGridAndRunsItsAnimatorForFourSeconds
     const double opened = run.realtime();
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.modeSelectionPanel"), "inactive");
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.levelSelectionPanel"), "active");
-    EXPECT_EQ(MenuRun::BannerState(kBanner1), "hidden");
+    EXPECT_EQ(run.BannerState(kBanner1), "hidden");
     const auto* animator =
         run.Object("Canvas/LevelSelectionPanel/Content")->GetComponent<dovo::Animator>();
     EXPECT_TRUE(animator->enabled());
@@ -158,8 +157,7 @@ TEST_F(LevelGrid, OpenWorldPlayLoadsTheGameplaySceneFiveSecondsTheAdAndThreeSeco
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.modeSelectionPanel"), "active");
     // Real time: a stopped game clock does not hold the way in.
     run.world().time().timeScale = 0;
-    const double ad =
-        run.FramesUntil([] { return MenuRun::AdState(AdKind::Interstitial) == "shown"; });
+    const double ad = run.FramesUntil([&] { return run.AdState(AdKind::Interstitial) == "shown"; });
     EXPECT_NEAR(ad - pressed, 6, 3 * kFrame);
     EXPECT_EQ(run.Q("DovovOzuzuMainManager.loadingPanel"), "active");
     run.Do("ads close");

@@ -90,7 +90,7 @@ TEST_F(Showroom, APurchaseNeedsTheWholePriceAndTakesExactlyIt) {
         EXPECT_EQ(run.Q("VehicleSelection.LessCoinsNotification"),
                   c.bought ? "inactive" : "active");
         EXPECT_EQ(run.Q("VehicleSelection.PopUpPanel"), "active");
-        EXPECT_EQ(MenuRun::BannerState(kBanner1), "shown");
+        EXPECT_EQ(run.BannerState(kBanner1), "shown");
         const std::string text = "\"" + std::to_string(c.bought ? left : c.coins) + "\"";
         EXPECT_EQ(run.Q("CoinsManager.coinsText"), "[" + text + "," + text + "]");
 
@@ -101,7 +101,7 @@ TEST_F(Showroom, APurchaseNeedsTheWholePriceAndTakesExactlyIt) {
         EXPECT_EQ(run.Q("VehicleSelection.PopUpPanel"), "inactive");
         EXPECT_EQ(run.Q("VehicleSelection.NewVehicleUnlockedMsg"), "inactive");
         EXPECT_EQ(run.Q("VehicleSelection.LessCoinsNotification"), "inactive");
-        EXPECT_EQ(MenuRun::BannerState(kBanner1), "shown");  // the hide leaves the banner
+        EXPECT_EQ(run.BannerState(kBanner1), "shown");  // the hide leaves the banner
     }
 }
 

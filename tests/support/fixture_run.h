@@ -1,12 +1,15 @@
 #pragma once
 // A run of the game for the tests that drive a world by hand, without the script runner: a
-// progress store in a fresh temporary directory, a world on a virtual clock of fixed frames and
-// the scenes of one fixture folder. The ad and cross-promotion harnesses build on it and add
-// what their subsystems need.
+// world on a virtual clock of fixed frames, held as the world of this process as an app holds
+// its own, with a progress store in a fresh temporary directory and the scenes of one fixture
+// folder. Every service the run's code reaches is the world's own, so nothing leaks from one
+// test's run into the next. The ad and cross-promotion harnesses build on it and add what their
+// subsystems need.
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/app/process_world.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
@@ -24,23 +27,24 @@ public:
     FixtureRun(const std::string& label, const std::filesystem::path& fixture) : dir_(label) {
         Log::Get().SetEcho(false);
         std::string error;
-        store_ = Store::Open(dir_.path(), error);
-        Store::SetCurrent(store_.get());
         world_ = std::make_unique<World>();
-        scenes_ = std::make_unique<SceneManager>(*world_, fixture.string());
+        held_ = std::make_unique<ProcessWorld>(*world_);
+        if (auto store = Store::Open(dir_.path(), error))
+            store_ = &Store::Install(*world_, std::move(store));
+        scenes_ = &SceneManager::Install(*world_, fixture.string());
         scenes_->LoadProject(error);
     }
     ~FixtureRun() { Close(); }
     FixtureRun(const FixtureRun&) = delete;
     FixtureRun& operator=(const FixtureRun&) = delete;
 
-    /// Ends the run: the scenes, the world, then the store. A harness whose own teardown must
-    /// come after calls it first; the second call does nothing.
+    /// Ends the run: the world's objects, then its services (the scenes, the store, ...). A
+    /// harness whose own teardown must come after calls it first; the second call does nothing.
     void Close() {
-        scenes_.reset();
+        scenes_ = nullptr;
+        store_ = nullptr;
         world_.reset();
-        if (store_) Store::SetCurrent(nullptr);
-        store_.reset();
+        held_.reset();
     }
 
     World& world() { return *world_; }
@@ -75,9 +79,10 @@ public:
 
 private:
     TempDir dir_;
-    std::unique_ptr<Store> store_;
     std::unique_ptr<World> world_;
-    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<ProcessWorld> held_;
+    Store* store_ = nullptr;
+    SceneManager* scenes_ = nullptr;
 };
 
 }  // namespace dovo::test

@@ -128,7 +128,7 @@ bool TestAds::ShowInterstitial(World& world) {
         std::lock_guard lock(mutex_);
         interstitial_.reset();
     }
-    adsdk::Sdk::Instance().LoadInterstitialAd(
+    adsdk::Sdk::Of(world).LoadInterstitialAd(
         "test/interstitial", {},
         [this](std::optional<adsdk::InterstitialAd> ad, std::optional<adsdk::AdError>) {
             std::lock_guard lock(mutex_);
@@ -149,7 +149,7 @@ bool TestAds::ShowRewarded(World& world) {
         std::lock_guard lock(mutex_);
         rewarded_.reset();
     }
-    adsdk::Sdk::Instance().LoadRewardedAd(
+    adsdk::Sdk::Of(world).LoadRewardedAd(
         "test/rewarded", {},
         [this](std::optional<adsdk::RewardedAd> ad, std::optional<adsdk::AdError>) {
             std::lock_guard lock(mutex_);

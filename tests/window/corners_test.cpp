@@ -40,7 +40,6 @@ protected:
     // The window tests share one process: the next one starts a fresh run.
     void TearDown() override {
         game::RunFlags::Reset();
-        adsdk::Sdk::Instance().ResetForTests();
         Log::Get().TakeCaptured();
     }
 };

@@ -58,7 +58,6 @@ protected:
     void SetUp() override {
         GameplayTest::SetUp();
         test::UseDummyAudio();
-        VehicleInput::Get().Reset();
         run_ = std::make_unique<GameplayRun>(dir_, "", 60);
         WindowOptions window;
         window.vsync = false;
@@ -72,7 +71,6 @@ protected:
     void TearDown() override {
         backend_.reset();
         run_.reset();
-        VehicleInput::Get().Reset();
         RunFlags::Reset();  // the menu of a later test is a fresh run's
         for (const std::string& line : Log::Get().TakeCaptured())
             EXPECT_EQ(line.find("GL error"), std::string::npos) << line;

@@ -140,12 +140,13 @@ TEST_F(MenuInTheWindow, MouseClicksOnTheDrawnButtonsLeadFromTheTitleIntoALevel) 
 
     // 5 s on the cover, then the interstitial's card: the player closes it by its button.
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
-    for (int i = 0; i < 60 * 8 && !adsdk::Sdk::Instance()
+    for (int i = 0; i < 60 * 8 && !adsdk::Sdk::Of(app_->world())
                                        .GetTestAdScreen(TestAdScreenMetrics(width_, height_))
                                        .card.has_value();
          ++i)
         Frame(i % 15 == 0);
-    const auto ads = adsdk::Sdk::Instance().GetTestAdScreen(TestAdScreenMetrics(width_, height_));
+    const auto ads =
+        adsdk::Sdk::Of(app_->world()).GetTestAdScreen(TestAdScreenMetrics(width_, height_));
     ASSERT_TRUE(ads.card.has_value()) << "the interstitial before the level";
     Look("MenuInterstitial");
     Click(LayoutTestAds(ads, screen).closeButton.center());

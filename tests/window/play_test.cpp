@@ -79,7 +79,6 @@ protected:
         Log::Get().SetEcho(false);
         Log::Get().TakeCaptured();
         test::UseDummyAudio();
-        VehicleInput::Get().Reset();
         adsdk::BeginRun(world, {});
         WindowOptions options;
         options.vsync = false;
@@ -90,8 +89,6 @@ protected:
     }
     void TearDown() override {
         backend.reset();
-        VehicleInput::Get().Reset();
-        adsdk::Sdk::Instance().ResetForTests();
         for (const std::string& line : Log::Get().TakeCaptured())
             EXPECT_EQ(line.find("GL error"), std::string::npos) << line;
     }
@@ -162,11 +159,11 @@ TEST_F(WindowPlay, ATapOnAButtonsScreenPositionRunsItsBinding) {
 
 TEST_F(WindowPlay, ATestAdCardIsDrawnAndATapOnItsCloseButtonClosesIt) {
     test::BuildBoxScene(world);
-    adsdk::BannerView banner = adsdk::Sdk::Instance().CreateBannerView(
+    adsdk::BannerView banner = adsdk::Sdk::Of(world).CreateBannerView(
         "test/banner", adsdk::AdSize::Banner(), adsdk::AdPosition::Bottom);
     banner.LoadAd({});
     for (int i = 0; i < 60; ++i) Frame();
-    const auto strips = adsdk::Sdk::Instance().GetTestAdScreen(TestAdScreenMetrics(width, height));
+    const auto strips = adsdk::Sdk::Of(world).GetTestAdScreen(TestAdScreenMetrics(width, height));
     ASSERT_EQ(strips.banners.size(), 1u) << "loaded: it shows";
     const adsdk::PixelRect strip = strips.banners[0].rect;
     EXPECT_EQ(strip.y + strip.height, height) << "at the bottom edge";
@@ -179,7 +176,7 @@ TEST_F(WindowPlay, ATestAdCardIsDrawnAndATapOnItsCloseButtonClosesIt) {
     ASSERT_TRUE(ads.ShowInterstitial(world));
     Frame();
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
-    const auto shown = adsdk::Sdk::Instance().GetTestAdScreen(TestAdScreenMetrics(width, height));
+    const auto shown = adsdk::Sdk::Of(world).GetTestAdScreen(TestAdScreenMetrics(width, height));
     const TestAdLayout layout = LayoutTestAds(shown, screen);
     ASSERT_TRUE(layout.card);
     const Picture card = Look("TestAdCard");
@@ -197,7 +194,7 @@ TEST_F(WindowPlay, ATestAdCardIsDrawnAndATapOnItsCloseButtonClosesIt) {
     Click(close);
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(ads.closed(), 1);
-    EXPECT_FALSE(adsdk::Sdk::Instance().GetTestAdScreen({}).card.has_value());
+    EXPECT_FALSE(adsdk::Sdk::Of(world).GetTestAdScreen({}).card.has_value());
     const Picture after = Look("TestAdClosed");
     EXPECT_GT(after.Dominant(1).count, 2000) << "the scene shows again";
 }
@@ -207,7 +204,7 @@ TEST_F(WindowPlay, ARewardedCardShowsItsCountdownAndClosesEarlyWithoutPay) {
     dovo_test::TestAds ads;
     ASSERT_TRUE(ads.ShowRewarded(world));  // the window's cards pay after five seconds
     for (int i = 0; i < 120; ++i) Frame();
-    const auto shown = adsdk::Sdk::Instance().GetTestAdScreen(TestAdScreenMetrics(width, height));
+    const auto shown = adsdk::Sdk::Of(world).GetTestAdScreen(TestAdScreenMetrics(width, height));
     ASSERT_TRUE(shown.card.has_value());
     EXPECT_TRUE(shown.card->closeForfeitsReward);
     const Picture card = Look("TestAdRewarded");
@@ -229,10 +226,11 @@ TEST_F(WindowPlay, ARewardedCardShowsItsCountdownAndClosesEarlyWithoutPay) {
 TEST_F(WindowPlay, OnScreenControlsShowForSchemeZeroAndATouchOnTheGasDrives) {
     VehicleController& truck = dovo_test::AddTruckOnARoad(world);
     Frame();
-    ASSERT_EQ(VehicleInput::Get().controlScheme(), 0);
+    ASSERT_EQ(VehicleInput::Of(world).controlScheme(), 0);
     ASSERT_TRUE(backend->session().controlsShown());
     const ControlsFrame& frame = backend->session().controlsFrame();
-    const ControlWidget* gas = VehicleInput::Get().onScreen().Find(ControlWidgetKind::Accelerate);
+    const ControlWidget* gas =
+        VehicleInput::Of(world).onScreen().Find(ControlWidgetKind::Accelerate);
     ASSERT_NE(gas, nullptr);
     const DrawRect pedal = ControlRectInWindow(gas->rect, frame);
     // Every control of every scheme is drawn: its middle is lighter or darker than the picture
@@ -244,9 +242,9 @@ TEST_F(WindowPlay, OnScreenControlsShowForSchemeZeroAndATouchOnTheGasDrives) {
     Picture shown;
     for (int scheme = 3; scheme >= 0; --scheme) {
         SCOPED_TRACE("scheme " + std::to_string(scheme));
-        ASSERT_TRUE(VehicleInput::Get().SetControlScheme(scheme));
+        ASSERT_TRUE(VehicleInput::Of(world).SetControlScheme(scheme));
         shown = Look("DriveControlsScheme" + std::to_string(scheme));
-        for (const ControlWidget& w : VehicleInput::Get().onScreen().widgets()) {
+        for (const ControlWidget& w : VehicleInput::Of(world).onScreen().widgets()) {
             const DrawRect r = ControlRectInWindow(w.rect, frame);
             const int x = static_cast<int>(r.x + r.width * 0.5f),
                       y = static_cast<int>(r.y + r.height * 0.3f);
@@ -265,7 +263,7 @@ TEST_F(WindowPlay, OnScreenControlsShowForSchemeZeroAndATouchOnTheGasDrives) {
         << "the held pedal brightens";
     Finger(SDL_FINGERUP, 11, pedal.center());
     Frame();
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 0);
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().throttle, 0);
 }
 
 }  // namespace

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "engine/app/app.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/automation/runner.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/renderer.h"
 #include "engine/vehicle/vehicle_input.h"
-#include "window_support.h"
 #include "support/temp_dir.h"
+#include "window_support.h"
 
 namespace dovo {
 namespace {
@@ -31,7 +31,6 @@ protected:
     void SetUp() override {
         Log::Get().SetEcho(false);
         test::UseDummyAudio();
-        VehicleInput::Get().Reset();
         AppOptions options;
         options.headless = true;  // the app's services only: the window is opened below
         options.quiet = true;
@@ -43,7 +42,7 @@ protected:
         runner_ = std::make_unique<ScriptRunner>(*app_, out_, err_);
         WindowOptions window;
         window.vsync = false;
-        window.quality = [] { return Application::Get().qualityProfile(); };
+        window.quality = [this] { return app_->services().qualityProfile(); };
         backend_ = SdlBackend::Open(app_->world(), window, error);
         ASSERT_NE(backend_, nullptr) << error;
         Frame();  // the settings panel starts
@@ -52,7 +51,6 @@ protected:
         backend_.reset();
         runner_.reset();
         app_.reset();
-        VehicleInput::Get().Reset();
     }
     void Frame() {
         ASSERT_FALSE(backend_->PollEvents());
@@ -81,7 +79,7 @@ TEST_F(SettingsWindow, EachGraphicsPositionChangesThePicture) {
     std::vector<Seen> seen;
     for (int position : {0, 1, 2}) {
         Slide("graphicsSlider", position);
-        ASSERT_EQ(Application::Get().qualityLevel(), position + 1);
+        ASSERT_EQ(app_->services().qualityLevel(), position + 1);
         const auto& s = backend_->renderer().stats();
         seen.push_back({s.sceneWidth, s.meshesDrawn, s.shadowCasters});
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The values that travel between the game and the ad network stand-in: ad kinds, the
-// process-wide request configuration, ad requests with their extras, and what comes back
+// request configuration, ad requests with their extras, and what comes back
 // (errors, paid values, rewards, the initialisation status). Plain data; any thread.
 #include <array>
 #include <cstdint>
@@ -34,7 +34,7 @@ enum class TagForChildDirectedTreatment { Unspecified, False, True };
 /// true, false or unspecified.
 std::string_view ToString(TagForChildDirectedTreatment tag);
 
-/// The configuration installed process-wide before initialisation; every request made while it
+/// The configuration installed in the SDK before initialisation; every request made while it
 /// is installed carries it.
 struct RequestConfiguration {
     MaxAdContentRating maxAdContentRating = MaxAdContentRating::Unspecified;

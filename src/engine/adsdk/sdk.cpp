@@ -32,10 +32,7 @@ Sdk::~Sdk() {
     }
 }
 
-Sdk& Sdk::Instance() {
-    static Sdk sdk;
-    return sdk;
-}
+Sdk& Sdk::Of(World& world) { return world.GetOrAddSubsystem<Sdk>(); }
 
 void Sdk::ResetForTests() {
     if (OnSdkThread()) {

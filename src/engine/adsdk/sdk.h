@@ -41,21 +41,23 @@
 #include "engine/adsdk/ads.h"
 #include "engine/adsdk/settings.h"
 #include "engine/adsdk/test_ad_screen.h"
+#include "engine/core/world.h"
 
 namespace dovo::adsdk {
 
 using InitializationCallback = std::function<void(const InitializationStatus&)>;
 
-class Sdk {
+class Sdk final : public Subsystem {
 public:
     /// Starts the SDK thread; the destructor stops and joins it (pending events are dropped).
     Sdk();
-    ~Sdk();
+    ~Sdk() override;
     Sdk(const Sdk&) = delete;
     Sdk& operator=(const Sdk&) = delete;
 
-    /// The SDK of this process (an engine service), made on first use, shut down at exit.
-    static Sdk& Instance();
+    /// The ad network of `world`, made on first use and shut down with the world (after its
+    /// objects): each world has its own, with its own thread, ads and requests.
+    static Sdk& Of(World& world);
     /// Back to a fresh state: default settings, configuration and screen, clock at 0, not
     /// initialised, no ads, banners, requests or pending events. Handles made before go inert.
     /// Not from inside a callback (refused with a log line).
@@ -70,7 +72,7 @@ public:
     double Now() const;
 
     // --- Configuration and initialisation -----------------------------------------------------
-    /// Installs the process-wide request configuration; requests made later carry it.
+    /// Installs the request configuration of this SDK; requests made later carry it.
     void SetRequestConfiguration(const RequestConfiguration& configuration);
     RequestConfiguration GetRequestConfiguration() const;
     /// Starts initialisation; `onComplete` is raised initLatency seconds later (each call gets

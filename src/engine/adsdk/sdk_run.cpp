@@ -14,20 +14,20 @@ std::optional<bool> ParseAdsMode(std::string_view mode) {
 }
 
 void SdkClock::Poll(World& world) {
-    Sdk::Instance().Advance(world.time().realtimeSinceStartup);
+    Sdk::Of(world).Advance(world.time().realtimeSinceStartup);
     // The SDK raised its due callbacks during Advance and they posted their work; running it
     // now rather than in the next frame's queue step keeps an ad event in the frame it fell due.
     world.mainThread().Drain();
 }
 
 void BeginRun(World& world, const RunOptions& options) {
-    Sdk& sdk = Sdk::Instance();
+    Sdk& sdk = Sdk::Of(world);
     sdk.ResetForTests();
     Settings settings = sdk.GetSettings();
     settings.fill = options.fill;
     settings.autoEarn = options.autoEarn;
     sdk.SetSettings(settings);
-    if (!world.GetSubsystem<SdkClock>()) world.AddSubsystem(std::make_shared<SdkClock>());
+    world.GetOrAddSubsystem<SdkClock>();
 }
 
 

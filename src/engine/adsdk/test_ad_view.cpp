@@ -154,8 +154,8 @@ TestAdTap HitTestAds(const TestAdLayout& layout, Vec2 pixel) {
     return TestAdTap::None;
 }
 
-TestAdTap HitTestAdsOnScreen(Vec2 screen, Vec2 pixel) {
-    const adsdk::TestAdScreen ads = adsdk::Sdk::Instance().GetTestAdScreen(
+TestAdTap HitTestAdsOnScreen(World& world, Vec2 screen, Vec2 pixel) {
+    const adsdk::TestAdScreen ads = adsdk::Sdk::Of(world).GetTestAdScreen(
         TestAdScreenMetrics(static_cast<int>(screen.x), static_cast<int>(screen.y)));
     return HitTestAds(LayoutTestAds(ads, screen), pixel);
 }

@@ -9,6 +9,7 @@
 #include "engine/adsdk/ad_size.h"
 #include "engine/adsdk/test_ad_screen.h"
 #include "engine/core/math.h"
+#include "engine/core/world.h"
 #include "engine/graphics/ui_draw_list.h"
 
 namespace dovo {
@@ -31,9 +32,9 @@ TestAdLayout LayoutTestAds(const adsdk::TestAdScreen& ads, Vec2 screen);
 /// What a tap at `pixel` hits: the card's close button, the rest of the card (all of the
 /// window while it is up), a banner, or nothing.
 TestAdTap HitTestAds(const TestAdLayout& layout, Vec2 pixel);
-/// What a tap at `pixel` hits of the test ads the stand-in shows now on a window of `screen`
-/// pixels.
-TestAdTap HitTestAdsOnScreen(Vec2 screen, Vec2 pixel);
+/// What a tap at `pixel` hits of the test ads that the stand-in of `world` shows now on a
+/// window of `screen` pixels.
+TestAdTap HitTestAdsOnScreen(World& world, Vec2 screen, Vec2 pixel);
 /// Appends the banners and then the card to `list`.
 void DrawTestAds(const adsdk::TestAdScreen& ads, const TestAdLayout& layout, UiDrawList& list);
 

@@ -7,24 +7,24 @@
 #include "engine/adsdk/sdk.h"
 #include "engine/adsdk/sdk_run.h"
 #include "engine/adsdk/test_ad_view.h"
-#include "engine/audio/audio.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
+#include "engine/app/process_world.h"
 #include "engine/app/stop_signals.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/synth_clips.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/net/web_request.h"
 #include "engine/input/input.h"
+#include "engine/net/web_request.h"
 #include "engine/physics/physics_world.h"
-#include "engine/audio/synth_clips.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/input_cover.h"
-#include "engine/ui/rect_layout.h"
-#include "engine/ui/ui_system.h"
-#include "engine/graphics/mesh_index.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/store.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input_cover.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_system.h"
 
 namespace dovo {
 namespace {
@@ -33,15 +33,14 @@ namespace {
 // of the app is made of, and none of them appears halfway through a frame on first use.
 void InstallFrameSubsystems(World& world, const AppOptions& options) {
     // Keys, buttons and pointers never reach what lies under a full-screen ad or its notice.
-    auto input = std::make_shared<InputStep>();
-    input->AddCover([](World&) { return adsdk::Sdk::Instance().IsFullScreenAdShown(); });
-    input->AddCover(InputCoverShown);
-    world.AddSubsystem(std::move(input));
+    Input& input = Input::Of(world);
+    input.AddCover([](World& w) { return adsdk::Sdk::Of(w).IsFullScreenAdShown(); });
+    input.AddCover(InputCoverShown);
     PhysicsWorld::Of(world);
-    MeshIndex::Of(world);
     // The stand-in's test ads lie over the game's UI, in the window and headless alike.
-    UiSystem::Of(world).SetOverlay([](Vec2 point, Vec2 screen) {
-        return HitTestAdsOnScreen(screen, ScreenPointFromWindow(point, screen.y)) != TestAdTap::None;
+    UiSystem::Of(world).SetOverlay([&world](Vec2 point, Vec2 screen) {
+        return HitTestAdsOnScreen(world, screen, ScreenPointFromWindow(point, screen.y)) !=
+               TestAdTap::None;
     });
     Tweens::Install(world, options.seed);
     adsdk::RunOptions ads;
@@ -57,7 +56,7 @@ void InstallFrameSubsystems(World& world, const AppOptions& options) {
     if (options.headless) {
         Canvas::SetScreenSize(world, static_cast<float>(options.screenWidth),
                               static_cast<float>(options.screenHeight));
-        adsdk::Sdk::Instance().SetScreen(
+        adsdk::Sdk::Of(world).SetScreen(
             TestAdScreenMetrics(options.screenWidth, options.screenHeight));
     }
     net::NetSettings net;
@@ -80,7 +79,10 @@ std::string DefaultAssetsDir(const std::string& flag) {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const auto installed = exe.parent_path().parent_path() / "share" / "dovovozuzu" / "assets";
+        // The install rules say where the data goes relative to the binary (bin/ and
+        // share/dovovozuzu/assets by default, games/ and share/games/dovovozuzu in the Debian
+        // package), so an installed tree finds its data under whatever prefix it was put.
+        const auto installed = (exe.parent_path() / DOVO_ASSETS_FROM_BINARY).lexically_normal();
         if (std::filesystem::exists(installed / "project.json", ec)) return installed.string();
     }
     return std::string(DOVO_SOURCE_DIR) + "/assets";
@@ -89,32 +91,30 @@ std::string DefaultAssetsDir(const std::string& flag) {
 App::App(AppOptions options) : options_(std::move(options)) {
     Log::Get().SetEcho(!options_.quiet);
     Log::Get().SetVerbose(options_.verbose);
-    Application& app = Application::Get();
-    app.Reset();
-    app.SetHeadless(options_.headless);
-    app.Seed(options_.seed);
-    AudioSettings::Reset();
-    AudioLog::Get().Clear();
     world_ = std::make_unique<World>();
-    scenes_ = std::make_unique<SceneManager>(*world_, DefaultAssetsDir(options_.assetsDir));
+    held_ = std::make_unique<ProcessWorld>(*world_);
+    services_ = &AppServices::Of(*world_);
+    services_->SetHeadless(options_.headless);
+    services_->Seed(options_.seed);
+    scenes_ = &SceneManager::Install(*world_, DefaultAssetsDir(options_.assetsDir));
 }
 
 App::~App() {
     Shutdown();
-    // The scene goes before the store so OnDestroy handlers can still write.
-    scenes_.reset();
+    // The world takes its objects first and its services after them, so OnDestroy handlers can
+    // still write to the store; it is this process's world until it is gone.
     world_.reset();
-    store_.reset();
+    held_.reset();
 }
 
 int App::Open(std::string& error) {
     const auto dataDir = ResolveDataDir(options_.dataDir);
-    store_ = Store::Open(dataDir, error);
-    if (!store_) return 2;
-    Store::SetCurrent(store_.get());
+    std::unique_ptr<Store> store = Store::Open(dataDir, error);
+    if (!store) return 2;
+    store_ = &Store::Install(*world_, std::move(store));
 
     if (!scenes_->LoadProject(error)) return 2;
-    Application& app = Application::Get();
+    AppServices& app = *services_;
     app.SetIdentifier(scenes_->project().identifier);
     app.SetCatalogueHost(options_.catalogueHost.empty() ? scenes_->project().catalogueHost
                                                         : options_.catalogueHost);
@@ -124,7 +124,7 @@ int App::Open(std::string& error) {
     app.SetQualityLevel(scenes_->project().defaultQuality);
 
     // Every run knows how long the synthesized clips are, window or not.
-    TellSynthClipLengths();
+    TellSynthClipLengths(*world_);
     InstallFrameSubsystems(*world_, options_);
     for (auto& hook : StartHooks()) hook(*this);
     return 0;
@@ -147,7 +147,7 @@ FrameResult App::Frame(double realDelta) {
     if (std::string error = scenes_->TakeLoadError(); !error.empty())
         return FrameResult::LoadFailed(std::move(error));
     // A stop signal (SIGTERM, SIGINT, SIGHUP) ends the run in order, as a quit does.
-    if (Application::Get().quitRequested() || StopSignal() != 0) return FrameResult::Quit();
+    if (services_->quitRequested() || StopSignal() != 0) return FrameResult::Quit();
     return FrameResult::Continue();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The assembled engine of one run: the world, the scenes, the progress store and the services,
-// configured from the command line. The executable and the end-to-end tests both build one.
+// The assembled engine of one run: the world with its services (the app's services, the
+// scenes, the progress store, the input, the ad network, ...), configured from the command
+// line. The executable and the end-to-end tests both build one. The app owns the world, and
+// holds it as the world of this process (process_world.h) for as long as it lives.
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -11,7 +13,9 @@
 
 namespace dovo {
 
+class AppServices;
 class Backend;
+class ProcessWorld;
 class World;
 class SceneManager;
 class Store;
@@ -75,8 +79,10 @@ public:
     bool Shutdown();
 
     World& world() { return *world_; }
+    /// The services, the scenes and the store (null before Open) that the world holds.
+    AppServices& services() { return *services_; }
     SceneManager& scenes() { return *scenes_; }
-    Store* store() { return store_.get(); }
+    Store* store() { return store_; }
     const AppOptions& options() const { return options_; }
 
     /// Game modules that must join every run (stored settings, ...) register a hook here; the
@@ -87,13 +93,15 @@ public:
 private:
     AppOptions options_;
     std::unique_ptr<World> world_;
-    std::unique_ptr<SceneManager> scenes_;
-    std::unique_ptr<Store> store_;
+    std::unique_ptr<ProcessWorld> held_;
+    AppServices* services_ = nullptr;
+    SceneManager* scenes_ = nullptr;
+    Store* store_ = nullptr;
     bool firstSceneLoaded_ = false;
 };
 
-/// The assets directory to use: `flag` if set, else the one next to the executable's install,
-/// else the source tree's.
+/// The assets directory to use: `flag` if set, else the installed one where the install rules
+/// put it relative to the executable, else the source tree's.
 std::string DefaultAssetsDir(const std::string& flag);
 
 }  // namespace dovo

@@ -1,50 +1,33 @@
 #include "engine/audio/audio.h"
 
-#include <map>
 #include <utility>
 
 #include "engine/core/world.h"
 
 namespace dovo {
-namespace {
 
-struct AudioState {
-    bool paused = false;
-    std::map<std::string, double, std::less<>> lengths;
-};
-
-AudioState& State() {
-    static AudioState state;  // the engine's audio service
-    return state;
+AudioSettings& AudioSettings::Of(World& world) {
+    return world.GetOrAddSubsystem<AudioSettings>(world);
 }
-
-double Now() { return World::HasCurrent() ? World::Current().time().realtimeSinceStartup : 0; }
-
-}  // namespace
 
 void AudioSettings::SetPaused(bool paused) {
-    if (State().paused == paused) return;
-    State().paused = paused;
-    AudioLog::Get().Record(
-        {paused ? AudioEventKind::Pause : AudioEventKind::Resume, {}, {}, Now()});
+    if (paused_ == paused) return;
+    paused_ = paused;
+    const AudioEventKind kind = paused ? AudioEventKind::Pause : AudioEventKind::Resume;
+    AudioLog::Of(world_).Record({kind, {}, {}, world_.time().realtimeSinceStartup});
 }
-
-bool AudioSettings::IsPaused() { return State().paused; }
 
 void AudioSettings::SetClipLength(const std::string& clip, double seconds) {
     if (seconds > 0)
-        State().lengths[clip] = seconds;
+        lengths_[clip] = seconds;
     else
-        State().lengths.erase(clip);
+        lengths_.erase(clip);
 }
 
-double AudioSettings::ClipLength(std::string_view clip) {
-    const auto& lengths = State().lengths;
-    auto it = lengths.find(clip);
-    return it == lengths.end() ? 0 : it->second;
+double AudioSettings::ClipLength(std::string_view clip) const {
+    auto it = lengths_.find(clip);
+    return it == lengths_.end() ? 0 : it->second;
 }
-
-void AudioSettings::Reset() { State() = {}; }
 
 std::string_view ToString(AudioEventKind kind) {
     switch (kind) {
@@ -62,10 +45,7 @@ std::string_view ToString(AudioEventKind kind) {
     return "?";
 }
 
-AudioLog& AudioLog::Get() {
-    static AudioLog log;
-    return log;
-}
+AudioLog& AudioLog::Of(World& world) { return world.GetOrAddSubsystem<AudioLog>(); }
 
 void AudioLog::Record(AudioEvent event) {
     events_.push_back(std::move(event));

@@ -19,7 +19,7 @@ void AudioFollower::StopAll() {
 }
 
 void AudioFollower::Follow(const World& world, float enginePitch) {
-    if (AudioSettings::IsPaused()) {
+    if (const AudioSettings* audio = AudioSettings::Find(world); audio && audio->IsPaused()) {
         mixer_.SetPaused(true);
         return;
     }

@@ -12,7 +12,8 @@
 namespace dovo {
 
 void AudioSource::Record(AudioEventKind kind) const {
-    AudioLog::Get().Record({kind, clip, transform().Path(), world().time().realtimeSinceStartup});
+    AudioLog::Of(world()).Record(
+        {kind, clip, transform().Path(), world().time().realtimeSinceStartup});
 }
 
 void AudioSource::Play() {
@@ -45,9 +46,11 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
-    if (!playing_ || AudioSettings::IsPaused()) return;
+    if (!playing_) return;
+    const AudioSettings& audio = AudioSettings::Of(world());
+    if (audio.IsPaused()) return;
     time_ += world().time().unscaledDeltaTime * std::max(0.0f, pitch);
-    const double length = AudioSettings::ClipLength(clip);
+    const double length = audio.ClipLength(clip);
     if (length <= 0) return;
     if (loop) {
         time_ = std::fmod(time_, length);
@@ -60,7 +63,8 @@ void AudioSource::Update() {
 
 std::vector<AudioVoice> ActiveVoices(const World& world) {
     std::vector<AudioVoice> voices;
-    if (AudioSettings::IsPaused()) return voices;
+    if (const AudioSettings* audio = AudioSettings::Find(world); audio && audio->IsPaused())
+        return voices;
     for (AudioSource* s : world.FindObjectsOfType<AudioSource>()) {
         if (!s->isPlaying()) continue;
         voices.push_back({s->clip, std::clamp(s->volume, 0.0f, 1.0f), s->pitch, s->loop,

@@ -4,9 +4,10 @@
 
 namespace dovo {
 
-void TellSynthClipLengths() {
+void TellSynthClipLengths(World& world) {
+    AudioSettings& audio = AudioSettings::Of(world);
     for (std::string_view name : SynthClipNames())
-        AudioSettings::SetClipLength(std::string(name), SynthClipSeconds(name));
+        audio.SetClipLength(std::string(name), SynthClipSeconds(name));
 }
 
 }  // namespace dovo

@@ -30,10 +30,10 @@ int ParseCount(const ScriptWord& word) {
     return std::stoi(text);
 }
 
-void AdsCommand(ScriptContext&, const std::vector<ScriptWord>& args) {
+void AdsCommand(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
     const char* usage = "usage: ads fill|nofill|fail KIND N|close|earn|showfail";
     if (args.empty()) Fail(usage);
-    Sdk& sdk = Sdk::Instance();
+    Sdk& sdk = Sdk::Of(ctx.world());
     const std::string& what = args[0].text;
     const bool single = args.size() == 1;
     if (what == "fill" && single) {
@@ -62,9 +62,9 @@ void AdsCommand(ScriptContext&, const std::vector<ScriptWord>& args) {
     }
 }
 
-QueryResult AdsRequestsQuery(ScriptContext&, const std::vector<ScriptWord>& args) {
+QueryResult AdsRequestsQuery(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
     if (!args.empty()) Fail("print ads-requests takes no further words");
-    std::vector<std::string> lines = Sdk::Instance().FormatRequests();
+    std::vector<std::string> lines = Sdk::Of(ctx.world()).FormatRequests();
     const std::string count = std::to_string(lines.size());
     return {count, std::move(lines)};
 }

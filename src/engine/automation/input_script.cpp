@@ -28,7 +28,7 @@ void KeyCommand(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
         Fail("key: \"" + args[0].text + "\" is not a key (Escape, Return, P, Space, Up, Down, Left, Right or a letter)");
     // Down for one frame and up for the next, as the window sees a quick tap: the input step of
     // the first frame sees it go down, that of the second sees it let go.
-    Input& input = Input::Get();
+    Input& input = Input::Of(ctx.world());
     input.SetKey(*key, true);
     ctx.RunFrames(1);
     input.SetKey(*key, false);

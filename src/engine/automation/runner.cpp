@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/app/app.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/app/stop_signals.h"
 #include "engine/automation/registry_internal.h"
 #include "engine/core/game_object.h"
@@ -522,7 +522,8 @@ QueryResult ScriptRunner::Evaluate(const std::vector<ScriptWord>& words) {
     if (q == "scene") return noArgs(), QueryResult{scenes().activeSceneName(), {}};
     if (q == "time") return noArgs(), QueryResult{FormatNumber(t.time), {}};
     if (q == "realtime") return noArgs(), QueryResult{FormatNumber(t.realtimeSinceStartup), {}};
-    if (q == "quality") return noArgs(), QueryResult{std::to_string(Application::Get().qualityLevel()), {}};
+    if (q == "quality")
+        return noArgs(), QueryResult{std::to_string(AppServices::Of(world()).qualityLevel()), {}};
     if (q == "log") {
         noArgs();
         auto lines = Log::Get().TakeCaptured();
@@ -530,7 +531,7 @@ QueryResult ScriptRunner::Evaluate(const std::vector<ScriptWord>& words) {
     }
     if (q == "opened") {
         noArgs();
-        const auto& opened = Application::Get().openedUrls();
+        const auto& opened = AppServices::Of(world()).openedUrls();
         return {std::to_string(opened.size()), opened};
     }
     auto& queries = ScriptTables::Get().queries;

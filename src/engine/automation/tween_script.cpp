@@ -16,10 +16,11 @@ const ScriptRegistration kRegistered([] {
         if (!go) go = &static_cast<Component&>(target).gameObject();
         return QueryResult{DescribeTweens(*go), {}};
     });
-    RegisterScriptQuery("audio-paused", [](ScriptContext&, const std::vector<ScriptWord>& args) {
-        if (!args.empty()) throw ScriptFailure{"print audio-paused takes no further words", 1};
-        return QueryResult{AudioSettings::IsPaused() ? "true" : "false", {}};
-    });
+    RegisterScriptQuery(
+        "audio-paused", [](ScriptContext& ctx, const std::vector<ScriptWord>& args) {
+            if (!args.empty()) throw ScriptFailure{"print audio-paused takes no further words", 1};
+            return QueryResult{AudioSettings::Of(ctx.world()).IsPaused() ? "true" : "false", {}};
+        });
 });
 
 }  // namespace

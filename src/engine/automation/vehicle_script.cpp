@@ -69,9 +69,10 @@ const ScriptRegistration kRegistered([] {
         if (!args.empty()) Fail("print vehicle takes no further words");
         return QueryResult{vehicle_automation::PrintVehicle(ctx.world()), {}};
     });
-    RegisterScriptQuery("control-scheme", [](ScriptContext&, const std::vector<ScriptWord>& args) {
+    RegisterScriptQuery("control-scheme", [](ScriptContext& ctx,
+                                             const std::vector<ScriptWord>& args) {
         if (!args.empty()) Fail("print control-scheme takes no further words");
-        return QueryResult{std::to_string(vehicle_automation::ControlSchemeValue()), {}};
+        return QueryResult{std::to_string(vehicle_automation::ControlSchemeValue(ctx.world())), {}};
     });
     RegisterPropReader("kinematic", [](Object& target) -> std::optional<std::string> {
         Rigidbody* body = dynamic_cast<Rigidbody*>(&target);

@@ -1,8 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
-#include <cassert>
 #include <iterator>
 #include <utility>
 
@@ -10,11 +10,8 @@
 #include "engine/core/registry.h"
 
 namespace dovo {
-namespace {
-World* g_current = nullptr;  // the engine's world service
-}
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() = default;
 
 World::~World() {
     pendingLoad_ = nullptr;
@@ -32,14 +29,16 @@ World::~World() {
     roots_.clear();
     graveyard_.clear();
     objects_.clear();
-    if (g_current == this) g_current = previous_;
+    // The services go after every object, whose OnDestroy may still use them, the last added
+    // first: nothing is found while they go.
+    slots_.clear();
+    while (!subsystems_.empty()) subsystems_.pop_back();
 }
 
-World& World::Current() {
-    assert(g_current && "no world exists");
-    return *g_current;
+std::size_t World::NextSubsystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
-bool World::HasCurrent() { return g_current != nullptr; }
 
 // ----- objects ---------------------------------------------------------------------------------
 
@@ -438,13 +437,6 @@ GameObject* World::FindByPath(std::string_view path) const {
         if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
     }
     return nullptr;
-}
-
-// Subsystems may be added from inside a frame (a module that joins on first use); the frame
-// walks the list by index, so one added mid-step takes part from the next step on.
-void World::AddSubsystem(std::shared_ptr<Subsystem> subsystem) {
-    subsystems_.push_back(std::move(subsystem));
-    subsystemFound_.clear();
 }
 
 // ----- the frame -------------------------------------------------------------------------------

@@ -1,11 +1,19 @@
 #pragma once
-// The world: every live object, the frame loop, the clocks and the scheduler.
+// The world: every live object, the frame loop, the clocks and the scheduler, and the services
+// of the engine's modules (its subsystems).
+//
+// A world holds its services itself, so two worlds in one process never share state: the
+// input, the ad network, the app's services, the scenes, the progress store, the player's
+// vehicle and the frame subsystems are each one object of the world, which code with a world
+// or a component at hand reaches by class (`Input::Of(world())`; `Find` where a world may
+// lack one). No module keeps a process-wide pointer to a world or a service.
 //
 // The app (engine/app/app.h) gives every world it makes its frame subsystems in this order,
-// before the first scene loads, and none is made on first use: input (step 0), physics
-// (step 3), the pictures' mesh index (no step: the frontend asks it), UI, tweens (steps 7-8),
-// the ad stand-in's clock (step 2), web requests (step 2).
-// Their hooks in the same step run in that order.
+// before the first scene loads, so that none is made on first use: input (step 0), physics
+// (step 3), UI, tweens (steps 7-8), the ad stand-in's clock (step 2), web requests (step 2).
+// Their hooks in the same step run in that order. Services that take no part in the frame
+// (the driving controls, the audio log, the player's vehicle, the pictures' mesh index) may
+// come on first use.
 //
 // One frame (Step), in this order:
 //   0. input: the devices' state, written by the backend before Step, becomes this frame's
@@ -41,7 +49,9 @@ namespace dovo {
 
 class World;
 
-/// An engine module that takes part in the frame (physics, tweens, web requests, ...).
+/// A part of a world that an engine module keeps there: a service found by its class
+/// (World::GetSubsystem), and a part of the frame through the hooks it overrides (physics,
+/// tweens, web requests, ...; a service such as the progress store overrides none).
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
@@ -58,10 +68,6 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    /// The world of this process (an engine service); valid while one exists.
-    static World& Current();
-    static bool HasCurrent();
 
     /// Runs one frame of `realDelta` real seconds (see the order above).
     void Step(double realDelta);
@@ -128,20 +134,36 @@ public:
     /// Destroys every object that does not survive loads, now (used by the scene loader).
     void UnloadScene();
 
-    void AddSubsystem(std::shared_ptr<Subsystem> subsystem);
-    /// In the order they were added, which is the order their hooks run in a step.
-    const std::vector<std::shared_ptr<Subsystem>>& subsystems() const { return subsystems_; }
-    /// The first subsystem that is a T; the answer is kept for each T until one is added.
+    /// Adds a subsystem: the world keeps it until the world goes (after every object, the
+    /// last added first), runs its hooks after those of the subsystems added before, and
+    /// GetSubsystem<T> finds it. One of a class is found: a later one of the same class takes
+    /// part in the frame but is not found. One added inside a frame takes part from the next
+    /// step on (the frame walks the list by index).
+    template <class T>
+    T& AddSubsystem(std::shared_ptr<T> subsystem) {
+        static_assert(std::is_base_of_v<Subsystem, T>);
+        T& added = *subsystem;
+        const std::size_t slot = SubsystemSlot<T>();
+        if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+        if (!slots_[slot]) slots_[slot] = &added;
+        subsystems_.push_back(std::move(subsystem));
+        return added;
+    }
+    /// The world's T (added as a T), or null. Every class has a slot of its own in every world,
+    /// so this is an index, not a search: cheap enough for every frame.
     template <class T>
     T* GetSubsystem() const {
-        for (const auto& [type, found] : subsystemFound_)
-            if (type == &typeid(T)) return static_cast<T*>(found);
-        T* answer = nullptr;
-        for (const auto& s : subsystems_)
-            if ((answer = dynamic_cast<T*>(s.get()))) break;
-        subsystemFound_.emplace_back(&typeid(T), answer);
-        return answer;
+        const std::size_t slot = SubsystemSlot<T>();
+        return slot < slots_.size() ? static_cast<T*>(slots_[slot]) : nullptr;
     }
+    /// The world's T; one made from `args` and added when it has none.
+    template <class T, class... Args>
+    T& GetOrAddSubsystem(Args&&... args) {
+        if (T* found = GetSubsystem<T>()) return *found;
+        return AddSubsystem(std::make_shared<T>(std::forward<Args>(args)...));
+    }
+    /// In the order they were added, which is the order their hooks run in a step.
+    const std::vector<std::shared_ptr<Subsystem>>& subsystems() const { return subsystems_; }
 
     /// For behaviours and objects: hierarchy or activation changed.
     void MarkOrderDirty() {
@@ -159,6 +181,14 @@ public:
     std::size_t objectCount() const { return objects_.size(); }
 
 private:
+    // A subsystem class's slot: the same in every world, given on the class's first use.
+    static std::size_t NextSubsystemSlot();
+    template <class T>
+    static std::size_t SubsystemSlot() {
+        static const std::size_t slot = NextSubsystemSlot();
+        return slot;
+    }
+
     friend class GameObject;
     friend class Transform;
     friend class Behaviour;
@@ -244,10 +274,7 @@ private:
     std::function<void()> pendingLoad_;
     bool unloadFirst_ = true;
     std::vector<std::shared_ptr<Subsystem>> subsystems_;
-    // GetSubsystem's answers by the class asked for (null too): a frame asks for a few classes
-    // many times, and a dynamic_cast of each subsystem is a search of its class tree.
-    mutable std::vector<std::pair<const std::type_info*, Subsystem*>> subsystemFound_;
-    World* previous_ = nullptr;
+    std::vector<Subsystem*> slots_;  // by SubsystemSlot; null where the world has none
     // Keyed by the class's type_info: should a class have two, it has two lists, both found.
     std::unordered_map<const std::type_info*, std::vector<Component*>> byClass_;
     struct Found {

@@ -26,13 +26,7 @@ std::int32_t CellCoord(float metres) {
 
 }  // namespace
 
-MeshIndex& MeshIndex::Of(World& world) {
-    if (MeshIndex* existing = Find(world)) return *existing;
-    auto created = std::make_shared<MeshIndex>();
-    MeshIndex& ref = *created;
-    world.AddSubsystem(std::move(created));
-    return ref;
-}
+MeshIndex& MeshIndex::Of(World& world) { return world.GetOrAddSubsystem<MeshIndex>(); }
 
 MeshIndex* MeshIndex::Find(const World& world) { return world.GetSubsystem<MeshIndex>(); }
 

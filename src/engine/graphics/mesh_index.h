@@ -4,8 +4,8 @@
 // a few frames settles into a grid of cells over the ground, as physics files its static
 // colliders in a tree of their own, and the world tells the index when a settled one moves
 // again (Transform::WatchMoves). Meshes that move are looked at every frame. The index is a
-// frame subsystem the app gives every world (engine/core/world.h); it does no work in a frame
-// that draws nothing. A settled renderer given another mesh (a wider one) is seen to have
+// service of the world that comes with the first picture (engine/core/world.h); it takes no
+// part in the frame, and does no work in a frame that draws nothing. A settled renderer given another mesh (a wider one) is seen to have
 // changed when its cell next comes within reach: the game sets a renderer's mesh only as it
 // makes the renderer.
 #include <cstdint>

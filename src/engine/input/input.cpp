@@ -43,10 +43,7 @@ std::string_view ActionName(Action action) {
     return kNames[static_cast<std::size_t>(action)];
 }
 
-Input& Input::Get() {
-    static Input instance;
-    return instance;
-}
+Input& Input::Of(World& world) { return world.GetOrAddSubsystem<Input>(); }
 
 void Input::ReleaseAll() {
     keys_.fill(false);
@@ -165,16 +162,15 @@ void Input::NextFrame() {
     }
 }
 
-bool InputStep::Covered(World& world) const {
+bool Input::Covered(World& world) const {
     for (const CoverTest& covers : covers_)
         if (covers(world)) return true;
     return false;
 }
 
-void InputStep::ReadInput(World& world) {
-    Input& input = Input::Get();
-    input.SetCovered(Covered(world));
-    input.NextFrame();
+void Input::ReadInput(World& world) {
+    SetCovered(Covered(world));
+    NextFrame();
 }
 
 void Input::Reset() {

@@ -2,7 +2,7 @@
 // The player's input as named actions. Devices write their state here (the window backend
 // each frame; headless tests directly); game code and the engine read actions, never devices:
 //
-//   Input& input = Input::Get();
+//   Input& input = Input::Of(world());
 //   input.SetKey(Key::Escape, true);                 // the backend, from its events
 //   if (input.Pressed(Action::Back)) CloseMenu();    // a menu, once per press
 //   float steer = input.Value(Action::Steer);        // the vehicle, every frame
@@ -11,15 +11,15 @@
 // controls). Keys bound the same way do not add up (W and Up together are one press); keys of
 // opposite sign cancel; gamepad axes add to the keys after their dead zone. A button-like
 // action (brake, back, confirm, pause) is the strongest of its bindings. "Pressed" holds for
-// the whole frame in which an action went down: the input step of World::Step (frame step 0,
-// the InputStep subsystem) takes what is held then and compares it with the frame before.
+// the whole frame in which an action went down: the input takes what is held at frame step 0
+// of World::Step (it is that step's subsystem) and compares it with the frame before.
 //
 // A cover (a full-screen ad, the notice before one) takes the input from the game: while the
 // input step finds one on screen every action reads as nothing, and a key, button, axis or
 // touch that is down at any moment of the cover stays unheard until it is let go. So nothing
 // pressed under a cover acts, then or once the cover goes, and a key held across its end does
 // not press again.
-// One process-wide instance (an engine service); main thread only.
+// One in each world (Input::Of), so two worlds never hear each other's keys; main thread only.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -65,13 +65,19 @@ struct InputBinding {
     static InputBinding OfButton(PadButton button) { return {Source::PadButton, static_cast<int>(button), 1, 0}; }
 };
 
-class Input {
+class Input final : public Subsystem {
 public:
     static constexpr float kStickDeadZone = 0.15f;
     static constexpr float kTriggerDeadZone = 0.05f;
 
-    /// The process-wide instance.
-    static Input& Get();
+    /// The input of `world`, made on first use (the app makes it first, so that its step comes
+    /// before every other subsystem's).
+    static Input& Of(World& world);
+    /// The input of `world`, or null when it has none.
+    static Input* Find(const World& world) { return world.GetSubsystem<Input>(); }
+
+    /// Default bindings, nothing held.
+    Input() { Reset(); }
 
     // ----- device state (backends, tests) --------------------------------------------------
     void SetKey(Key key, bool down) { keys_[static_cast<std::size_t>(key)] = down; }
@@ -110,20 +116,28 @@ public:
     bool AnyKeyPressed() const { return anyKeyPressed_; }
 
     // ----- covers ----------------------------------------------------------------------------
+    /// Whether something on screen takes the input from the game now.
+    using CoverTest = std::function<bool(World&)>;
+    /// Adds a cover test (the app adds the ad stand-in's full-screen card and the UI's covers).
+    void AddCover(CoverTest covers) { covers_.push_back(std::move(covers)); }
+    /// Whether any cover test holds now (not only at the last input step: the window asks it
+    /// for each pointer event between frames).
+    bool Covered(World& world) const;
     /// Whether something on screen takes every key, pad button and touch (rules above). The
-    /// input step sets it from its cover tests; from true, whatever is down is unheard until
+    /// input step sets it from the cover tests; from true, whatever is down is unheard until
     /// it is let go.
     void SetCovered(bool covered);
     bool covered() const { return covered_; }
 
-    /// Frame step 0: takes what is held for this frame's Pressed.
+    /// Takes what is held for this frame's Pressed.
     void NextFrame();
+    /// Frame step 0: SetCovered from the cover tests, then NextFrame.
+    void ReadInput(World& world) override;
 
-    /// A fresh run: default bindings, nothing held.
+    /// Default bindings, nothing held (the cover tests stay).
     void Reset();
 
 private:
-    Input() { Reset(); }
     static std::size_t Index(Action a) { return static_cast<std::size_t>(a); }
     float Source(const InputBinding& b) const;
     float Touch(Action a) const;
@@ -145,26 +159,6 @@ private:
     std::array<bool, kPadAxisCount> unheardAxes_{};
     std::array<bool, kActionCount> unheardTouch_{};
     std::array<std::vector<InputBinding>, kActionCount> bindings_;
-};
-
-/// Frame step 0 of every world the app makes: asks its cover tests whether anything covers the
-/// input (Input::SetCovered), then Input::NextFrame.
-class InputStep final : public Subsystem {
-public:
-    /// Whether something on screen takes the input from the game now.
-    using CoverTest = std::function<bool(World&)>;
-    /// Adds a cover test (the app adds the ad stand-in's full-screen card and the UI's covers).
-    void AddCover(CoverTest covers) { covers_.push_back(std::move(covers)); }
-    /// Whether any cover test holds now (not only at the last input step: the window asks it
-    /// for each pointer event between frames).
-    bool Covered(World& world) const;
-
-    void ReadInput(World& world) override;
-
-    /// The input step of `world`, or null when it has none.
-    static InputStep* Find(const World& world) { return world.GetSubsystem<InputStep>(); }
-
-private:
     std::vector<CoverTest> covers_;
 };
 

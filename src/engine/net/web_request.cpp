@@ -135,10 +135,7 @@ WebRequests& WebRequests::Install(World& world, NetSettings settings) {
         existing->SetSettings(std::move(settings));
         return *existing;
     }
-    auto subsystem = std::make_shared<WebRequests>(std::move(settings));
-    WebRequests& ref = *subsystem;
-    world.AddSubsystem(std::move(subsystem));
-    return ref;
+    return world.AddSubsystem(std::make_shared<WebRequests>(std::move(settings)));
 }
 
 std::size_t WebRequests::inFlight() const { return core_->running.size(); }
@@ -283,19 +280,18 @@ WebRequestPtr WebRequest::Refused(WebRequestKind kind, std::string url, std::str
 }
 
 namespace {
-WebRequestPtr GetThroughCurrentWorld(const std::string& url, WebRequestKind kind) {
-    if (World::HasCurrent())
-        if (auto* net = World::Current().GetSubsystem<WebRequests>()) return net->Get(url, kind);
+WebRequestPtr GetThrough(const World& world, const std::string& url, WebRequestKind kind) {
+    if (auto* net = world.GetSubsystem<WebRequests>()) return net->Get(url, kind);
     return WebRequest::Refused(kind, url, "no web requests in this run");
 }
 }  // namespace
 
-WebRequestPtr GetText(const std::string& url) {
-    return GetThroughCurrentWorld(url, WebRequestKind::Text);
+WebRequestPtr GetText(const World& world, const std::string& url) {
+    return GetThrough(world, url, WebRequestKind::Text);
 }
 
-WebRequestPtr GetTexture(const std::string& url) {
-    return GetThroughCurrentWorld(url, WebRequestKind::Texture);
+WebRequestPtr GetTexture(const World& world, const std::string& url) {
+    return GetThrough(world, url, WebRequestKind::Texture);
 }
 
 }  // namespace dovo::net

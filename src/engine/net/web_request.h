@@ -5,7 +5,7 @@
 // runs on another thread and a slow server never holds up a frame.
 //
 //   Routine Catalogue::Load() {
-//       auto request = dovo::net::GetText(url);
+//       auto request = dovo::net::GetText(world(), url);
 //       co_await dovo::WaitFor(request);
 //       if (request->success()) Parse(request->text());
 //   }   // the request goes with the routine: dropping the last handle releases it
@@ -135,10 +135,10 @@ private:
     std::vector<std::string> history_;
 };
 
-/// A GET of `url` as text through the current world's subsystem; a failed request when the
-/// world has none.
-WebRequestPtr GetText(const std::string& url);
+/// A GET of `url` as text through the WebRequests of `world`; a failed request when the world
+/// has none.
+WebRequestPtr GetText(const World& world, const std::string& url);
 /// A GET of `url` as an image decoded into a texture; as above.
-WebRequestPtr GetTexture(const std::string& url);
+WebRequestPtr GetTexture(const World& world, const std::string& url);
 
 }  // namespace dovo::net

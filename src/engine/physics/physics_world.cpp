@@ -1028,11 +1028,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) 
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
-    if (PhysicsWorld* existing = world.GetSubsystem<PhysicsWorld>()) return *existing;
-    auto created = std::make_shared<PhysicsWorld>(world);
-    PhysicsWorld& ref = *created;
-    world.AddSubsystem(std::move(created));
-    return ref;
+    return world.GetOrAddSubsystem<PhysicsWorld>(world);
 }
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) { return world.GetSubsystem<PhysicsWorld>(); }

@@ -24,8 +24,8 @@ namespace {
 
 constexpr float kClickVolume = 0.6f;
 
-adsdk::TestAdScreen AdsOn(Vec2 screen) {
-    return adsdk::Sdk::Instance().GetTestAdScreen(
+adsdk::TestAdScreen AdsOn(World& world, Vec2 screen) {
+    return adsdk::Sdk::Of(world).GetTestAdScreen(
         TestAdScreenMetrics(static_cast<int>(screen.x), static_cast<int>(screen.y)));
 }
 
@@ -50,27 +50,27 @@ WindowSession::WindowSession(World& world, Mixer& mixer)
     SetScreenSize(static_cast<int>(screen_.x), static_cast<int>(screen_.y));
     // Every click the player makes, by pointer or by key, ticks.
     UiSystem::Of(world_).SetClickListener([this] {
-        if (!AudioSettings::IsPaused()) mixer_.Play("click", kClickVolume);
+        if (!AudioSettings::Of(world_).IsPaused()) mixer_.Play("click", kClickVolume);
     });
 }
 
 WindowSession::~WindowSession() {
     UiSystem::Of(world_).SetClickListener({});
     router_.CancelAll();
-    VehicleInput::Get().ReleaseAll();
+    VehicleInput::Of(world_).ReleaseAll();
 }
 
 void WindowSession::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) return;  // minimised windows report nothing useful
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
     Canvas::SetScreenSize(world_, screen_.x, screen_.y);
-    adsdk::Sdk::Instance().SetScreen(TestAdScreenMetrics(width, height));
+    adsdk::Sdk::Of(world_).SetScreen(TestAdScreenMetrics(width, height));
 }
 
 void WindowSession::Hold() {
     holding_ = true;
     router_.CancelAll();
-    VehicleInput::Get().ReleaseAll();
+    VehicleInput::Of(world_).ReleaseAll();
     touches_.clear();
     mixer_.SetPaused(true);
 }
@@ -93,13 +93,13 @@ void WindowSession::Present() {
     controlsShown_ = show;
 
     ui_.Clear();
-    const OnScreenControls& controls = VehicleInput::Get().onScreen();
+    const OnScreenControls& controls = VehicleInput::Of(world_).onScreen();
     const GameObject* area = controlsShown_ && area_ ? &area_->gameObject() : nullptr;
     DrawCanvases(world_, ui_, [&](const UiElement& e) {
         if (&e.object == area) DrawDriveControls(controls, controlsFrame_, ui_);
     });
     if (controlsShown_ && !area) DrawDriveControls(controls, controlsFrame_, ui_);
-    const adsdk::TestAdScreen ads = AdsOn(screen_);
+    const adsdk::TestAdScreen ads = AdsOn(world_, screen_);
     DrawTestAds(ads, LayoutTestAds(ads, screen_), ui_);
 
     // The engine hum sounds the player's speed.
@@ -110,18 +110,18 @@ void WindowSession::Present() {
 // --- Pointers ------------------------------------------------------------------------------
 
 bool WindowSession::Covered() const {
-    const InputStep* input = InputStep::Find(world_);
+    const Input* input = Input::Find(world_);
     return input && input->Covered(world_);
 }
 
 bool WindowSession::OverlayDown(Vec2 pixel) {
-    return HitTestAdsOnScreen(screen_, pixel) != TestAdTap::None;
+    return HitTestAdsOnScreen(world_, screen_, pixel) != TestAdTap::None;
 }
 
 void WindowSession::OverlayUp(Vec2 pixel, bool tap) {
     if (!tap) return;
-    adsdk::Sdk& sdk = adsdk::Sdk::Instance();
-    switch (HitTestAdsOnScreen(screen_, pixel)) {
+    adsdk::Sdk& sdk = adsdk::Sdk::Of(world_);
+    switch (HitTestAdsOnScreen(world_, screen_, pixel)) {
         case TestAdTap::Close:
             sdk.CloseAd();
             break;
@@ -146,7 +146,7 @@ int WindowSession::TouchId(PointerId id, bool create) {
 
 bool WindowSession::ControlDown(PointerId id, Vec2 pixel) {
     if (!controlsShown_) return false;
-    VehicleInput& input = VehicleInput::Get();
+    VehicleInput& input = VehicleInput::Of(world_);
     if (!ControlAt(input.onScreen(), pixel, controlsFrame_)) return false;
     // A panel over the play screen keeps its taps, wherever the controls lie under it.
     if (const DriveControlsArea* area = area_.Get();
@@ -159,18 +159,18 @@ bool WindowSession::ControlDown(PointerId id, Vec2 pixel) {
 void WindowSession::ControlMove(PointerId id, Vec2 pixel) {
     const int touch = TouchId(id, false);
     if (touch >= 0)
-        VehicleInput::Get().TouchMove(touch, WindowToControlPoint(pixel, controlsFrame_));
+        VehicleInput::Of(world_).TouchMove(touch, WindowToControlPoint(pixel, controlsFrame_));
 }
 
 void WindowSession::ControlUp(PointerId id) {
     const int touch = TouchId(id, false);
     if (touch < 0) return;
-    VehicleInput::Get().TouchUp(touch);
+    VehicleInput::Of(world_).TouchUp(touch);
     std::erase_if(touches_, [id](const auto& t) { return t.first == id; });
 }
 
 void WindowSession::ReleaseTouches() {
-    for (const auto& [pointer, touch] : touches_) VehicleInput::Get().TouchUp(touch);
+    for (const auto& [pointer, touch] : touches_) VehicleInput::Of(world_).TouchUp(touch);
     touches_.clear();
 }
 
@@ -226,7 +226,7 @@ bool WindowSession::PlaceControls(VehicleController* player) {
     const std::optional<ControlsFrame> frame = ControlsFrameIn(Area(), screen_);
     if (!frame) return false;
     controlsFrame_ = *frame;
-    VehicleInput::Get().SetControlsLayoutWidth(controlsFrame_.layoutWidth());
+    VehicleInput::Of(world_).SetControlsLayoutWidth(controlsFrame_.layoutWidth());
     return true;
 }
 

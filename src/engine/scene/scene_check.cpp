@@ -10,7 +10,7 @@ namespace dovo {
 int CheckSceneCommand(const std::filesystem::path& file, const std::filesystem::path& assetsDir,
                       std::ostream& out, std::ostream& err) {
     World world;
-    SceneManager scenes(world, assetsDir);
+    SceneManager& scenes = SceneManager::Install(world, assetsDir);
     std::string error;
     if (!scenes.LoadProject(error)) {
         err << error << "\n";

@@ -8,12 +8,13 @@
 namespace dovo {
 
 void SceneLoaderButton::Load() {
-    if (!SceneManager::HasCurrent()) {
+    SceneManager* found = SceneManager::Find(world());
+    if (!found) {
         LogError("scene: [" + transform().Path() + "] no scene manager to load \"" + sceneName +
                  "\"");
         return;
     }
-    SceneManager& scenes = SceneManager::Current();
+    SceneManager& scenes = *found;
     // Refused here rather than at the end of the frame, so the log names the button.
     if (scenes.project().SceneIndex(sceneName) < 0) {
         LogError("scene: [" + transform().Path() + "] \"" + sceneName +

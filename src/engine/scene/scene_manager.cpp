@@ -1,7 +1,5 @@
 #include "engine/scene/scene_manager.h"
 
-#include <cassert>
-
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -9,8 +7,6 @@
 
 namespace dovo {
 namespace {
-
-SceneManager* g_current = nullptr;  // the engine's scene service
 
 // Template and scene names become file names: keep them to plain names.
 bool IsPlainName(const std::string& name) {
@@ -31,20 +27,14 @@ std::string SceneShapeError(const Json& data, const std::string& fileName) {
 
 }  // namespace
 
-SceneManager::SceneManager(World& world, std::filesystem::path assetsDir)
-    : world_(world), assetsDir_(std::move(assetsDir)), previous_(g_current) {
-    g_current = this;
-}
+SceneManager::SceneManager(Token, World& world, std::filesystem::path assetsDir)
+    : world_(world), assetsDir_(std::move(assetsDir)) {}
 
-SceneManager::~SceneManager() {
-    if (g_current == this) g_current = previous_;
-}
+SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::Current() {
-    assert(g_current && "no scene manager exists");
-    return *g_current;
+SceneManager& SceneManager::Install(World& world, std::filesystem::path assetsDir) {
+    return world.AddSubsystem(std::make_shared<SceneManager>(Token{}, world, std::move(assetsDir)));
 }
-bool SceneManager::HasCurrent() { return g_current != nullptr; }
 
 bool SceneManager::LoadProject(std::string& error) {
     return dovo::LoadProject(assetsDir_ / "project.json", project_, error);
@@ -236,9 +226,14 @@ GameObject* SceneManager::CreateFromJson(const Json& object, Transform* parent, 
     return root;
 }
 
-GameObject* Instantiate(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
-                        Transform* parent) {
-    return SceneManager::Current().Instantiate(tmpl, position, rotation, parent);
+GameObject* Instantiate(World& world, const TemplateRef& tmpl, const Vec3& position,
+                        const Quat& rotation, Transform* parent) {
+    SceneManager* scenes = SceneManager::Find(world);
+    if (!scenes) {
+        LogError("scene: no scene manager to copy a template into");
+        return nullptr;
+    }
+    return scenes->Instantiate(tmpl, position, rotation, parent);
 }
 
 }  // namespace dovo

@@ -13,24 +13,32 @@
 
 #include "engine/core/math.h"
 #include "engine/core/template.h"
+#include "engine/core/world.h"
 #include "engine/scene/project.h"
 
 namespace dovo {
 
-class World;
 class GameObject;
 class Transform;
 
-class SceneManager {
+class SceneManager final : public Subsystem {
+    // Only Install makes one, so that every manager is its world's and found through it.
+    struct Token {
+        explicit Token() = default;
+    };
+
 public:
-    SceneManager(World& world, std::filesystem::path assetsDir);
-    ~SceneManager();
+    /// Use Install.
+    SceneManager(Token, World& world, std::filesystem::path assetsDir);
+    ~SceneManager() override;
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
-    /// The scene manager of this process (an engine service); valid while one exists.
-    static SceneManager& Current();
-    static bool HasCurrent();
+    /// Gives `world` its scene manager (the app does, and tests that load scenes); the world
+    /// keeps it. Returns it.
+    static SceneManager& Install(World& world, std::filesystem::path assetsDir);
+    /// The scene manager of `world`; null when it has none.
+    static SceneManager* Find(const World& world) { return world.GetSubsystem<SceneManager>(); }
 
     /// Reads assetsDir/project.json; false with a message on failure.
     bool LoadProject(std::string& error);
@@ -80,12 +88,12 @@ private:
     std::string activeName_;
     std::string loadError_;
     std::map<std::string, TemplateRef, std::less<>> templates_;
-    SceneManager* previous_ = nullptr;
     std::size_t objectLimit_ = kDefaultObjectLimit;
 };
 
-/// Copies a template into the current scene (see SceneManager::Instantiate).
-GameObject* Instantiate(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
-                        Transform* parent = nullptr);
+/// Copies a template into the scene of `world` (see SceneManager::Instantiate); null, with a log
+/// line, when the world has no scene manager.
+GameObject* Instantiate(World& world, const TemplateRef& tmpl, const Vec3& position,
+                        const Quat& rotation, Transform* parent = nullptr);
 
 }  // namespace dovo

@@ -6,36 +6,35 @@
 #include "engine/store/store.h"
 
 namespace dovo {
-namespace {
 
-Store* Open(std::string_view key, bool write) {
-    Store* store = Store::Current();
-    if (!store && write) LogError("store: no progress store is open; \"" + std::string(key) + "\" is not written");
-    return store;
+Prefs Prefs::Of(const World& world) { return Prefs(Store::Find(world)); }
+
+Store* Prefs::Open(std::string_view key, bool write) const {
+    if (!store_ && write)
+        LogError("store: no progress store is open; \"" + std::string(key) + "\" is not written");
+    return store_;
 }
 
-}  // namespace
-
-int Prefs::GetInt(std::string_view key, int defaultValue) {
+int Prefs::GetInt(std::string_view key, int defaultValue) const {
     Store* s = Open(key, false);
     return s ? s->GetInt(key, defaultValue) : defaultValue;
 }
-void Prefs::SetInt(std::string_view key, int value) {
+void Prefs::SetInt(std::string_view key, int value) const {
     if (Store* s = Open(key, true)) s->SetInt(key, value);
 }
-std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
     Store* s = Open(key, false);
     return s ? s->GetString(key, defaultValue) : std::string(defaultValue);
 }
-void Prefs::SetString(std::string_view key, std::string_view value) {
+void Prefs::SetString(std::string_view key, std::string_view value) const {
     if (Store* s = Open(key, true)) s->SetString(key, value);
 }
-bool Prefs::HasKey(std::string_view key) {
+bool Prefs::HasKey(std::string_view key) const {
     Store* s = Open(key, false);
     return s && s->HasKey(key);
 }
-void Prefs::Flush() {
-    if (Store* s = Store::Current()) s->Flush();
+void Prefs::Flush() const {
+    if (store_) store_->Flush();
 }
 
 }  // namespace dovo

@@ -41,8 +41,6 @@ constexpr const char* kUpsert =
 // Files SQLite keeps next to the database; they belong to it and move with it.
 constexpr const char* kSidecarSuffixes[] = {"-journal", "-wal", "-shm"};
 
-Store* g_current = nullptr;
-
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql)
@@ -543,9 +541,10 @@ void Store::LockHandle::reset() {
     }
 }
 
-Store::~Store() {
-    Flush();
-    if (g_current == this) g_current = nullptr;
+Store::~Store() { Flush(); }
+
+Store& Store::Install(World& world, std::unique_ptr<Store> store) {
+    return world.AddSubsystem(std::shared_ptr<Store>(std::move(store)));
 }
 
 int Store::GetInt(std::string_view key, int defaultValue) const {
@@ -679,9 +678,5 @@ bool Store::WritePending() {
              std::to_string(dirty_.size()) + " writes kept for the next flush");
     return false;
 }
-
-Store* Store::Current() { return g_current; }
-
-void Store::SetCurrent(Store* store) { g_current = store; }
 
 }  // namespace dovo

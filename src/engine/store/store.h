@@ -7,9 +7,11 @@
 // journal, synchronous=FULL): a kill at any moment loses at most the unflushed writes and never
 // leaves the file unreadable. The destructor flushes, which covers an orderly exit.
 //
-// Main thread only. The data directory is held by one process at a time (advisory locks on
-// progress.lock and on the directory itself, held while the store is open): a second opener
-// fails with a message naming the process that holds it.
+// A world keeps its store (Install), and its objects reach it through the world (Find, or
+// Prefs::Of for the six operations of game code). Main thread only. The data directory is held
+// by one process at a time (advisory locks on progress.lock and on the directory itself, held
+// while the store is open): a second opener fails with a message naming the process that holds
+// it.
 #include <sys/types.h>
 
 #include <array>
@@ -23,6 +25,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/world.h"
+
 struct sqlite3;
 
 namespace dovo {
@@ -30,7 +34,7 @@ namespace dovo {
 /// What a key currently holds.
 enum class StoreType { Absent, Int, String };
 
-class Store {
+class Store final : public Subsystem {
 public:
     /// The file name of the store inside the data directory.
     static constexpr const char* kFileName = "progress.db";
@@ -48,8 +52,14 @@ public:
 
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
-    /// Flushes pending writes; clears Current() if it points here.
-    ~Store();
+    /// Flushes pending writes.
+    ~Store() override;
+
+    /// Hands `store` to `world`, which keeps it until the world goes, after its objects (their
+    /// OnDestroy may still write). Returns it.
+    static Store& Install(World& world, std::unique_ptr<Store> store);
+    /// The progress store of `world`; null when it has none.
+    static Store* Find(const World& world) { return world.GetSubsystem<Store>(); }
 
     /// The integer under `key`; `defaultValue` when the key is absent or holds a string.
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -78,11 +88,6 @@ public:
     bool FlushFailed() const { return flushFailed_; }
     /// The store file.
     const std::filesystem::path& Path() const { return path_; }
-
-    /// The store of this process (an engine service); nullptr until the app sets one.
-    static Store* Current();
-    /// Sets the store of this process; the caller keeps ownership (nullptr clears it).
-    static void SetCurrent(Store* store);
 
 private:
     struct DbCloser {

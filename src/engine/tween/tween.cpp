@@ -254,10 +254,7 @@ Tween ScaleTo(Transform& target, const Vec3& endScale, float duration) {
 // ----- the subsystem -------------------------------------------------------------------------
 
 Tweens& Tweens::Install(World& world, std::uint64_t seed) {
-    if (Tweens* existing = world.GetSubsystem<Tweens>()) return *existing;
-    auto tweens = std::make_shared<Tweens>(seed);
-    world.AddSubsystem(tweens);
-    return *tweens;
+    return world.GetOrAddSubsystem<Tweens>(seed);
 }
 
 Tween Tweens::Start(std::shared_ptr<TweenState> state) {

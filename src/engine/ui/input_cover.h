@@ -19,7 +19,7 @@ class InputCover final : public Behaviour {
 };
 
 /// Whether an enabled InputCover is active in `world`'s hierarchy: a cover test of the input
-/// step (InputStep::AddCover).
+/// step (Input::AddCover).
 bool InputCoverShown(World& world);
 
 }  // namespace dovo

@@ -20,7 +20,7 @@ bool KeyShortcut::IsPressedBy(const Input& input) const {
 }
 
 Button* PressKeyShortcuts(World& world) {
-    const Input& input = Input::Get();
+    const Input& input = Input::Of(world);
     bool pressed = input.AnyKeyPressed();
     for (int a = 0; a < kActionCount && !pressed; ++a) pressed = input.Pressed(static_cast<Action>(a));
     if (!pressed) return nullptr;  // most frames

@@ -12,8 +12,9 @@ void StoredChoice::Refresh() {
                    std::to_string(values.size()) + " values for " +
                    std::to_string(marks.size()) + " marks; the extra ones are ignored");
     // An absent key matches no option: a value no option can hold stands in for it.
-    const bool stored = Prefs::HasKey(key);
-    const int held = Prefs::GetInt(key);
+    const Prefs prefs = Prefs::Of(world());
+    const bool stored = prefs.HasKey(key);
+    const int held = prefs.GetInt(key);
     for (std::size_t i = 0; i < marks.size() && i < values.size(); ++i)
         if (marks[i]) marks[i]->SetActive(stored && values[i] == held);
 }

@@ -10,13 +10,7 @@
 
 namespace dovo {
 
-UiSystem& UiSystem::Of(World& world) {
-    if (UiSystem* found = world.GetSubsystem<UiSystem>()) return *found;
-    auto made = std::make_shared<UiSystem>();
-    UiSystem& ui = *made;
-    world.AddSubsystem(std::move(made));
-    return ui;
-}
+UiSystem& UiSystem::Of(World& world) { return world.GetOrAddSubsystem<UiSystem>(); }
 
 UiSystem* UiSystem::Find(const World& world) { return world.GetSubsystem<UiSystem>(); }
 

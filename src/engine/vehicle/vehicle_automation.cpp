@@ -43,8 +43,8 @@ bool HasEnabledTrigger(const GameObject& go) {
 
 }  // namespace
 
-void Drive(World&, float throttle, float steer, float brake) {
-    VehicleInput::Get().SetScripted(throttle, steer, brake);
+void Drive(World& world, float throttle, float steer, float brake) {
+    VehicleInput::Of(world).SetScripted(throttle, steer, brake);
 }
 
 bool Goto(World& world, const std::string& tag, int n, std::string& error) {
@@ -96,6 +96,6 @@ std::string PrintVehicle(World& world) {
     return line;
 }
 
-int ControlSchemeValue() { return VehicleInput::Get().controlScheme(); }
+int ControlSchemeValue(World& world) { return VehicleInput::Of(world).controlScheme(); }
 
 }  // namespace dovo::vehicle_automation

@@ -37,8 +37,8 @@ bool Leave(World& world, std::string& error);
 /// trailing zeros; "none" when there is no vehicle.
 std::string PrintVehicle(World& world);
 
-/// The mobile control scheme in use, 0..3.
-int ControlSchemeValue();
+/// The mobile control scheme in use in `world`, 0..3.
+int ControlSchemeValue(World& world);
 
 }  // namespace vehicle_automation
 }  // namespace dovo

@@ -45,10 +45,10 @@ struct WheelRaycaster final : btVehicleRaycaster {
     const btCollisionObject* chassis;
 };
 
-Ref<VehicleController>& PlayerHandle() {
-    static Ref<VehicleController> player;
-    return player;
-}
+// Which vehicle of a world the player drives: the world keeps it, so each world has its own.
+struct PlayerVehicle final : Subsystem {
+    Ref<VehicleController> vehicle;
+};
 
 }  // namespace
 
@@ -103,10 +103,13 @@ bool VehicleController::grounded(int i) const {
     return chassis_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
 }
 
-void VehicleController::SetPlayer(VehicleController* vehicle) { PlayerHandle() = vehicle; }
+void VehicleController::SetPlayer(World& world, VehicleController* vehicle) {
+    world.GetOrAddSubsystem<PlayerVehicle>().vehicle = vehicle;
+}
 
 VehicleController* VehicleController::Marked(World& world) {
-    VehicleController* set = PlayerHandle().Get();
+    const PlayerVehicle* player = world.GetSubsystem<PlayerVehicle>();
+    VehicleController* set = player ? player->vehicle.Get() : nullptr;
     return set && &set->world() == &world && set->gameObject().activeInHierarchy() ? set : nullptr;
 }
 
@@ -268,7 +271,7 @@ float VehicleController::EaseKeySteer(float steer, float keys, float kmh, float 
 }
 
 VehicleInputs VehicleController::PlayerInputs(float dt) {
-    const VehicleInput& player = VehicleInput::Get();
+    const VehicleInput& player = VehicleInput::Of(world());
     VehicleInputs in = player.Current();
     const VehicleInput::SteerParts steer = player.CurrentSteer();
     keySteer_ = EaseKeySteer(keySteer_, steer.keys, speedKmh(), dt);

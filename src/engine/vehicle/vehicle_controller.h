@@ -111,9 +111,10 @@ class VehicleController final : public Behaviour {
     /// Whether wheel `i` touched the ground in the last fixed step.
     bool grounded(int i) const;
 
-    /// The player's vehicle: the one set here while it lives and is active, else the first
-    /// active VehicleController in the hierarchy, else null. The handle is weak.
-    static void SetPlayer(VehicleController* vehicle);
+    /// The player's vehicle in `world`: the one set here while it lives and is active, else the
+    /// first active VehicleController in the hierarchy, else null. Each world keeps its own
+    /// weak handle (null clears it).
+    static void SetPlayer(World& world, VehicleController* vehicle);
     static VehicleController* Player(World& world);
     /// Only the vehicle set with SetPlayer, while it lives and is active in `world`; no search.
     static VehicleController* Marked(World& world);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace dovo {
 namespace {
@@ -10,9 +11,15 @@ float Clamp(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(
 
 }  // namespace
 
-VehicleInput& VehicleInput::Get() {
-    static VehicleInput instance;
-    return instance;
+VehicleInput& VehicleInput::Of(World& world) {
+    if (VehicleInput* found = world.GetSubsystem<VehicleInput>()) return *found;
+    return world.AddSubsystem(std::make_shared<VehicleInput>(Input::Of(world)));
+}
+
+VehicleInput::VehicleInput(Input& input) : input_(input) {
+    // Keys the input already holds stay held: controls made on first use mid-run take over.
+    onScreen_.SetTilt(0);
+    TellTouch();
 }
 
 bool VehicleInput::SetControlScheme(int scheme) {
@@ -24,25 +31,23 @@ bool VehicleInput::SetControlScheme(int scheme) {
 
 void VehicleInput::SetKey(DriveKey key, bool down) {
     static constexpr Key kKeys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space};
-    Input::Get().SetKey(kKeys[static_cast<int>(key)], down);
+    input_.SetKey(kKeys[static_cast<int>(key)], down);
 }
 
 void VehicleInput::SetGamepad(const GamepadState& state) {
-    Input& input = Input::Get();
-    input.SetPadAxis(PadAxis::LeftX, state.steer);
-    input.SetPadAxis(PadAxis::TriggerRight, state.accelerate);
-    input.SetPadAxis(PadAxis::TriggerLeft, state.reverse);
-    input.SetPadButton(PadButton::South, state.brake);
+    input_.SetPadAxis(PadAxis::LeftX, state.steer);
+    input_.SetPadAxis(PadAxis::TriggerRight, state.accelerate);
+    input_.SetPadAxis(PadAxis::TriggerLeft, state.reverse);
+    input_.SetPadButton(PadButton::South, state.brake);
 }
 
 void VehicleInput::TellTouch() {
-    Input& input = Input::Get();
-    input.SetTouch(Action::Steer, onScreen_.steer());
-    input.SetTouch(Action::Throttle, onScreen_.throttle());
+    input_.SetTouch(Action::Steer, onScreen_.steer());
+    input_.SetTouch(Action::Throttle, onScreen_.throttle());
 }
 
 void VehicleInput::ReleaseAll() {
-    Input::Get().ReleaseAll();
+    input_.ReleaseAll();
     onScreen_.ReleaseAll();
     TellTouch();
 }
@@ -54,15 +59,14 @@ void VehicleInput::SetScripted(float throttle, float steer, float brake) {
 
 VehicleInputs VehicleInput::Current() const {
     if (scripted_) return script_;
-    const Input& input = Input::Get();
-    return {input.Value(Action::Throttle), input.Value(Action::Steer), input.Value(Action::Brake)};
+    return {input_.Value(Action::Throttle), input_.Value(Action::Steer),
+            input_.Value(Action::Brake)};
 }
 
 VehicleInput::SteerParts VehicleInput::CurrentSteer() const {
     if (scripted_) return {0, script_.steer};
-    const Input& input = Input::Get();
-    const float keys = input.KeyValue(Action::Steer);
-    return {keys, input.RawValue(Action::Steer) - keys};
+    const float keys = input_.KeyValue(Action::Steer);
+    return {keys, input_.RawValue(Action::Steer) - keys};
 }
 
 void VehicleInput::Reset() {

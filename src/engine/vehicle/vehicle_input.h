@@ -10,9 +10,9 @@
 //   or cleared.
 // Throttle and steer of the sources add up and are clamped; brake is the strongest of them.
 //
-// One process-wide instance (an engine service). The control scheme lives in memory for the
-// run and is never stored; the frontend reads onScreen() to draw the controls. No SDL here:
-// the platform layer translates its events into these calls. Main thread only.
+// One in each world (VehicleInput::Of), over that world's input. The control scheme lives in
+// memory for the run and is never stored; the frontend reads onScreen() to draw the controls. No
+// SDL here: the platform layer translates its events into these calls. Main thread only.
 #include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/vehicle/on_screen_controls.h"
@@ -29,13 +29,16 @@ struct GamepadState {
     bool brake = false;    // brake button
 };
 
-class VehicleInput {
+class VehicleInput final : public Subsystem {
 public:
     static constexpr float kStickDeadZone = Input::kStickDeadZone;
     static constexpr float kTriggerDeadZone = Input::kTriggerDeadZone;
 
-    /// The process-wide instance.
-    static VehicleInput& Get();
+    /// The driving controls of `world`, made on first use.
+    static VehicleInput& Of(World& world);
+
+    /// Controls over `input`, which must outlive them (both are the same world's).
+    explicit VehicleInput(Input& input);
 
     /// Sets the mobile control scheme: 0 arrows, 1 tilt, 2 steering wheel, 3 joystick. Any other
     /// value changes nothing and returns false. Fingers down are released.
@@ -95,6 +98,7 @@ private:
     /// The on-screen controls' steer and throttle become the input's touch values.
     void TellTouch();
 
+    Input& input_;
     OnScreenControls onScreen_;
     bool scripted_ = false;
     VehicleInputs script_;

@@ -560,9 +560,8 @@ TEST_F(AdSdkTest, ARewardedCardClosedBeforeItPaysNeverPays) {
     EXPECT_FALSE(sdk_.GetTestAdScreen({}).card.has_value());
 }
 
-TEST_F(AdSdkTest, InstanceResetsToAFreshState) {
-    Sdk& sdk = Sdk::Instance();
-    sdk.ResetForTests();
+TEST_F(AdSdkTest, ResetGoesBackToAFreshState) {
+    Sdk& sdk = sdk_;
     sdk.FailNextShow();
     sdk.SetRequestConfiguration({MaxAdContentRating::T, true, TagForChildDirectedTreatment::True});
     sdk.LoadInterstitialAd("i/1", {}, Keep(rec_, held_, &Held::interstitial, "interstitial"));
@@ -582,7 +581,6 @@ TEST_F(AdSdkTest, InstanceResetsToAFreshState) {
     sdk.LoadInterstitialAd("i/2", {}, nullptr);
     sdk.Advance(5);
     EXPECT_FALSE(held_.interstitial->CanShowAd());
-    sdk.ResetForTests();
 }
 
 }  // namespace

@@ -7,14 +7,17 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/adsdk/sdk.h"
 #include "engine/adsdk/sdk_run.h"
+#include "engine/app/app_services.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/net/web_request.h"
-#include "engine/graphics/mesh_index.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/store/store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_system.h"
 #include "support/temp_dir.h"
@@ -54,10 +57,13 @@ TEST_F(AppTest, GivesTheWorldItsFrameSubsystemsInTheFrameOrderBeforeTheFirstScen
         const Subsystem& ref = *s;
         kinds.push_back(typeid(ref).name());
     }
-    const std::vector<std::string> expected = {typeid(InputStep).name(), typeid(PhysicsWorld).name(),
-                                               typeid(MeshIndex).name(), typeid(UiSystem).name(), typeid(Tweens).name(),
-                                               typeid(adsdk::SdkClock).name(),
-                                               typeid(net::WebRequests).name()};
+    // The services the app configures first, then the frame subsystems in the frame order (the
+    // ad network itself takes no part in the frame: its clock does).
+    const std::vector<std::string> expected = {
+        typeid(AppServices).name(),     typeid(SceneManager).name(),    typeid(Store).name(),
+        typeid(AudioSettings).name(),   typeid(Input).name(),           typeid(PhysicsWorld).name(),
+        typeid(UiSystem).name(),        typeid(Tweens).name(),          typeid(adsdk::Sdk).name(),
+        typeid(adsdk::SdkClock).name(), typeid(net::WebRequests).name()};
     EXPECT_EQ(kinds, expected);
 }
 

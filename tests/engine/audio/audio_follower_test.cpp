@@ -20,12 +20,7 @@ protected:
     void SetUp() override {
         Log::Get().SetEcho(false);
         Log::Get().TakeCaptured();
-        AudioSettings::Reset();
-        TellSynthClipLengths();
-    }
-    void TearDown() override {
-        AudioSettings::Reset();
-        AudioLog::Get().Clear();
+        TellSynthClipLengths(world);
     }
     AudioSource& Source(const char* name, const char* clip, bool loop, float volume = 1,
                         float pitch = 1) {
@@ -133,11 +128,11 @@ TEST_F(AudioFollowerTest, TheGlobalPauseFreezesEveryVoice) {
     AudioSource& hum = Source("Truck", "engine", true);
     hum.Play();
     Frame();
-    AudioSettings::SetPaused(true);
+    AudioSettings::Of(world).SetPaused(true);
     Frame();
     EXPECT_TRUE(mixer.paused());
     EXPECT_EQ(mixer.playingCount(), 1u);  // held, not dropped
-    AudioSettings::SetPaused(false);
+    AudioSettings::Of(world).SetPaused(false);
     Frame();
     EXPECT_FALSE(mixer.paused());
     EXPECT_EQ(mixer.playingCount(), 1u);

@@ -27,14 +27,8 @@ protected:
     void SetUp() override {
         Log::Get().SetEcho(false);
         Log::Get().TakeCaptured();
-        AudioSettings::Reset();
-        AudioLog::Get().Clear();
         manager_ = &world_.CreateObject("Manager");
         manager_->transform().SetLocalPosition({1, 2, 3});
-    }
-    void TearDown() override {
-        AudioSettings::Reset();
-        AudioLog::Get().Clear();
     }
     // A source on a new child of Manager, filled from data before it wakes.
     AudioSource& Make(const char* name, const json& data) {
@@ -48,9 +42,9 @@ protected:
         for (long i = std::lround(seconds / kFrame); i > 0; --i) world_.Step(kFrame);
     }
     // The events since the last call, as "kind clip path time".
-    static std::vector<std::string> Events() {
+    std::vector<std::string> Events() {
         std::vector<std::string> out;
-        for (const AudioEvent& e : AudioLog::Get().Take()) {
+        for (const AudioEvent& e : AudioLog::Of(world_).Take()) {
             std::ostringstream line;
             line << ToString(e.kind) << " " << e.clip << " " << e.path << " " << e.time;
             out.push_back(line.str());
@@ -87,8 +81,8 @@ TEST_F(AudioSourceTest, PlaysAndStopsAreRecordedWithClipPathAndRealTime) {
 }
 
 TEST_F(AudioSourceTest, KnownClipLengthsEndOneShotsAndWrapLoops) {
-    AudioSettings::SetClipLength("trash", 0.5);
-    AudioSettings::SetClipLength("engine", 0.5);
+    AudioSettings::Of(world_).SetClipLength("trash", 0.5);
+    AudioSettings::Of(world_).SetClipLength("engine", 0.5);
     AudioSource& trash = Make("Trash", {{"clip", "trash"}});
     AudioSource& engine = Make("Engine", {{"clip", "engine"}, {"loop", true}, {"pitch", 2}});
     AudioSource& click = Make("Click", {{"clip", "click"}});  // length unknown
@@ -112,16 +106,16 @@ TEST_F(AudioSourceTest, TheGlobalPauseSilencesEveryVoiceAndHoldsPlayback) {
     Make("Quiet", {{"clip", "trash"}, {"playOnAwake", false}});
     Run(0.5);
     Events();
-    AudioSettings::SetPaused(true);
-    AudioSettings::SetPaused(true);
-    EXPECT_TRUE(AudioSettings::IsPaused());
+    AudioSettings::Of(world_).SetPaused(true);
+    AudioSettings::Of(world_).SetPaused(true);
+    EXPECT_TRUE(AudioSettings::Of(world_).IsPaused());
     EXPECT_THAT(ActiveVoices(world_), IsEmpty());
     const double held = engine.time();
     Run(1);
     EXPECT_TRUE(engine.isPlaying());
     EXPECT_DOUBLE_EQ(engine.time(), held);
 
-    AudioSettings::SetPaused(false);
+    AudioSettings::Of(world_).SetPaused(false);
     EXPECT_THAT(Events(), ElementsAre("pause   0.5", "resume   1.5"));
     const auto voices = ActiveVoices(world_);
     ASSERT_EQ(voices.size(), 1u);

@@ -18,12 +18,7 @@ namespace {
 
 class AdScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dovo::Log::Get().SetEcho(false);
-    }
-    void TearDown() override {
-        dovo::adsdk::Sdk::Instance().ResetForTests();
-    }
+    void SetUp() override { dovo::Log::Get().SetEcho(false); }
     dovo::AppOptions Options(const std::string& adsMode) {
         dovo::AppOptions options;
         options.headless = true;
@@ -156,6 +151,6 @@ TEST_F(AdScriptTest, WindowRunsEarnRewardsByThemselves) {
         dovo::App app(options);
         std::string error;
         ASSERT_EQ(app.Start(error), 0) << error;
-        EXPECT_EQ(dovo::adsdk::Sdk::Instance().GetSettings().autoEarn, !headless);
+        EXPECT_EQ(dovo::adsdk::Sdk::Of(app.world()).GetSettings().autoEarn, !headless);
     }
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -52,7 +52,7 @@ class RunnerProbe : public dovo::Behaviour {
     void HideTarget() {
         if (target) target->SetActive(false);
     }
-    void Open() { dovo::Application::Get().OpenURL("https://example.com/" + label); }
+    void Open() { dovo::AppServices::Of(world()).OpenURL("https://example.com/" + label); }
 };
 
 }  // namespace

@@ -488,6 +488,32 @@ TEST_F(Lifecycle, WorldTornDownWithADetachedTreeStillBuilding) {
     inner.reset();  // must neither crash nor leak
 }
 
+// ----- subsystems -------------------------------------------------------------------------------
+
+// A service that says when it goes.
+template <int N>
+class NamedService : public dovo::Subsystem {
+public:
+    ~NamedService() override { Record("service " + std::to_string(N) + " goes"); }
+};
+
+TEST_F(Lifecycle, SubsystemsAreFoundByTheirClassAndGoAfterEveryObjectTheLastFirst) {
+    auto inner = std::make_unique<dovo::World>();
+    EXPECT_EQ(inner->GetSubsystem<NamedService<1>>(), nullptr);
+    auto& one = inner->AddSubsystem(std::make_shared<NamedService<1>>());
+    auto& two = inner->GetOrAddSubsystem<NamedService<2>>();
+    EXPECT_EQ(&inner->GetOrAddSubsystem<NamedService<2>>(), &two) << "made once";
+    inner->AddSubsystem(std::make_shared<NamedService<1>>());  // a second of a class
+    EXPECT_EQ(inner->GetSubsystem<NamedService<1>>(), &one) << "the first is the one found";
+    EXPECT_EQ(inner->GetSubsystem<NamedService<2>>(), &two);
+    EXPECT_EQ(inner->subsystems().size(), 3u) << "the second still takes part in the frame";
+    inner->CreateObject("Object").AddComponent<LifeProbe>();
+    Take();
+    inner.reset();
+    EXPECT_EQ(Take(), (Calls{"Object.OnDisable", "Object.OnDestroy", "service 1 goes",
+                             "service 2 goes", "service 1 goes"}));
+}
+
 // ----- one frame against the order written at the top of world.h ---------------------------
 
 TEST_F(Lifecycle, OneFrameRunsItsStepsInTheWrittenOrder) {

@@ -333,6 +333,10 @@ TEST_F(Routines, EndAtASceneLoadUnlessTheHostSurvives) {
     Frame(2);
     EXPECT_EQ(keeperCount, 3);
     EXPECT_EQ(droppedCount, 1);
+    // The keeper's routine writes to this test's locals as it ends: it ends while they live.
+    world.Destroy(keeper.gameObject());
+    Frame();
+    EXPECT_TRUE(keeperFreed);
 }
 
 TEST_F(Routines, UnloadFromInsideARoutineEndsTheOthersSafely) {

@@ -37,7 +37,7 @@ using dovo::Vec3;
 
 class Cutscenes : public ::testing::Test {
 protected:
-    Cutscenes() : scenes(world, DOVO_FIXTURES "/scene") { dovo::Log::Get().SetEcho(false); }
+    Cutscenes() { dovo::Log::Get().SetEcho(false); }
 
     // A scene with the probe, a parked bus and an inactive cutscene that flies a camera over
     // 2 s and drives the bus between 0.5 s and 1.5 s.
@@ -67,7 +67,7 @@ protected:
     }
 
     dovo::World world;
-    dovo::SceneManager scenes;
+    dovo::SceneManager& scenes = dovo::SceneManager::Install(world, DOVO_FIXTURES "/scene");
     CutsceneProbe* probe = nullptr;
     dovo::GameObject* intro = nullptr;
     dovo::Transform* camera = nullptr;

@@ -11,9 +11,9 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Get().Reset(); }
-    void TearDown() override { Input::Get().Reset(); }
-    static Input& input() { return Input::Get(); }
+    Input& input() { return Input::Of(world); }
+
+    World world;  // a fresh world for every test, and so a fresh input
 };
 
 TEST_F(InputTest, DrivingActionsCombineKeysGamepadAndTouch) {
@@ -51,8 +51,6 @@ TEST_F(InputTest, DrivingActionsCombineKeysGamepadAndTouch) {
 }
 
 TEST_F(InputTest, PressedHoldsForTheFrameAnActionWentDownIn) {
-    World world;
-    world.AddSubsystem(std::make_shared<InputStep>());
     world.Step(1.0 / 60);
     EXPECT_FALSE(input().Pressed(Action::Back));
     input().SetKey(Key::Escape, true);
@@ -70,8 +68,6 @@ TEST_F(InputTest, PressedHoldsForTheFrameAnActionWentDownIn) {
 }
 
 TEST_F(InputTest, AnyKeyIsPressedByEveryKeyAndPadButtonOncePerPress) {
-    World world;
-    world.AddSubsystem(std::make_shared<InputStep>());
     world.Step(1.0 / 60);
     EXPECT_FALSE(input().AnyKeyPressed());
     input().SetKey(Key::Other, true);  // a key the game binds to nothing
@@ -92,12 +88,9 @@ TEST_F(InputTest, AnyKeyIsPressedByEveryKeyAndPadButtonOncePerPress) {
 }
 
 TEST_F(InputTest, NothingDownUnderACoverIsHeardThenOrAfterUntilItIsLetGo) {
-    World world;
     bool covered = false;
-    auto step = std::make_shared<InputStep>();
-    step->AddCover([&covered](World&) { return covered; });
-    world.AddSubsystem(step);
-    const auto frame = [&world] { world.Step(1.0 / 60); };
+    input().AddCover([&covered](World&) { return covered; });
+    const auto frame = [this] { world.Step(1.0 / 60); };
 
     input().SetKey(Key::Up, true);  // driving when the ad comes
     frame();

@@ -205,7 +205,7 @@ TEST_F(WebRequestTest, ReleasingOrDroppingARequestStopsItsTransfer) {
 TEST(WebRequestNoServerTest, AWorldWithoutWebRequestsFailsEveryRequest) {
     dovo::Log::Get().SetEcho(false);
     dovo::World world;
-    const auto request = dovo::net::GetText("https://127.0.0.1/x");
+    const auto request = dovo::net::GetText(world, "https://127.0.0.1/x");
     EXPECT_TRUE(request->IsDone());
     EXPECT_FALSE(request->success());
 }

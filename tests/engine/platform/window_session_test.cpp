@@ -37,14 +37,8 @@ class WindowSessionTest : public testing::Test {
 protected:
     void SetUp() override {
         Log::Get().SetEcho(false);
-        AudioSettings::Reset();
-        VehicleInput::Get().Reset();
         adsdk::BeginRun(world, {});
         session.SetScreenSize(1600, 900);
-    }
-    void TearDown() override {
-        VehicleInput::Get().Reset();
-        adsdk::Sdk::Instance().ResetForTests();
     }
     void Frame() {
         world.Step(1.0 / 60);
@@ -54,8 +48,8 @@ protected:
         session.PointerDown(id, pixel);
         session.PointerUp(id, pixel);
     }
-    Vec2 PedalCentre(ControlWidgetKind kind) const {
-        const ControlWidget* w = VehicleInput::Get().onScreen().Find(kind);
+    Vec2 PedalCentre(ControlWidgetKind kind) {
+        const ControlWidget* w = VehicleInput::Of(world).onScreen().Find(kind);
         return w ? ControlRectInWindow(w->rect, session.controlsFrame()).center() : Vec2{-1, -1};
     }
 
@@ -91,12 +85,10 @@ TEST_F(WindowSessionTest, AKeyThatPressesAButtonClicksLikeATap) {
     ok.gameObject().AddComponent<KeyShortcut>()->actions = {Action::Confirm};
     int clicks = 0;
     ok.onClick.AddListener([&] { ++clicks; });
-    Input& input = Input::Get();
-    input.Reset();
+    Input& input = Input::Of(world);
     input.SetKey(Key::Return, true);
     input.NextFrame();  // the frame's input step, then the UI's
     PressKeyShortcuts(world);
-    input.Reset();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(mixer.playingCount(), 1u) << "a key's click sounds too";
 }
@@ -117,29 +109,29 @@ TEST_F(WindowSessionTest, OnScreenControlsShowWithAPlayersVehicleAndDriveIt) {
         return 0.0f;
     };
     EXPECT_NEAR(humPitch(), 0.8f, 0.01f) << "standing: the engine idles";
-    EXPECT_EQ(VehicleInput::Get().controlScheme(), 0);
+    EXPECT_EQ(VehicleInput::Of(world).controlScheme(), 0);
 
     const Vec2 gas = PedalCentre(ControlWidgetKind::Accelerate);
     EXPECT_GT(gas.x, 1600 * 0.8f);  // bottom right
     EXPECT_GT(gas.y, 900 * 0.6f);
     session.PointerDown(7, gas);
     session.PointerDown(8, PedalCentre(ControlWidgetKind::SteerLeft));  // a second finger
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 1);
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().steer, -1);
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().throttle, 1);
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().steer, -1);
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_GT(truck.speedKmh(), 5);
-    EXPECT_TRUE(VehicleInput::Get().onScreen().Find(ControlWidgetKind::Accelerate)->pressed);
+    EXPECT_TRUE(VehicleInput::Of(world).onScreen().Find(ControlWidgetKind::Accelerate)->pressed);
     EXPECT_NEAR(humPitch(), EngineHumPitch(truck.speedKmh(), truck.topSpeed), 0.01f);
     EXPECT_GT(humPitch(), 0.85f);
 
     session.PointerUp(8, PedalCentre(ControlWidgetKind::SteerLeft));
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().steer, 0);
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 1);
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().steer, 0);
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().throttle, 1);
 
     world.time().timeScale = 0;  // paused: the pedals go and let go
     Frame();
     EXPECT_FALSE(session.controlsShown());
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 0);
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().throttle, 0);
     session.PointerUp(7, gas);
     world.time().timeScale = 1;
     Frame();
@@ -162,7 +154,7 @@ TEST_F(WindowSessionTest, OnScreenControlsLieInTheirAreaAndUnderLaterPanels) {
     ASSERT_TRUE(session.controlsShown());
     const Vec2 gas = PedalCentre(ControlWidgetKind::Accelerate);
     const DrawRect pedal = ControlRectInWindow(
-        VehicleInput::Get().onScreen().Find(ControlWidgetKind::Accelerate)->rect,
+        VehicleInput::Of(world).onScreen().Find(ControlWidgetKind::Accelerate)->rect,
         session.controlsFrame());
     EXPECT_NEAR(pedal.height, 300 * 900 / 1080.0f, 0.01f);
     EXPECT_NEAR(1600 - (pedal.x + pedal.width), 60 * 900 / 1080.0f, 0.01f) << "at its edge";
@@ -175,7 +167,7 @@ TEST_F(WindowSessionTest, OnScreenControlsLieInTheirAreaAndUnderLaterPanels) {
     EXPECT_TRUE(std::holds_alternative<UiImageDraw>(items.back()))
         << "the panel draws last, over the controls";
     Tap(gas, 3);
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 0) << "the panel keeps the tap";
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().throttle, 0) << "the panel keeps the tap";
     EXPECT_EQ(panelTaps, 1);
     panel.gameObject().SetActive(false);
 
@@ -183,17 +175,17 @@ TEST_F(WindowSessionTest, OnScreenControlsLieInTheirAreaAndUnderLaterPanels) {
     session.SetScreenSize(1200, 900);
     Frame();
     const DrawRect narrow = ControlRectInWindow(
-        VehicleInput::Get().onScreen().Find(ControlWidgetKind::Accelerate)->rect,
+        VehicleInput::Of(world).onScreen().Find(ControlWidgetKind::Accelerate)->rect,
         session.controlsFrame());
     EXPECT_FLOAT_EQ(narrow.width, pedal.width);
     EXPECT_NEAR(1200 - (narrow.x + narrow.width), 60 * 900 / 1080.0f, 0.01f);
     session.PointerDown(4, narrow.center());
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 1);
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().throttle, 1);
 
     area.transform().SetLocalScale({0, 0, 1});  // as the game hides its controls at a pickup
     Frame();
     EXPECT_FALSE(session.controlsShown());
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 0) << "hiding lets go";
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().throttle, 0) << "hiding lets go";
     session.PointerUp(4, narrow.center());
 }
 
@@ -201,13 +193,13 @@ TEST_F(WindowSessionTest, HoldingLetsGoOfEverythingAndSilences) {
     dovo_test::AddTruckOnARoad(world);
     Frame();
     session.PointerDown(1, PedalCentre(ControlWidgetKind::Accelerate));
-    VehicleInput::Get().SetKey(DriveKey::Right, true);
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 1);
+    VehicleInput::Of(world).SetKey(DriveKey::Right, true);
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().throttle, 1);
     session.Hold();
     EXPECT_TRUE(mixer.paused());
     EXPECT_EQ(session.pointersDown(), 0u);
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().throttle, 0);
-    EXPECT_FLOAT_EQ(VehicleInput::Get().Current().steer, 0);
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().throttle, 0);
+    EXPECT_FLOAT_EQ(VehicleInput::Of(world).Current().steer, 0);
     session.Resume();
     Frame();
     EXPECT_FALSE(mixer.paused());
@@ -237,7 +229,7 @@ TEST_F(WindowSessionTest, TheTestAdCardTakesEveryTapAndItsCloseButtonClosesIt) {
     dovo_test::TestAds ads;
     ASSERT_TRUE(ads.ShowInterstitial(world));
     Frame();
-    const auto screen = adsdk::Sdk::Instance().GetTestAdScreen(TestAdScreenMetrics(1600, 900));
+    const auto screen = adsdk::Sdk::Of(world).GetTestAdScreen(TestAdScreenMetrics(1600, 900));
     const TestAdLayout layout = LayoutTestAds(screen, {1600, 900});
     ASSERT_TRUE(layout.card);
     // The card is the last thing drawn, and its backdrop covers the window.
@@ -255,15 +247,13 @@ TEST_F(WindowSessionTest, TheTestAdCardTakesEveryTapAndItsCloseButtonClosesIt) {
     Tap(layout.closeButton.center());
     Frame();
     EXPECT_EQ(ads.closed(), 1);
-    EXPECT_FALSE(adsdk::Sdk::Instance().GetTestAdScreen({}).card.has_value());
+    EXPECT_FALSE(adsdk::Sdk::Of(world).GetTestAdScreen({}).card.has_value());
     Tap({800, 450});  // the card is gone: the button takes taps again
     EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(WindowSessionTest, ACoverTakesThePointersFromTheUiAndLetsGoOfAPressHeldAsItCame) {
-    auto step = std::make_shared<InputStep>();
-    step->AddCover(InputCoverShown);
-    world.AddSubsystem(step);
+    Input::Of(world).AddCover(InputCoverShown);
     Canvas& canvas = AddCanvas(world);
     Button& ok = AddButton(world, canvas, "OK", {0, 0}, {240, 80}, Color::White(), "OK");
     int clicks = 0;
@@ -287,14 +277,14 @@ TEST_F(WindowSessionTest, ACoverTakesThePointersFromTheUiAndLetsGoOfAPressHeldAs
 }
 
 TEST_F(WindowSessionTest, ARewardedCardClosedEarlyPaysNothing) {
-    adsdk::Settings settings = adsdk::Sdk::Instance().GetSettings();
+    adsdk::Settings settings = adsdk::Sdk::Of(world).GetSettings();
     settings.autoEarn = true;
     settings.autoEarnDelay = 3;
-    adsdk::Sdk::Instance().SetSettings(settings);
+    adsdk::Sdk::Of(world).SetSettings(settings);
     dovo_test::TestAds ads;
     ASSERT_TRUE(ads.ShowRewarded(world));
     Frame();
-    const auto screen = adsdk::Sdk::Instance().GetTestAdScreen(TestAdScreenMetrics(1600, 900));
+    const auto screen = adsdk::Sdk::Of(world).GetTestAdScreen(TestAdScreenMetrics(1600, 900));
     ASSERT_TRUE(screen.card.has_value());
     EXPECT_TRUE(screen.card->closeForfeitsReward);
     Tap(LayoutTestAds(screen, {1600, 900}).closeButton.center());

@@ -53,7 +53,7 @@ protected:
     dovo::test::TempDir temp_{"loader"};
     fs::path dir_ = temp_.path();
     dovo::World world;
-    dovo::SceneManager scenes{world, dir_};
+    dovo::SceneManager& scenes = dovo::SceneManager::Install(world, dir_);
 };
 
 TEST_F(SceneLoaderButtonTest, TheClickLoadsTheNamedSceneBetweenFrames) {

@@ -133,7 +133,7 @@ protected:
     }
 
     dovo::World world;
-    dovo::SceneManager scenes{world, kAssets};
+    dovo::SceneManager& scenes = dovo::SceneManager::Install(world, kAssets);
 };
 
 // ----- good files ------------------------------------------------------------------------------
@@ -250,7 +250,7 @@ TEST_F(SceneTest, InstantiatePlacesAWakeCopyUnderAParent) {
     ASSERT_TRUE(bombTemplate) << error;
 
     const dovo::Quat rotation = dovo::QuatFromHeading(45);
-    GameObject* copy = dovo::Instantiate(bombTemplate, {1, 2, 3}, rotation, &parent);
+    GameObject* copy = dovo::Instantiate(world, bombTemplate, {1, 2, 3}, rotation, &parent);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->transform().parent(), &parent);
     ExpectNear(copy->transform().position(), {1, 2, 3});
@@ -267,13 +267,13 @@ TEST_F(SceneTest, InstantiatePlacesAWakeCopyUnderAParent) {
     EXPECT_EQ(k.marker.Get(), flash);
 
     // A second copy is a separate tree; the scene's own instance is untouched.
-    GameObject* other = dovo::Instantiate(bombTemplate, {0, 0, 0}, dovo::Quat{1, 0, 0, 0});
+    GameObject* other = dovo::Instantiate(world, bombTemplate, {0, 0, 0}, dovo::Quat{1, 0, 0, 0});
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->transform().parent(), nullptr);
     EXPECT_EQ(other->GetComponent<Kinds>()->target.Get(), other);
     EXPECT_EQ(Get<Kinds>("Bomb1").anchor.Get(), &Find("Bomb1/Flash/Glow").transform());
 
-    EXPECT_EQ(dovo::Instantiate(nullptr, {0, 0, 0}, dovo::Quat{1, 0, 0, 0}), nullptr);
+    EXPECT_EQ(dovo::Instantiate(world, nullptr, {0, 0, 0}, dovo::Quat{1, 0, 0, 0}), nullptr);
 
     // Scene paths of a template are checked where the copy is made; a failed copy leaves
     // nothing behind and says why.
@@ -281,7 +281,7 @@ TEST_F(SceneTest, InstantiatePlacesAWakeCopyUnderAParent) {
     ASSERT_TRUE(stray) << error;
     dovo::Log::Get().TakeCaptured();
     const std::size_t objects = world.objectCount();
-    EXPECT_EQ(dovo::Instantiate(stray, {0, 0, 0}, dovo::Quat{1, 0, 0, 0}, &parent), nullptr);
+    EXPECT_EQ(dovo::Instantiate(world, stray, {0, 0, 0}, dovo::Quat{1, 0, 0, 0}, &parent), nullptr);
     EXPECT_EQ(world.objectCount(), objects);
     const auto log = dovo::Log::Get().TakeCaptured();
     ASSERT_EQ(log.size(), 1u);
@@ -624,7 +624,7 @@ TEST(SceneLimitTest, ATemplateBombIsALoadErrorNotMemoryExhaustion) {
             << "{\"name\": \"T" << i << "\", \"children\": [" << children << "]}";
     }
     dovo::World world;
-    dovo::SceneManager scenes(world, assets);
+    dovo::SceneManager& scenes = dovo::SceneManager::Install(world, assets);
     dovo::Project project;
     project.scenes = {"Bomb", "Dir"};
     scenes.SetProject(project);
@@ -661,7 +661,7 @@ TEST(SceneLimitTest, SpecialAndEndlessFilesAreRefusedUnread) {
     fs::create_symlink("/dev/zero", assets / "templates" / "Zero.json");
     huge(assets / "templates" / "Huge.json", dovo::kMaxTemplateFileBytes + 1);
     dovo::World world;
-    dovo::SceneManager scenes(world, assets);
+    dovo::SceneManager& scenes = dovo::SceneManager::Install(world, assets);
     dovo::Project project;
     project.scenes = {"Fifo", "Zero", "Random", "Huge"};
     scenes.SetProject(project);

@@ -180,10 +180,8 @@ TEST_F(StoreTest, WritingOneTypeReplacesTheOther) {
 TEST_F(StoreTest, DestructorFlushesAndAnIdleFlushLeavesTheFileAlone) {
     {
         auto store = OpenStore();
-        Store::SetCurrent(store.get());
         store->SetInt("Coins", 300);
     }
-    EXPECT_EQ(Store::Current(), nullptr);  // never left pointing at a destroyed store
 
     auto store = OpenStore();
     EXPECT_EQ(store->GetInt("Coins"), 300);

@@ -24,8 +24,7 @@ namespace {
 // screen Cover, drawn over both, that starts hidden.
 struct KeyScene {
     KeyScene() {
-        Input::Get().Reset();
-        world.AddSubsystem(std::make_shared<InputStep>());
+        Input::Of(world);  // the input step first, as the app makes it
         UiSystem::Of(world).SetClickListener([this] { ++ticks; });
         canvas = &dovo_test::AddCanvas(world);
         resume = &Keyed("Resume", {-300, 0}, {Action::Back, Action::Pause});
@@ -37,7 +36,6 @@ struct KeyScene {
         cover->AddComponent<Image>();
         cover->SetActive(false);
     }
-    ~KeyScene() { Input::Get().Reset(); }
 
     Button& Keyed(const char* name, Vec2 at, std::vector<Action> actions, bool anyKey = false) {
         Button& b = dovo_test::AddButton(world, *canvas, name, at, {200, 80}, Color::White(), name);
@@ -50,9 +48,9 @@ struct KeyScene {
     void Frame() { world.Step(1.0 / 60); }
     /// A key as the window gives it: down for a frame, then up.
     void Press(Key key) {
-        Input::Get().SetKey(key, true);
+        Input::Of(world).SetKey(key, true);
         Frame();
-        Input::Get().SetKey(key, false);
+        Input::Of(world).SetKey(key, false);
         Frame();
     }
 
@@ -113,10 +111,10 @@ TEST(KeyShortcut, OneButtonAFrameTheTopMostAndOncePerPress) {
     close.onClick.AddListener([&] { scene.cover->SetActive(false); });
     scene.cover->SetActive(true);
     scene.Frame();
-    Input::Get().SetKey(Key::Escape, true);
+    Input::Of(scene.world).SetKey(Key::Escape, true);
     for (int i = 0; i < 3; ++i) scene.Frame();  // held down: one press
     EXPECT_EQ(scene.clicks, "Close");
-    Input::Get().SetKey(Key::Escape, false);
+    Input::Of(scene.world).SetKey(Key::Escape, false);
     scene.Frame();
     scene.Press(Key::Escape);
     EXPECT_EQ(scene.clicks, "CloseResume");

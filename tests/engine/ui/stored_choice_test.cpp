@@ -17,23 +17,19 @@ protected:
     StoredChoiceTest() {
         dovo::Log::Get().SetEcho(false);
         std::string error;
-        store_ = dovo::Store::Open(dir_.path(), error);
-        dovo::Store::SetCurrent(store_.get());
+        if (auto store = dovo::Store::Open(dir_.path(), error))
+            store_ = &dovo::Store::Install(world_, std::move(store));
         choice_ = panel_.AddComponent<dovo::StoredChoice>();
         choice_->key = "CurrentMode";
         choice_->values = {1, 2};
         choice_->marks = {&first_, &second_};
     }
-    ~StoredChoiceTest() override {
-        dovo::Store::SetCurrent(nullptr);
-        store_.reset();
-        dovo::Log::Get().TakeCaptured();
-    }
+    ~StoredChoiceTest() override { dovo::Log::Get().TakeCaptured(); }
     std::pair<bool, bool> Marks() const { return {first_.activeSelf(), second_.activeSelf()}; }
 
     dovo::test::TempDir dir_{"choice"};
-    std::unique_ptr<dovo::Store> store_;
     dovo::World world_;
+    dovo::Store* store_ = nullptr;
     dovo::GameObject& panel_ = world_.CreateObject("Panel");
     dovo::GameObject& first_ = world_.CreateObject("First", &panel_.transform());
     dovo::GameObject& second_ = world_.CreateObject("Second", &panel_.transform());
@@ -53,7 +49,7 @@ TEST_F(StoredChoiceTest, ShowsTheMarkOfTheStoredValueOnly) {
                           Case{"second", true, 2, {false, true}},
                           Case{"no option's value", true, 0, {false, false}}}) {
         SCOPED_TRACE(c.what);
-        if (c.stored) dovo::Prefs::SetInt("CurrentMode", c.value);
+        if (c.stored) store_->SetInt("CurrentMode", c.value);
         choice_->Refresh();
         EXPECT_EQ(Marks(), c.marks);
     }
@@ -61,13 +57,13 @@ TEST_F(StoredChoiceTest, ShowsTheMarkOfTheStoredValueOnly) {
 
 TEST_F(StoredChoiceTest, ReadsTheKeyWhenEnabledAndSkipsUnsetMarks) {
     ASSERT_NE(store_, nullptr);
-    dovo::Prefs::SetInt("CurrentMode", 2);
+    store_->SetInt("CurrentMode", 2);
     choice_->marks[0] = nullptr;
     first_.SetActive(true);
     panel_.SetActive(false);
     panel_.SetActive(true);  // enabling reads the key
     EXPECT_EQ(Marks(), std::make_pair(true, true)) << "an unset mark's object is left alone";
-    dovo::Prefs::SetInt("CurrentMode", 1);
+    store_->SetInt("CurrentMode", 1);
     choice_->Refresh();
     EXPECT_EQ(Marks(), std::make_pair(true, false));
 }

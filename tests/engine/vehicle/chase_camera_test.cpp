@@ -205,10 +205,10 @@ TEST_F(ChaseCameraTest, FollowsThePlayersVehicleWhenGivenNoTarget) {
     auto& rickshaw = world.CreateObject("Rickshaw");
     rickshaw.transform().SetPosition({0, 0, 200});
     auto* marked = rickshaw.AddComponent<dovo::VehicleController>();
-    dovo::VehicleController::SetPlayer(marked);
+    dovo::VehicleController::SetPlayer(world, marked);
     Frames(1);
     ExpectNear(cam->transform().position(), {0, cam->height, 200 - cam->distance});
-    dovo::VehicleController::SetPlayer(nullptr);
+    dovo::VehicleController::SetPlayer(world, nullptr);
     rickshaw.SetActive(false);
     Frames(1);
     ExpectNear(cam->transform().position(), {0, cam->height, 100 - cam->distance});

@@ -36,12 +36,7 @@ class Scripted : public ::testing::Test {
 protected:
     void SetUp() override {
         dovo::Log::Get().SetEcho(false);
-        dovo::VehicleInput::Get().Reset();
         g_entered = 0;
-    }
-    void TearDown() override {
-        dovo::VehicleInput::Get().Reset();
-        dovo::VehicleController::SetPlayer(nullptr);
     }
     dovo::VehicleController& Vehicle(const std::string& name, Vec3 at) {
         auto& go = world.CreateObject(name);
@@ -137,7 +132,7 @@ TEST_F(Scripted, TheSelectedVehicleIsTheMarkedOneWhileItIsActive) {
     auto& first = Vehicle("First", {0, 0, 0});
     auto& second = Vehicle("Second", {10, 0, 0});
     EXPECT_EQ(dovo::VehicleController::Player(world), &first);
-    dovo::VehicleController::SetPlayer(&second);
+    dovo::VehicleController::SetPlayer(world, &second);
     EXPECT_EQ(dovo::VehicleController::Player(world), &second);
     second.gameObject().SetActive(false);
     EXPECT_EQ(dovo::VehicleController::Player(world), &first);
@@ -161,9 +156,9 @@ TEST_F(Scripted, DriveHoldsThePlayersControlsAndTheSchemeIsReported) {
     world.Step(0.02);
     EXPECT_EQ(car.inputs().steer, -0.5f);
     EXPECT_EQ(car.inputs().brake, 1);
-    EXPECT_EQ(va::ControlSchemeValue(), 0);
-    dovo::VehicleInput::Get().SetControlScheme(3);
-    EXPECT_EQ(va::ControlSchemeValue(), 3);
+    EXPECT_EQ(va::ControlSchemeValue(world), 0);
+    dovo::VehicleInput::Of(world).SetControlScheme(3);
+    EXPECT_EQ(va::ControlSchemeValue(world), 3);
 }
 
 TEST(NumberFormat, UpToFourDecimalsWithoutTrailingZeros) {

@@ -29,13 +29,11 @@ class Driving : public ::testing::Test {
 protected:
     void SetUp() override {
         dovo::Log::Get().SetEcho(false);
-        dovo::VehicleInput::Get().Reset();
         // A city-sized road: large boxes must hold the wheels as well as small ones.
         auto& ground = world.CreateObject("Ground");
         ground.transform().SetPosition({0, -0.5f, 0});
         ground.AddComponent<dovo::BoxCollider>()->SetSize({4000, 1, 4000});
     }
-    void TearDown() override { dovo::VehicleInput::Get().Reset(); }
 
     VehicleController& Spawn(Kind kind = Kind::Car) {
         auto& go = world.CreateObject(kind == Kind::Car ? "Car" : "Rickshaw");
@@ -244,7 +242,7 @@ TEST_F(Driving, PlayerControlledVehicleFollowsThePlayersControls) {
     Spawn();
     vehicle->playerControlled = true;
     vehicle->SetInputs(0, 0, 1);  // ignored: the player drives
-    dovo::VehicleInput::Get().SetScripted(1, 0, 0);
+    dovo::VehicleInput::Of(world).SetScripted(1, 0, 0);
     for (int i = 0; i < 100; ++i) world.Step(0.02);
     EXPECT_GT(vehicle->speedKmh(), 20);
     EXPECT_EQ(vehicle->inputs().throttle, 1);
@@ -253,7 +251,7 @@ TEST_F(Driving, PlayerControlledVehicleFollowsThePlayersControls) {
 // The keyboard's all-or-nothing steer comes in over a few steps, more slowly at speed, and goes
 // back to the centre faster than it came; the gamepad's stick steers as it stands.
 TEST_F(Driving, KeyboardSteeringEasesInByTheSpeedAndCentresFaster) {
-    dovo::VehicleInput& player = dovo::VehicleInput::Get();
+    dovo::VehicleInput& player = dovo::VehicleInput::Of(world);
     // Fixed steps until the applied steer reaches `target` (at most 2 s).
     auto stepsTo = [&](float target) {
         int n = 0;

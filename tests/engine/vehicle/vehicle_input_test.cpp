@@ -12,14 +12,15 @@ using dovo::VehicleInput;
 
 class Controls : public ::testing::Test {
 protected:
-    void SetUp() override { input().Reset(); }
-    void TearDown() override { input().Reset(); }
-    static VehicleInput& input() { return VehicleInput::Get(); }
-    static Vec2 CenterOf(ControlWidgetKind kind) {
+    VehicleInput& input() { return controls_; }
+    Vec2 CenterOf(ControlWidgetKind kind) {
         const dovo::ControlWidget* w = input().onScreen().Find(kind);
         EXPECT_NE(w, nullptr);
         return w ? w->rect.center() : Vec2{-1, -1};
     }
+
+    dovo::Input devices_;              // the input the controls write their touches to
+    VehicleInput controls_{devices_};  // fresh for every test
 };
 
 TEST_F(Controls, EachSchemeShowsItsSteeringAndTheTwoPedals) {

@@ -1,7 +1,6 @@
 #pragma once
 // One run of the game for the ad tests: a fixture run (support/fixture_run.h) on the scenes of
-// tests/fixtures/ads, with the ad stand-in reset and driven by the world's real time, as the app
-// does it.
+// tests/fixtures/ads, with the world's ad stand-in driven by its real time, as the app does it.
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -21,12 +20,7 @@ public:
         : FixtureRun("ads", DOVO_FIXTURES "/ads") {
         dovo::adsdk::BeginRun(world(), options);
     }
-    ~AdsRun() {
-        Close();  // the world and its ad manager go before the stand-in is reset
-        sdk().ResetForTests();
-    }
-
-    dovo::adsdk::Sdk& sdk() { return dovo::adsdk::Sdk::Instance(); }
+    dovo::adsdk::Sdk& sdk() { return dovo::adsdk::Sdk::Of(world()); }
     AdsManager& ads() { return AdsManager::Instance(); }
 
     dovo::adsdk::FullScreenState State(dovo::adsdk::AdKind kind) {

@@ -10,7 +10,7 @@
 #include "crosspromo/cp_banner_ad.h"
 #include "crosspromo/cp_interstitial_ad.h"
 #include "crosspromo/cp_manager.h"
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 #include "engine/core/registry.h"
 #include "engine/net/web_request.h"
 #include "support/crosspromo/catalogue_server.h"
@@ -40,8 +40,7 @@ public:
                   const std::optional<std::string>& isAdRemoved = "No")
         : FixtureRun("cprun", DOVO_FIXTURES "/crosspromo") {
         if (isAdRemoved) store().SetString("IsAdRemoved", *isAdRemoved);
-        dovo::Application& app = dovo::Application::Get();
-        app.Reset();
+        dovo::AppServices& app = dovo::AppServices::Of(world());
         app.Seed(seed);
         app.SetIdentifier(scenes().project().identifier);
         app.SetCatalogueHost(host);

@@ -7,15 +7,14 @@
 #include <thread>
 #include <utility>
 
-#include "engine/app/application.h"
 #include "engine/app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/platform/png_file.h"
 #include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/renderer.h"
-#include "engine/input/input.h"
 
 namespace dovo {
 namespace {
@@ -219,7 +218,7 @@ void SdlBackend::ReadDevices() {
     // quick tap must not fall between two frames.
     int keyCount = 0;
     const Uint8* keys = SDL_GetKeyboardState(&keyCount);
-    Input& input = Input::Get();
+    Input& input = Input::Of(world_);
     for (const auto& [key, scancode] : kKeys)
         input.SetKey(key, keys[scancode] != 0 || keyTaps_[static_cast<std::size_t>(key)]);
     bool other = keyTaps_[static_cast<std::size_t>(dovo::Key::Other)];

@@ -19,8 +19,9 @@
 //
 // What it gives:
 // - AdsManager::Instance() returns the live manager. When none is alive it creates one, on a
-//   new root object named after the class ("AdsManager"), which wakes at once; such a manager
-//   has only its default fields (no scene data). Main thread, with a current world.
+//   new root object named after the class ("AdsManager") in the world of this process
+//   (process_world.h), which wakes at once; such a manager has only its default fields (no
+//   scene data). Main thread, while a world is held.
 // - AdsManager::instance is the live one (empty before the first wakes and once it is
 //   destroyed); register it as the type's static so scripted play can read it.
 // - ClaimInstance, called first in Awake, keeps the manager's object across scene loads. A
@@ -29,8 +30,10 @@
 //   must return without touching anything. Its OnDestroy still runs, on the copy's own data.
 // - A destroyed manager clears `instance` by itself (a Ref reads absent), so the next
 //   Instance() makes a fresh one.
+#include <cassert>
 #include <string>
 
+#include "engine/app/process_world.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
@@ -46,7 +49,9 @@ public:
     /// The live manager, created on a new object named after T when none is alive.
     static T& Instance() {
         if (T* live = instance.Get()) return *live;
-        GameObject& object = World::Current().CreateObject(T::StaticType().name);
+        World* world = ProcessWorld::Get();
+        assert(world && "no world is held for this process");
+        GameObject& object = world->CreateObject(T::StaticType().name);
         T* manager = object.template AddComponent<T>();  // wakes at once and claims `instance`
         instance = manager;
         return *manager;

@@ -1,20 +1,24 @@
 #pragma once
-// Services of the running app that game code reaches: opening an address with the device's
-// handler, quitting, the quality level, the app's identifier, seeded random integers. One per
-// process (an engine service); the executable configures it at start.
+// The services of the running app that game code reaches: opening an address with the device's
+// handler, quitting, the quality level, the app's identifier, seeded random integers. One in
+// each world (AppServices::Of(world())); the app (app.h) configures its world's from the
+// command line and the project before the first scene loads. A world without an app gets one
+// with the defaults on first use.
 #include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/world.h"
 #include "engine/graphics/quality_profile.h"
 
 namespace dovo {
 
-class Application {
+class AppServices final : public Subsystem {
 public:
-    static Application& Get();
+    /// The services of `world`, made with the defaults on first use.
+    static AppServices& Of(World& world);
 
     /// Headless: addresses are only recorded. Desktop: also handed to the system's handler.
     void SetHeadless(bool headless) { headless_ = headless; }
@@ -63,9 +67,6 @@ public:
     int RandomRange(int min, int max);
     /// A uniform random float in [min, max].
     float RandomRange(float min, float max);
-
-    /// Back to the state of a fresh process (tests).
-    void Reset();
 
 private:
     bool headless_ = true;

@@ -1,4 +1,4 @@
-#include "engine/app/application.h"
+#include "engine/app/app_services.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,15 +11,13 @@ extern char** environ;
 
 namespace dovo {
 
-Application& Application::Get() {
-    static Application app;
-    return app;
-}
+AppServices& AppServices::Of(World& world) { return world.GetOrAddSubsystem<AppServices>(); }
 
-bool Application::OpenURL(const std::string& url) {
+bool AppServices::OpenURL(const std::string& url) {
     opened_.push_back(url);
     if (url.empty() || url.front() == '-' ||
-        std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+        std::any_of(url.begin(), url.end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
         LogWarning("app: not opening \"" + LogValue(url) + "\": not an address");
         return false;
     }
@@ -41,32 +39,31 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-void Application::SetQualityLevel(int level) {
+void AppServices::SetQualityLevel(int level) {
     quality_ = std::clamp(level, 0, qualityLevelCount() - 1);
 }
 
-void Application::SetQualityLevels(std::vector<QualityProfile> levels) {
-    qualityLevels_ = levels.empty() ? std::vector<QualityProfile>{QualityProfile{}} : std::move(levels);
+void AppServices::SetQualityLevels(std::vector<QualityProfile> levels) {
+    qualityLevels_ =
+        levels.empty() ? std::vector<QualityProfile>{QualityProfile{}} : std::move(levels);
     SetQualityLevel(quality_);
 }
 
-int Application::RandomRange(int min, int max) {
+int AppServices::RandomRange(int min, int max) {
     if (max <= min) return min;
     std::uniform_int_distribution<int> dist(min, max - 1);
     return dist(rng_);
 }
 
-float Application::RandomRange(float min, float max) {
+float AppServices::RandomRange(float min, float max) {
     if (max <= min) return min;
     std::uniform_real_distribution<float> dist(min, max);
     return dist(rng_);
 }
 
-void Application::SetCatalogueHost(std::string host) {
+void AppServices::SetCatalogueHost(std::string host) {
     while (!host.empty() && host.back() == '/') host.pop_back();
     catalogueHost_ = std::move(host);
 }
-
-void Application::Reset() { *this = Application(); }
 
 }  // namespace dovo

@@ -1,8 +1,9 @@
 // The process-wide manager pattern: one live copy, reached from anywhere, kept across loads.
-#include "engine/core/process_manager.h"
+#include "engine/app/process_manager.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/app/process_world.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 
@@ -22,12 +23,15 @@ protected:
 
 }  // namespace
 
-DOVO_REFLECT(TallyManager, type) { type.Base<dovo::Behaviour>().Static("instance", &TallyManager::instance); }
+DOVO_REFLECT(TallyManager, type) {
+    type.Base<dovo::Behaviour>().Static("instance", &TallyManager::instance);
+}
 
 namespace {
 
 TEST(ProcessManager, IsMadeOnFirstAccessKeptAcrossLoadsAndASecondCopyGoes) {
     dovo::World world;
+    const dovo::ProcessWorld held(world);
     EXPECT_FALSE(TallyManager::instance);
     TallyManager& first = TallyManager::Instance();
     EXPECT_EQ(first.gameObject().name(), "TallyManager");
