@@ -16,9 +16,9 @@ namespace {
 // for what a draw does not use: it runs both sides of every branch. Only a cut-out variant
 // discards fragments: a shader that may discard keeps the rasterizer from testing and writing
 // depth before shading, and opaque geometry drawn near to far then costs its hidden pixels too.
-// Without shadows the light is worked out per vertex: exact on flat faces, and on the round
-// meshes' many vertices the same to the eye, for a fraction of the fragments' work. With
-// shadows (the highest level) it is worked out per pixel, where the shadow's edge falls.
+// The light is worked out per vertex: exact on flat faces, and on the round meshes' many
+// vertices the same to the eye, for a fraction of the fragments' work. With shadows (the
+// highest level) only the shadow's share of the sunlight is per pixel, where its edge falls.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -48,9 +48,9 @@ out vec3 vFromEye;
 out vec2 vUv;
 #endif
 #if SHADOWS
-out vec3 vNormal;
+out vec3 vAmbient;
+out vec4 vSun;
 out vec4 vShadowPosition;
-out vec2 vFlags;
 #endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
@@ -65,9 +65,13 @@ void main() {
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
 #endif
 #if SHADOWS
+    // The light per vertex, as without shadows; only the shadow's share is per pixel. Unlit
+    // surfaces take their colour as it is; a surface that receives no shadow says so with a
+    // negative sunlight (its own colour is never negative).
     vColor = aColor;
-    vNormal = normal;
-    vFlags = aFlags;
+    vAmbient = unlit ? vec3(1.0) : uAmbient * (0.8 + 0.2 * normal.y);
+    vec3 sun = unlit ? vec3(0.0) : uLightColor * max(dot(normal, uToLight), 0.0);
+    vSun = vec4(sun, aFlags.x > 0.5 ? 1.0 : -1.0);
     // Sampling the shadow map a little off the surface keeps lit faces free of acne.
     vShadowPosition = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset, 1.0);
 #else
@@ -85,9 +89,6 @@ precision highp float;
 precision highp sampler2DShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uAlphaCutoff;
@@ -99,9 +100,9 @@ in vec3 vFromEye;
 in vec2 vUv;
 #endif
 #if SHADOWS
-in vec3 vNormal;
+in vec3 vAmbient;
+in vec4 vSun;
 in vec4 vShadowPosition;
-in vec2 vFlags;
 #endif
 out vec4 fragColor;
 
@@ -126,12 +127,8 @@ void main() {
 #endif
     vec3 color = albedo.rgb;
 #if SHADOWS
-    if (vFlags.y < 0.5) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, uToLight), 0.0);
-        if (vFlags.x > 0.5 && diffuse > 0.0) diffuse *= Lit();
-        color = albedo.rgb * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse);
-    }
+    float shade = vSun.w > 0.0 && vSun.rgb != vec3(0.0) ? Lit() : 1.0;
+    color = albedo.rgb * (vAmbient + vSun.rgb * shade);
 #endif
 #if FOG
     float f = uFogDensity * uFogDensity * dot(vFromEye, vFromEye);
