@@ -28,8 +28,6 @@ std::int32_t CellCoord(float metres) {
 
 MeshIndex& MeshIndex::Of(World& world) { return world.GetOrAddSubsystem<MeshIndex>(); }
 
-MeshIndex* MeshIndex::Find(const World& world) { return world.GetSubsystem<MeshIndex>(); }
-
 std::uint64_t MeshIndex::CellKey(std::int32_t x, std::int32_t z) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
            static_cast<std::uint32_t>(z);

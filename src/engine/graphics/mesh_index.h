@@ -5,9 +5,9 @@
 // colliders in a tree of their own, and the world tells the index when a settled one moves
 // again (Transform::WatchMoves). Meshes that move are looked at every frame. The index is a
 // service of the world that comes with the first picture (engine/core/world.h); it takes no
-// part in the frame, and does no work in a frame that draws nothing. A settled renderer given another mesh (a wider one) is seen to have
-// changed when its cell next comes within reach: the game sets a renderer's mesh only as it
-// makes the renderer.
+// part in the frame, and does no work in a frame that draws nothing. A settled renderer given
+// another mesh (a wider one) is seen to have changed when its cell next comes within reach:
+// the game sets a renderer's mesh only as it makes the renderer.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -38,8 +38,6 @@ public:
 
     /// The world's index; made and added to the world on the first call.
     static MeshIndex& Of(World& world);
-    /// Null when the world has none.
-    static MeshIndex* Find(const World& world);
 
     /// Brings the index up to date with `world` (rebuilt when its contents changed, moves
     /// taken) and lists, in hierarchy order, every renderer, active or not, enabled or not,

@@ -66,8 +66,8 @@ void main() {
 #endif
 #if SHADOWS
     // The light per vertex, as without shadows; only the shadow's share is per pixel. Unlit
-    // surfaces take their colour as it is; a surface that receives no shadow says so with a
-    // negative sunlight (its own colour is never negative).
+    // surfaces take their colour as it is; the sunlight's fourth value says whether the
+    // surface receives shadows.
     vColor = aColor;
     vAmbient = unlit ? vec3(1.0) : uAmbient * (0.8 + 0.2 * normal.y);
     vec3 sun = unlit ? vec3(0.0) : uLightColor * max(dot(normal, uToLight), 0.0);
