@@ -15,36 +15,18 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/graphics/mesh_renderer.h"
-#include "engine/physics/box_collider.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "engine/vehicle/vehicle_automation.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/trash_vehicle_level_handler.h"
+#include "grown_city.h"
 #include "headless_game.h"
 
 using namespace game;
 
 namespace {
-
-// Blocks of ten buildings (a parent and nine children, a box mesh and a solid box each) in a
-// grid south of the city, clear of its streets.
-void AddBuildings(dovo::World& world, int count) {
-    for (int block = 0; block < count / 10; ++block) {
-        dovo::GameObject& root = world.CreateObject("Block");
-        root.transform().SetPosition(
-            {static_cast<float>(block % 100) * 60.0f, 0, -2000.0f - 60.0f * static_cast<float>(block / 100)});
-        for (int i = 0; i < 10; ++i) {
-            dovo::GameObject& b = i == 0 ? root : world.CreateObject("Building", &root.transform());
-            if (i != 0) b.transform().SetLocalPosition({static_cast<float>(i % 3) * 15.0f, 0,
-                                                        static_cast<float>(i / 3) * 15.0f});
-            b.AddComponent<dovo::MeshRenderer>();
-            b.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
-        }
-    }
-}
 
 // The truck drives a wide circle in a level of the gameplay scene; `buildings` more are added
 // first. Arg 0 of BM_GameplayFrameDriving plays the test fixture instead of the real scene.
@@ -64,7 +46,7 @@ void DriveAFrame(benchmark::State& state, bool fixture, int buildings) {
         }
         constexpr double kFrame = 1.0 / 60;
         dovo::World& world = app.world();
-        AddBuildings(world, buildings);
+        dovo::bench::AddBuildings(world, buildings);
         app.Frame(kFrame);
         DovovOzuzuGameManager::Instance->OK();
         dovo::vehicle_automation::Drive(world, 0.6f, 0.4f, 0);  // a wide circle

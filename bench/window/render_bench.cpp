@@ -4,7 +4,10 @@
 // benchmarks once with a fixed count and once with 2). One iteration is one whole frame: the
 // game's step, the window session's picture (canvases, on-screen controls, banners), the 3D
 // scene at the quality level's resolution, shadows and draw distance, the swap and a glFinish.
+// The CPU figure is the process's, rasterizer threads included: what a frame costs a machine
+// whose cores are shared.
 // mode 1: a level (level 2, its job accepted, the truck at its start); mode 2: the open world.
+// BM_FrameGrownCity: the open world with 40,000 buildings beyond every draw distance.
 // With DOVO_BENCH_SHOTS=DIR set, each case writes its last picture to DIR/frame-mMODE-qLEVEL.png,
 // to compare the pictures of the renderer before and after a change.
 #include <benchmark/benchmark.h>
@@ -19,14 +22,14 @@
 #include "engine/platform/window_session.h"
 #include "engine/render/gl.h"
 #include "gameplay_stage.h"
+#include "grown_city.h"
 #include "window/bench_window.h"
 
 namespace dovo {
 namespace {
 
-void BM_Frame(benchmark::State& state) {
-    const int mode = static_cast<int>(state.range(0));
-    const int level = static_cast<int>(state.range(1));
+// `buildings` more beyond the city's edge (bench/grown_city.h): none of them is ever drawn.
+void DrawFrames(benchmark::State& state, int mode, int level, int buildings) {
     bench::GameplayStage stage(mode);
     bench::BenchWindow screen;
     if (!screen.Open(state)) return;
@@ -45,6 +48,7 @@ void BM_Frame(benchmark::State& state) {
     const QualityProfile quality = services.qualityProfile();
 
     World& world = stage.world();
+    bench::AddBuildings(world, buildings);
     Mixer mixer;
     WindowSession session(world, mixer);
     int width = 0, height = 0;
@@ -61,7 +65,8 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) frame();
     if (const char* shots = std::getenv("DOVO_BENCH_SHOTS")) {
         const std::string path = std::string(shots) + "/frame-m" + std::to_string(mode) + "-q" +
-                                 std::to_string(level) + ".png";
+                                 std::to_string(level) +
+                                 (buildings ? "-b" + std::to_string(buildings) : "") + ".png";
         const std::string written =
             WritePng(path, width, height, renderer->ReadPixels(width, height).data());
         if (!written.empty()) state.SkipWithError(written.c_str());
@@ -77,9 +82,26 @@ void BM_Frame(benchmark::State& state) {
                    std::to_string(stats.sceneWidth) + "x" + std::to_string(stats.sceneHeight) +
                    " LP_NUM_THREADS=" + (threads ? threads : "default"));
 }
+
+void BM_Frame(benchmark::State& state) {
+    DrawFrames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0);
+}
 BENCHMARK(BM_Frame)
     ->ArgNames({"mode", "quality"})
     ->ArgsProduct({{1, 2}, {0, 1, 2, 3}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The open world with 40,000 buildings 2 km away, at each quality level: against
+// BM_Frame/mode:2 at the same level, the cost of what is not drawn.
+void BM_FrameGrownCity(benchmark::State& state) {
+    DrawFrames(state, 2, static_cast<int>(state.range(0)), 40000);
+}
+BENCHMARK(BM_FrameGrownCity)
+    ->ArgName("quality")
+    ->DenseRange(0, 3)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -23,6 +23,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/anim/particle_system.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/scene_view.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
@@ -30,12 +31,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/vehicle_automation.h"
 #include "gameplay/open_world_mode_manager.h"
 #include "hud/inner_map.h"
 #include "hud/map_arrow.h"
 #include "hud/map_canvas_controller.h"
 #include "hud/map_marker.h"
 #include "hud/marker_group.h"
+#include "support/gather_check.h"
 #include "support/temp_dir.h"
 
 using namespace game;
@@ -512,6 +515,24 @@ TEST_F(GameplaySceneTest, EveryLevelAndTheOpenWorldStartCleanly) {
         for (int k = 0; k < vehicles; ++k)
             EXPECT_EQ(Find("TrashVehicles/" + kVehicles[k]).activeSelf(), k == v);
         EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
+
+// The window's culling finds the meshes to draw through the mesh index, not a walk of the city:
+// as the truck drives off from level 2's start, it draws what a walk would, at each quality
+// level's draw distance.
+TEST_F(GameplaySceneTest, CullingDrawsWhatAWalkOfTheCityDraws) {
+    ASSERT_EQ(Play(1, 2, 0), "");
+    dovo::World& w = world();
+    dovo::vehicle_automation::Drive(w, 1, 0.3f, 0);
+    for (int frame = 1; frame <= 240; ++frame) {
+        app_->Frame(1.0 / 60);
+        dovo::SceneView view;
+        dovo::GatherScene(w, 16.0f / 9, view, 320, 0);  // as the window gathers
+        if (frame % 60 != 0) continue;
+        for (float distance : {220.0f, 320.0f, 480.0f, 0.0f}) {
+            EXPECT_GT(dovo::test::ExpectGatherMatchesWholeWorld(w, distance), 100u);
+        }
     }
 }
 

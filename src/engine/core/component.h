@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -127,6 +128,25 @@ private:
 
 inline Behaviour* Component::AsBehaviour() {
     return behaviour_ ? static_cast<Behaviour*>(this) : nullptr;
+}
+
+namespace detail {
+// A class that registers itself (DOVO_COMPONENT declares its own Reflect) and that nothing
+// derives from: a component is one exactly when its registered type is the class's own, which
+// a pointer comparison answers where a dynamic_cast would search the class tree.
+template <class T>
+concept ExactComponentType =
+    std::is_final_v<T> && std::is_same_v<decltype(&T::Reflect), void (*)(TypeBuilder<T>&)>;
+}  // namespace detail
+
+/// `c` (a Component, const or not) as a T, or null when it is not one.
+template <class T, class C>
+T* ComponentAs(C* c) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (detail::ExactComponentType<Plain>)
+        return &c->Type() == &Plain::StaticType() ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
 }
 
 }  // namespace dovo

@@ -46,7 +46,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && c->IsAlive()) return t;
         return nullptr;
     }
     Component* GetComponent(const TypeInfo& type) const;
@@ -54,7 +54,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && c->IsAlive()) out.push_back(t);
         return out;
     }
     /// This object first, then its descendants depth first.

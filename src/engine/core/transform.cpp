@@ -12,9 +12,11 @@ namespace dovo {
 
 void Transform::Touch() {
     ++version_;
-    if (watched_ && !movedListed_) {
-        movedListed_ = true;
-        gameObject().world().moved_.push_back(this);
+    worldKnown_ = false;
+    if (const unsigned due = watchedBy_ & ~listedFor_) {
+        listedFor_ = watchedBy_;
+        for (std::size_t who = 0; who < kMoveWatchers; ++who)
+            if (due & (1u << who)) gameObject().world().moved_[who].push_back(this);
     }
     for (Transform* c : children_) c->Touch();
 }
@@ -32,18 +34,34 @@ void Transform::SetLocalScale(const Vec3& s) {
     Touch();
 }
 
+void Transform::KnowWorld() const {
+    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        const Transform& p = *parent_;
+        if (!p.worldKnown_) p.KnowWorld();
+        world_ = p.world_ * local;
+        worldRotation_ = p.worldRotation_ * localRotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldKnown_ = true;
+}
+
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    if (!worldKnown_) KnowWorld();
+    return world_;
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!worldKnown_) KnowWorld();
+    return Vec3(world_[3]);
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!worldKnown_) KnowWorld();
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {

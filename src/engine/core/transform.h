@@ -1,7 +1,10 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent, and the hierarchy itself.
-// World values are computed from the chain of parents when asked; setting a world value
-// writes the matching local one. Every object has exactly one transform, its first component.
+// World values are computed from the chain of parents when first asked after a move, and kept;
+// setting a world value writes the matching local one. Every object has exactly one transform,
+// its first component.
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +13,11 @@
 #include "engine/core/registry.h"
 
 namespace dovo {
+
+/// Who takes the moves of the transforms it watches from the world (World::TakeMoved): each
+/// has a list of its own, so one taking its list leaves the other's alone.
+enum class MoveWatcher : std::uint8_t { Physics, Pictures };
+inline constexpr std::size_t kMoveWatchers = 2;
 
 class Transform final : public Component {
     DOVO_COMPONENT(Transform)
@@ -64,20 +72,30 @@ class Transform final : public Component {
     /// Bumped whenever this transform or one of its parents moves; lets physics and the
     /// renderer tell moves by code from their own.
     std::uint64_t version() const { return version_; }
-    /// From now on a move of this transform (or of a parent) lists it for World::TakeMoved.
-    void WatchMoves() { watched_ = true; }
+    /// From now on a move of this transform (or of a parent) lists it for World::TakeMoved
+    /// under `who`.
+    void WatchMoves(MoveWatcher who) { watchedBy_ |= Bit(who); }
 
 private:
     friend class World;
     void Touch();
+    void KnowWorld() const;
+    static std::uint8_t Bit(MoveWatcher who) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(who));
+    }
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
-    bool watched_ = false;
-    bool movedListed_ = false;  // in the world's list of moved transforms
+    // The world matrix and rotation, worked out when first asked after a move of this
+    // transform or a parent (Touch forgets them, down the whole subtree).
+    mutable Mat4 world_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool worldKnown_ = false;
+    std::uint8_t watchedBy_ = 0;  // a bit for each MoveWatcher
+    std::uint8_t listedFor_ = 0;  // in which of the world's lists of moved transforms
 };
 
 }  // namespace dovo

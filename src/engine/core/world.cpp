@@ -268,18 +268,20 @@ void World::FlushDestroys() {
     }
 }
 
-void World::TakeMoved(std::vector<Transform*>& into) {
+void World::TakeMoved(MoveWatcher who, std::vector<Transform*>& into) {
     into.clear();
-    std::swap(into, moved_);
-    std::erase_if(into, [](Transform* t) {
-        t->movedListed_ = false;
+    std::swap(into, moved_[static_cast<std::size_t>(who)]);
+    const auto listed = static_cast<std::uint8_t>(~Transform::Bit(who));
+    std::erase_if(into, [listed](Transform* t) {
+        t->listedFor_ &= listed;
         return !t->IsAlive();
     });
 }
 
 void World::FreeGraveyard() {
-    if (!graveyard_.empty())  // the moved list must not name the memory freed here
-        std::erase_if(moved_, [](const Transform* t) { return !t->IsAlive(); });
+    if (!graveyard_.empty())  // the moved lists must not name the memory freed here
+        for (auto& list : moved_)
+            std::erase_if(list, [](const Transform* t) { return !t->IsAlive(); });
     graveyard_.clear();
     if (!deadComponents_) return;
     deadComponents_ = false;

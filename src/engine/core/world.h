@@ -12,7 +12,8 @@
 // before the first scene loads, so that none is made on first use: input (step 0), physics
 // (step 3), UI, tweens (steps 7-8), the ad stand-in's clock (step 2), web requests (step 2).
 // Their hooks in the same step run in that order. Services that take no part in the frame
-// (the driving controls, the audio log, the player's vehicle) may come on first use.
+// (the driving controls, the audio log, the player's vehicle, the pictures' mesh index) may
+// come on first use.
 //
 // One frame (Step), in this order:
 //   0. input: the devices' state, written by the backend before Step, becomes this frame's
@@ -36,6 +37,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -101,19 +103,20 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
     /// Live components of `type` (or derived), in hierarchy order.
     std::vector<Component*> FindComponents(const TypeInfo& type, bool includeInactive = true) const;
-    /// Both answer from the world's index of components by class (no walk of the tree).
+    /// Both answer from the world's index of components by class (no walk of the tree). T may
+    /// also be an interface a component implements.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : Indexed(&typeid(T), &IsOf<T>))
             if (includeInactive || c->gameObject().activeInHierarchy())
-                out.push_back(dynamic_cast<T*>(c));
+                out.push_back(Listed<T>(c));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : Indexed(&typeid(T), &IsOf<T>))
-            if (includeInactive || c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
+            if (includeInactive || c->gameObject().activeInHierarchy()) return Listed<T>(c);
         return nullptr;
     }
     /// Objects with this tag that are active in the hierarchy, in hierarchy order; from the
@@ -168,9 +171,13 @@ public:
         ++version_;
     }
     void QueueStart(Behaviour& behaviour);
-    /// Replaces `into` with the live transforms watched for moves (Transform::WatchMoves) that
-    /// moved since the last call, each once. Physics takes them before every step and raycast.
-    void TakeMoved(std::vector<Transform*>& into);
+    /// Replaces `into` with the live transforms `who` watches for moves (Transform::WatchMoves)
+    /// that moved since its last call, each once. Physics takes them before every step and
+    /// raycast, the pictures' mesh index before every gather.
+    void TakeMoved(MoveWatcher who, std::vector<Transform*>& into);
+    /// Bumped when components come or go, tags change or the hierarchy changes (not on
+    /// moves or activation): what is kept of the tree's contents is good while it stays.
+    std::uint64_t version() const { return version_; }
     std::size_t objectCount() const { return objects_.size(); }
 
 private:
@@ -213,7 +220,15 @@ private:
     using ClassTest = bool (*)(const Component&, const void* arg);
     template <class T>
     static bool IsOf(const Component& c, const void* /*arg*/) {
-        return dynamic_cast<const T*>(&c) != nullptr;
+        return ComponentAs<const T>(&c) != nullptr;
+    }
+    // A component the index lists under T is one: a class of it needs no second test.
+    template <class T>
+    static T* Listed(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
     }
     const std::vector<Component*>& Indexed(const void* key, ClassTest test,
                                            const void* arg = nullptr) const;
@@ -282,7 +297,7 @@ private:
     std::uint64_t version_ = 1;  // bumped when components come or go or the hierarchy changes
     mutable std::uint64_t numbered_ = 0;       // version_ when the objects were last numbered
     std::uint64_t componentSerial_ = 0;        // order of addition, across objects
-    std::vector<Transform*> moved_;            // see TakeMoved
+    std::array<std::vector<Transform*>, kMoveWatchers> moved_;  // see TakeMoved
     std::vector<Transform*> compactChildren_;  // parents that lost children this batch
     bool compactRoots_ = false;
 };

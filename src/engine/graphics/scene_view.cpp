@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/particle_system.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
+#include "engine/graphics/mesh_index.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_settings.h"
 
@@ -17,29 +19,26 @@ namespace {
 struct Frustum {
     Mat4 view{1};
     float tanX = 1, tanY = 1, nearPlane = 0.3f, farPlane = 1000;
+    float kx = std::sqrt(2.0f), ky = std::sqrt(2.0f);
     bool valid = false;
 
+    void SetAngles(float x, float y) {
+        tanX = x;
+        tanY = y;
+        kx = std::sqrt(1 + tanX * tanX);
+        ky = std::sqrt(1 + tanY * tanY);
+    }
     // Conservative sphere test in view space (+z forward).
     bool Sees(const Vec3& centre, float radius, float& depth) const {
         const Vec3 c = Vec3(view * Vec4(centre, 1));
         depth = c.z;
         if (!valid) return true;
         if (c.z + radius < nearPlane || c.z - radius > farPlane) return false;
-        const float kx = std::sqrt(1 + tanX * tanX), ky = std::sqrt(1 + tanY * tanY);
         if ((std::abs(c.x) - c.z * tanX) / kx > radius) return false;
         if ((std::abs(c.y) - c.z * tanY) / ky > radius) return false;
         return true;
     }
 };
-
-Mat4 LocalMatrix(const Transform& t) {
-    return glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-           glm::scale(Mat4(1), t.localScale());
-}
-
-float MaxAxisScale(const Mat4& m) {
-    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-}
 
 // A particle fades out over the last part of its life instead of vanishing at once.
 constexpr float kParticleFadeShare = 0.25f;
@@ -57,30 +56,10 @@ void AddParticles(const ParticleSystem& system, SceneView& out) {
     }
 }
 
-void Visit(const GameObject& object, const Mat4& parent, const Frustum& frustum, SceneView& out) {
-    if (!object.IsAlive() || !object.activeSelf()) return;
-    const Mat4 model = parent * LocalMatrix(object.transform());
-    for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) {
-        if (!renderer->enabled()) continue;
-        MeshDraw draw;
-        draw.mesh = renderer->mesh;
-        draw.model = model;
-        draw.material = &renderer->material();
-        draw.castShadows = renderer->castShadows;
-        draw.receiveShadows = renderer->receiveShadows;
-        draw.radius = PrimitiveBoundingRadius(renderer->mesh) * MaxAxisScale(model);
-        draw.inView = frustum.Sees(Vec3(model[3]), draw.radius, draw.viewDepth);
-        out.meshes.push_back(draw);
-    }
-    for (const ParticleSystem* system : object.GetComponents<ParticleSystem>())
-        if (system->enabled()) AddParticles(*system, out);
-    for (const Transform* child : object.transform().children())
-        Visit(child->gameObject(), model, frustum, out);
-}
-
 }  // namespace
 
-void GatherScene(const World& world, float aspect, SceneView& out, float drawDistance) {
+void GatherScene(World& world, float aspect, SceneView& out, float drawDistance,
+                 float keepOutOfView) {
     out.meshes.clear();
     out.particles.clear();
     out.hasCamera = false;
@@ -95,8 +74,7 @@ void GatherScene(const World& world, float aspect, SceneView& out, float drawDis
         out.farPlane = camera->farClipPlane;
         out.clearColor = camera->backgroundColor;
         frustum.view = out.view;
-        frustum.tanY = 1 / out.projection[1][1];
-        frustum.tanX = 1 / out.projection[0][0];
+        frustum.SetAngles(1 / out.projection[0][0], 1 / out.projection[1][1]);
         frustum.nearPlane = camera->nearClipPlane;
         frustum.farPlane = drawDistance > 0 ? std::min(camera->farClipPlane, drawDistance)
                                             : camera->farClipPlane;
@@ -122,7 +100,32 @@ void GatherScene(const World& world, float aspect, SceneView& out, float drawDis
     out.fogColor = settings->fogColor;
     out.fogDensity = std::max(settings->fogDensity, 0.0f);
 
-    for (const GameObject* root : world.roots()) Visit(*root, Mat4(1), frustum, out);
+    // The view volume's far corners lie farther from the eye than its far plane. Without a
+    // camera everything counts as in view, as nothing is drawn.
+    const float reach =
+        frustum.valid ? std::max(frustum.farPlane * std::sqrt(1 + frustum.tanX * frustum.tanX +
+                                                              frustum.tanY * frustum.tanY),
+                                 keepOutOfView)
+                      : std::numeric_limits<float>::infinity();
+    for (const MeshIndex::Entry* e : MeshIndex::Of(world).Collect(world, out.eye, reach)) {
+        const MeshRenderer& renderer = *e->renderer;
+        if (!renderer.IsAlive() || !renderer.enabled() || !renderer.gameObject().activeInHierarchy())
+            continue;
+        MeshDraw draw;
+        draw.mesh = renderer.mesh;
+        draw.model = e->model;
+        draw.material = &renderer.material();
+        draw.castShadows = renderer.castShadows;
+        draw.receiveShadows = renderer.receiveShadows;
+        draw.radius = PrimitiveBoundingRadius(renderer.mesh) * e->scale;
+        draw.inView = frustum.Sees(Vec3(draw.model[3]), draw.radius, draw.viewDepth);
+        if (!draw.inView &&
+            glm::length(Vec3(draw.model[3]) - out.eye) - draw.radius > keepOutOfView)
+            continue;
+        out.meshes.push_back(draw);
+    }
+    for (const ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>())
+        if (system->enabled()) AddParticles(*system, out);
 }
 
 }  // namespace dovo

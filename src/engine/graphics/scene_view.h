@@ -2,6 +2,7 @@
 // What the renderer needs of a world for one picture, gathered headless: the active camera,
 // the main light, ambient and fog, every mesh to draw and every particle. The frontend turns
 // this into GL calls; tests and benchmarks can read it without a window.
+#include <limits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -58,10 +59,13 @@ struct SceneView {
 
 /// Fills `out` from `world` for a picture of aspect `aspect` (width / height); reuses the
 /// vectors' storage. Meshes of inactive objects and disabled renderers are left out; meshes
-/// outside the view stay in (they may cast shadows) with inView false. Particles are those of
-/// the enabled particle systems on active objects, fading out over the last quarter of their
-/// lives. A `drawDistance` above 0 (metres) nearer than the camera's far plane marks the meshes
-/// beyond it as out of view, as the quality level asks.
-void GatherScene(const World& world, float aspect, SceneView& out, float drawDistance = 0);
+/// outside the view stay in with inView false (they may cast shadows) when they reach within
+/// `keepOutOfView` metres of the eye. Particles are those of the enabled particle systems on
+/// active objects, fading out over the last quarter of their lives. A `drawDistance` above 0
+/// (metres) nearer than the camera's far plane marks the meshes beyond it as out of view, as
+/// the quality level asks. The world's mesh index (engine/graphics/mesh_index.h) finds the
+/// meshes within reach without a walk of the whole world.
+void GatherScene(World& world, float aspect, SceneView& out, float drawDistance = 0,
+                 float keepOutOfView = std::numeric_limits<float>::infinity());
 
 }  // namespace dovo

@@ -575,7 +575,7 @@ struct PhysicsWorld::Impl {
         ++staticsSinceRebuild;
         lastStaticStep = steps;
         rec.object = std::move(object);
-        rec.transform->WatchMoves();
+        rec.transform->WatchMoves(MoveWatcher::Physics);
         if (rec.trigger) {
             triggers.push_back(&rec);
             WakeBodies();
@@ -832,7 +832,7 @@ struct PhysicsWorld::Impl {
     // New colliders, the bodies (a few), and the static colliders and triggers whose objects
     // moved: the world lists the transforms that moved since the last sync.
     void SyncMoves() {
-        world.TakeMoved(moved);
+        world.TakeMoved(MoveWatcher::Physics, moved);
         // A moved object may have been scaled: a new shape, built when it is resolved again.
         ForMovedStandalone([this](ColliderRecord& rec) {
             if (Abs(rec.transform->lossyScale()) != rec.scale) Unresolve(rec);

@@ -88,11 +88,12 @@ void Renderer::EnsureTarget(int width, int height) {
     targetHeight_ = height;
 }
 
-void Renderer::Render(const World& world, const UiDrawList* ui, int width, int height,
+void Renderer::Render(World& world, const UiDrawList* ui, int width, int height,
                       const QualityProfile& profile) {
     if (width <= 0 || height <= 0) return;
+    // Meshes out of view matter only for the shadows they cast into it.
     GatherScene(world, static_cast<float>(width) / static_cast<float>(height), view_,
-                profile.drawDistance);
+                profile.drawDistance, profile.shadows ? ScenePass::ShadowReach(profile) : 0);
     RenderView(view_, ui, width, height, profile);
 }
 

@@ -44,7 +44,7 @@ public:
 
     /// Draws `world` and then `ui` (may be null) into the default framebuffer of width x height
     /// pixels as the quality level's `profile` asks (render scale, shadows, draw distance).
-    void Render(const World& world, const UiDrawList* ui, int width, int height,
+    void Render(World& world, const UiDrawList* ui, int width, int height,
                 const QualityProfile& profile);
     /// Draws an already gathered view; for benchmarks and tests that build views by hand.
     void RenderView(const SceneView& view, const UiDrawList* ui, int width, int height,

@@ -16,9 +16,9 @@ namespace {
 // for what a draw does not use: it runs both sides of every branch. Only a cut-out variant
 // discards fragments: a shader that may discard keeps the rasterizer from testing and writing
 // depth before shading, and opaque geometry drawn near to far then costs its hidden pixels too.
-// Without shadows the light is worked out per vertex: exact on flat faces, and on the round
-// meshes' many vertices the same to the eye, for a fraction of the fragments' work. With
-// shadows (the highest level) it is worked out per pixel, where the shadow's edge falls.
+// The light is worked out per vertex: exact on flat faces, and on the round meshes' many
+// vertices the same to the eye, for a fraction of the fragments' work. With shadows (the
+// highest level) only the shadow's share of the sunlight is per pixel, where its edge falls.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -48,9 +48,9 @@ out vec3 vFromEye;
 out vec2 vUv;
 #endif
 #if SHADOWS
-out vec3 vNormal;
+out vec3 vAmbient;
+out vec4 vSun;
 out vec4 vShadowPosition;
-out vec2 vFlags;
 #endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
@@ -65,9 +65,13 @@ void main() {
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
 #endif
 #if SHADOWS
+    // The light per vertex, as without shadows; only the shadow's share is per pixel. Unlit
+    // surfaces take their colour as it is; the sunlight's fourth value says whether the
+    // surface receives shadows.
     vColor = aColor;
-    vNormal = normal;
-    vFlags = aFlags;
+    vAmbient = unlit ? vec3(1.0) : uAmbient * (0.8 + 0.2 * normal.y);
+    vec3 sun = unlit ? vec3(0.0) : uLightColor * max(dot(normal, uToLight), 0.0);
+    vSun = vec4(sun, aFlags.x > 0.5 ? 1.0 : -1.0);
     // Sampling the shadow map a little off the surface keeps lit faces free of acne.
     vShadowPosition = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset, 1.0);
 #else
@@ -85,10 +89,6 @@ precision highp float;
 precision highp sampler2DShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uAlphaCutoff;
@@ -100,9 +100,9 @@ in vec3 vFromEye;
 in vec2 vUv;
 #endif
 #if SHADOWS
-in vec3 vNormal;
+in vec3 vAmbient;
+in vec4 vSun;
 in vec4 vShadowPosition;
-in vec2 vFlags;
 #endif
 out vec4 fragColor;
 
@@ -110,13 +110,9 @@ out vec4 fragColor;
 float Lit() {
     vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float d = p.z - 0.0005;
-    float t = uShadowTexel;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, d))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, d))
-              + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, d))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, d));
-    return sum * 0.25;
+    // One tap: the map's linear filter compares the four nearest texels and blends them. Four
+    // taps half a texel apart were softer by a texel and cost software GL a sixth of the frame.
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.0005));
 }
 #endif
 
@@ -131,12 +127,8 @@ void main() {
 #endif
     vec3 color = albedo.rgb;
 #if SHADOWS
-    if (vFlags.y < 0.5) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, uToLight), 0.0);
-        if (vFlags.x > 0.5 && diffuse > 0.0) diffuse *= Lit();
-        color = albedo.rgb * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse);
-    }
+    float shade = vSun.w > 0.0 && vSun.rgb != vec3(0.0) ? Lit() : 1.0;
+    color = albedo.rgb * (vAmbient + vSun.rgb * shade);
 #endif
 #if FOG
     float f = uFogDensity * uFogDensity * dot(vFromEye, vFromEye);
@@ -204,6 +196,10 @@ bool InLightBox(const MeshDraw& draw, const Mat4& lightViewProj) {
                                                     lightViewProj[2][1]));
     return std::abs(c.x) <= 1 + rx && std::abs(c.y) <= 1 + ry;
 }
+
+// The light's box: its centre this share of the shadow distance ahead of the eye, its half
+// width this share, its depth along the light this many half widths, centred.
+constexpr float kShadowBoxAhead = 0.5f, kShadowBoxRadius = 0.6f, kShadowBoxDepth = 4;
 
 // Round meshes whose bounding radius spans fewer pixels than this are drawn with
 // kCoarseSegments around: their outline then strays from the full mesh's by under a pixel.
@@ -322,10 +318,8 @@ void ScenePass::SetLitUniforms(GLuint lit, const SceneView& view, const QualityP
     SetMatrix(lit, "uViewProjection", view.projection * view.view);
     SetMatrix(lit, "uLightViewProjection", lightViewProj);
     const float texelWorld =
-        shadows ? 2 * quality.shadowDistance * 0.6f / quality.shadowMapSize : 0;
+        shadows ? 2 * quality.shadowDistance * kShadowBoxRadius / quality.shadowMapSize : 0;
     glUniform1f(glGetUniformLocation(lit, "uNormalOffset"), texelWorld * 1.5f);
-    glUniform1f(glGetUniformLocation(lit, "uShadowTexel"),
-                shadows ? 1.0f / quality.shadowMapSize : 0);
     SetVec3(lit, "uToLight", view.hasLight ? -glm::normalize(view.lightDirection) : kUp);
     SetVec3(lit, "uLightColor",
             view.hasLight ? Rgb(view.lightColor) * view.lightIntensity : Vec3(0));
@@ -390,19 +384,30 @@ void ScenePass::EnsureShadowMap(int size) {
     shadowSize_ = size;
 }
 
+float ScenePass::ShadowReach(const QualityProfile& quality) {
+    const float radius = quality.shadowDistance * kShadowBoxRadius;
+    const float halfDepth = radius * kShadowBoxDepth / 2;
+    // The box's farthest corner from the eye, and a texel of the snapping to spare.
+    return quality.shadowDistance * kShadowBoxAhead +
+           std::sqrt(2 * radius * radius + halfDepth * halfDepth) +
+           2 * radius / static_cast<float>(std::max(quality.shadowMapSize, 1));
+}
+
 Mat4 ScenePass::FitShadow(const SceneView& view, const QualityProfile& quality) const {
     // A light-aligned box around the part of the view nearest the camera; its centre moves in
     // whole texels so shadow edges do not crawl as the camera moves.
-    const float radius = quality.shadowDistance * 0.6f;
-    const Vec3 centre = view.eye + glm::normalize(view.forward) * (quality.shadowDistance * 0.5f);
+    const float radius = quality.shadowDistance * kShadowBoxRadius;
+    const Vec3 centre =
+        view.eye + glm::normalize(view.forward) * (quality.shadowDistance * kShadowBoxAhead);
     const Vec3 dir = glm::normalize(view.lightDirection);
     const Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
-    Mat4 lightView = glm::lookAtLH(centre - dir * radius * 2.0f, centre, up);
+    Mat4 lightView = glm::lookAtLH(centre - dir * radius * (kShadowBoxDepth / 2), centre, up);
     const float texel = 2 * radius / static_cast<float>(quality.shadowMapSize);
     const Vec3 c = Vec3(lightView * Vec4(centre, 1));
     const Vec3 snapped{std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel, c.z};
     lightView = glm::translate(Mat4(1), Vec3(snapped.x - c.x, snapped.y - c.y, 0)) * lightView;
-    const Mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4);
+    const Mat4 projection =
+        glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * kShadowBoxDepth);
     return projection * lightView;
 }
 

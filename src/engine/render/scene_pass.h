@@ -44,6 +44,9 @@ public:
     void Draw(const SceneView& view, const QualityProfile& quality, int width, int height,
               TextureCache& textures);
     const Stats& stats() const { return stats_; }
+    /// How far from the eye a mesh can cast a shadow into the picture at `quality`: the
+    /// farthest point of the light's box.
+    static float ShadowReach(const QualityProfile& quality);
 
 private:
     struct Item {
