@@ -3,7 +3,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: play test bench fuzz build install clean bootstrap screenshots deb
+.PHONY: play test bench fuzz build install clean bootstrap screenshots deb web web-build
 
 bootstrap:
 	@scripts/bootstrap
@@ -27,8 +27,9 @@ play: build
 	@scripts/play $(BUILD)/release/dovovozuzu $(ARGS)
 
 # The README's pictures (docs/images/*.png), taken by the game's own --screenshot.
-screenshots: build
+screenshots: build web-build
 	@scripts/screenshots $(BUILD)/release/dovovozuzu
+	@DOVO_WEB_SITE="$(abspath $(WEB_SITE))" node web/tests/picture.mjs docs/images/web-phone.png
 
 test: bootstrap
 	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DDOVO_SANITIZE=address,undefined >/dev/null
@@ -45,6 +46,11 @@ test: bootstrap
 	@cmake -S . -B $(BUILD)/rtest -DCMAKE_BUILD_TYPE=Release -DDOVO_FRONTEND=OFF >/dev/null
 	@cmake --build $(BUILD)/rtest -j $(JOBS) --target dovo_tests
 	@cd $(BUILD)/rtest && ctest --output-on-failure -j $(JOBS) -R AutopilotRealScene
+	@# The browser build, the very one make web serves, in Debian's chromium, headless, driven
+	@# through playwright-core.
+	@$(MAKE) web-build
+	@cd web/tests && DOVO_WEB_SITE="$(abspath $(WEB_SITE))" node --test --test-concurrency=1 \
+	  browser.test.mjs
 
 # Software GL (Mesa llvmpipe) rasterizes on LP_NUM_THREADS threads; the window benchmarks run
 # with a fixed count so that figures compare across machines of different sizes.
@@ -58,6 +64,9 @@ bench: bootstrap
 	  --benchmark_filter='BM_Frame/' $(BENCH_ARGS)
 	@# Start-up to the first frame and peak memory of the executable itself, in its window.
 	@python3 bench/window/start_and_memory.py $(BUILD)/bench/dovovozuzu
+	@# The browser build beside it: load, transfer size, frame time against the window, memory.
+	@$(MAKE) web-build
+	@scripts/with-display node bench/web/page_bench.mjs $(WEB_SITE) $(BUILD)/bench/dovovozuzu
 
 # The libFuzzer targets run side by side (one core each) for FUZZ_SECONDS (default 120) from
 # their seed corpora; a crash input is written to tests/fuzz/crashes/NAME/, which make test
@@ -72,6 +81,26 @@ fuzz: bootstrap
 	@cmake --build $(BUILD)/asan -j $(JOBS) --target dovo_tests
 	@DOVO_KILL_ROUNDS=1000 $(BUILD)/asan/tests/dovo_tests --gtest_brief=1 \
 	  --gtest_filter='StoreTest.RandomKills*'
+
+# The browser build into $(BUILD)/web/ (WebAssembly, its data, the page), then served at
+# http://$(WEB_HOST):$(WEB_PORT)/ (WEB_HOST=0.0.0.0 to open it from a phone on the same network).
+# The libraries are built once from Debian's sources into a cache outside the tree.
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+WEB_OPT ?= -O2
+web: web-build
+	@scripts/serve-web $(WEB_SITE) $(WEB_HOST) $(WEB_PORT)
+
+WEB_SITE ?= $(BUILD)/web
+web-build:
+	@scripts/bootstrap-web
+	@prefix="$$(scripts/build-web-deps $(JOBS) | tail -1)" && mkdir -p $(WEB_SITE)-cmake && \
+	  emcmake cmake -S . -B $(WEB_SITE)-cmake -DCMAKE_BUILD_TYPE=Release -DDOVO_WEB_PREFIX="$$prefix" \
+	    -DDOVO_WEB_SITE="$(abspath $(WEB_SITE))" -DDOVO_WEB_OPT="$(WEB_OPT)" \
+	    >$(WEB_SITE)-cmake/configure.log 2>&1 || { cat $(WEB_SITE)-cmake/configure.log; false; }
+	@# emscripten's JavaScript tools need Debian's node modules (acorn), which a node from
+	@# elsewhere does not look for.
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_SITE)-cmake -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

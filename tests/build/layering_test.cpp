@@ -3,7 +3,7 @@
 // - inside the engine the modules keep an order (kEngineOrder): a module includes its own
 //   headers and those of the modules below it, never one above;
 // - the headless engine (everything but render/ and platform/) includes neither render/ nor
-//   platform/ code, and only render/ and platform/ include SDL or GL;
+//   platform/ code, and only render/ and platform/ include SDL or GL (or emscripten's headers);
 // - game folders depend one way: the HUD not on gameplay, gameplay on the menu only for the
 //   run flags, the progress keys and run flags (state/) on no other game folder.
 #include <gtest/gtest.h>
@@ -33,8 +33,9 @@ bool IsFrontend(const std::string& path) {
     return Under(path, "engine/render/") || Under(path, "engine/platform/");
 }
 
+// SDL, GL and the browser's own APIs (emscripten's headers).
 bool IsSdlOrGl(const std::string& header) {
-    static const std::regex kSystem(R"(^(SDL2?/|SDL[_.]|GLES\d?/|EGL/|GL/|KHR/))");
+    static const std::regex kSystem(R"(^(SDL2?/|SDL[_.]|GLES\d?/|EGL/|GL/|KHR/|emscripten[./]))");
     return std::regex_search(header, kSystem);
 }
 
@@ -124,6 +125,8 @@ TEST(Layering, TheRulesCatchEachWrongEdge) {
         {"gameplay/trash_vehicle.cpp", "menu/dovov_ozuzu_main_manager.h", false},
         {"state/keys.h", "gameplay/trash_vehicle.h", false},
         {"engine/platform/sdl/sdl_backend.cpp", "SDL2/SDL.h", true},
+        {"engine/platform/web/browser_backend.cpp", "emscripten/html5.h", true},
+        {"engine/net/web_request.cpp", "emscripten.h", false},
         {"engine/render/gl.cpp", "GLES3/gl3.h", true},
         {"engine/platform/window_session.cpp", "engine/render/renderer.h", true},
         {"main.cpp", "engine/platform/sdl/run_windowed.h", true},

@@ -235,6 +235,42 @@ TEST_F(WindowedRun, AWindowAwayHoldsTheLoopAndItGoesOnFromTheSameState) {
     }
 }
 
+// The browser's page may not wait inside a frame: its window, away, returns at once and says it
+// holds, the loop runs no step then, and the game goes on from the same state when it is back.
+TEST_F(WindowedRun, AWindowThatMayNotWaitSkipsItsFramesWhileAway) {
+    World here;
+    std::string error;
+    WindowOptions options;
+    options.vsync = false;
+    options.waitWhileHeld = false;
+    auto backend = SdlBackend::Open(here, options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    int steps = 0;
+    FrameApp app;
+    app.step = [&](double dt) {
+        here.Step(dt);
+        ++steps;
+        return FrameResult::Continue();
+    };
+    FrameLoop loop(*backend, app);
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_EQ(steps, 1);
+    PushWindowEvent(*backend, SDL_WINDOWEVENT_HIDDEN);
+    const auto away = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(loop.Frame());
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - away).count(), 0.2)
+        << "no frame waited";
+    EXPECT_TRUE(backend->holding());
+    EXPECT_TRUE(backend->mixer().paused());
+    EXPECT_EQ(steps, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PushWindowEvent(*backend, SDL_WINDOWEVENT_SHOWN);
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_FALSE(backend->holding());
+    EXPECT_EQ(steps, 2);
+    EXPECT_LT(here.time().realtimeSinceStartup, 0.2) << "the time away must not reach the game";
+}
+
 TEST_F(WindowedRun, TheAudioDevicePullsTheMix) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
     Mixer mixer;

@@ -16,7 +16,18 @@ size_t KindIndex(AdKind kind) { return static_cast<size_t>(kind); }
 
 }  // namespace
 
-Sdk::Sdk() : thread_([this] { Run(); }) {}
+#ifdef DOVO_NO_THREADS
+// The browser page has no threads: Advance raises the callbacks itself, on the main thread,
+// as the SDK's thread would (in due order, no lock held, never inside the call that caused
+// them).
+constexpr bool kOwnThread = false;
+#else
+constexpr bool kOwnThread = true;
+#endif
+
+Sdk::Sdk() {
+    if (kOwnThread) thread_ = std::thread([this] { Run(); });
+}
 
 Sdk::~Sdk() {
     {
@@ -77,6 +88,12 @@ void Sdk::Advance(double realSeconds) {
 
     batch_ = std::move(due);
     batchPending_ = true;
+    if (!kOwnThread) {
+        raising_ = true;
+        RaiseBatch(lock);
+        raising_ = false;
+        return;
+    }
     workReady_.notify_all();
     workDone_.wait(lock, [&] { return !batchPending_; });
 }
@@ -91,27 +108,33 @@ void Sdk::Run() {
     for (;;) {
         workReady_.wait(lock, [&] { return batchPending_ || stopping_; });
         if (!batchPending_) return;
-        std::vector<Event> batch = std::move(batch_);
-        batch_.clear();
-        for (Event& event : batch) {
-            std::function<void()> raise = event.prepare();
-            if (!raise) continue;
-            lock.unlock();
-            try {
-                raise();
-            } catch (const std::exception& e) {
-                LogError(std::string("adsdk: a callback threw: ") + e.what());
-            } catch (...) {
-                LogError("adsdk: a callback threw");
-            }
-            lock.lock();
-        }
-        batchPending_ = false;
+        RaiseBatch(lock);
         workDone_.notify_all();
     }
 }
 
-bool Sdk::OnSdkThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+void Sdk::RaiseBatch(std::unique_lock<std::mutex>& lock) {
+    std::vector<Event> batch = std::move(batch_);
+    batch_.clear();
+    for (Event& event : batch) {
+        std::function<void()> raise = event.prepare();
+        if (!raise) continue;
+        lock.unlock();
+        try {
+            raise();
+        } catch (const std::exception& e) {
+            LogError(std::string("adsdk: a callback threw: ") + e.what());
+        } catch (...) {
+            LogError("adsdk: a callback threw");
+        }
+        lock.lock();
+    }
+    batchPending_ = false;
+}
+
+bool Sdk::OnSdkThread() const {
+    return kOwnThread ? std::this_thread::get_id() == thread_.get_id() : raising_;
+}
 
 void Sdk::Schedule(double delay, Prepare prepare) {
     pending_.push_back({now_ + std::max(0.0, delay), nextSeq_++, std::move(prepare)});

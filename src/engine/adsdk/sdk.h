@@ -4,7 +4,8 @@
 // banner views), serves test ads, and records what it was asked for.
 //
 // Threads. Every public function but Advance and ResetForTests may be called from any thread,
-// also from inside a callback.
+// also from inside a callback. A build without threads (DOVO_NO_THREADS: the browser) raises
+// the callbacks on the main thread, inside Advance, with the same order and guarantees.
 // Every callback (initialisation, loads, ad events, rewards, banner events) is raised on the
 // SDK's own thread, never on the caller's and never inside the call that caused it; game code
 // hands it to the main thread with dovo::MainThreadQueue::Post. No SDK lock is held while a
@@ -49,7 +50,8 @@ using InitializationCallback = std::function<void(const InitializationStatus&)>;
 
 class Sdk final : public Subsystem {
 public:
-    /// Starts the SDK thread; the destructor stops and joins it (pending events are dropped).
+    /// Starts the SDK thread (none with DOVO_NO_THREADS); the destructor stops and joins it
+    /// (pending events are dropped).
     Sdk();
     ~Sdk() override;
     Sdk(const Sdk&) = delete;
@@ -192,6 +194,8 @@ private:
     BannerRecord* FindBanner(std::uint64_t id);
     bool OnSdkThread() const;
     void Run();
+    // Raises the batch in order, `lock` (on mutex_) let go around each callback.
+    void RaiseBatch(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mutex_;
     std::mutex advanceMutex_;  // one Advance (or reset) at a time
@@ -200,6 +204,7 @@ private:
     std::vector<Event> batch_;  // handed to the SDK thread by Advance
     bool batchPending_ = false;
     bool stopping_ = false;
+    bool raising_ = false;  // without a thread of its own: Advance is raising callbacks
 
     Settings settings_;
     RequestConfiguration configuration_;

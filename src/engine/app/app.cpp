@@ -152,14 +152,16 @@ FrameResult App::Frame(double realDelta) {
 }
 
 int App::Run(Backend& backend, std::string& error) {
+    // The loop holds nothing of this frame but `this`: a backend that hands it to the
+    // browser's animation frames keeps only the caller's own stack.
     FrameApp frames;
     frames.step = [this](double dt) { return Frame(dt); };
-    bool saved = true;
-    frames.onQuit = [this, &saved] { saved = Shutdown(); };
+    saved_ = true;
+    frames.onQuit = [this] { saved_ = Shutdown(); };
     const int code = RunFrameLoop(backend, frames, &error);
     if (code != 0) return code;
     if (const int sig = StopSignal()) return ExitStatusForSignal(sig);
-    return saved ? 0 : kExitNotSaved;
+    return saved_ ? 0 : kExitNotSaved;
 }
 
 bool App::Shutdown() { return !store_ || store_->Flush(); }

@@ -98,6 +98,7 @@ private:
     SceneManager* scenes_ = nullptr;
     Store* store_ = nullptr;
     bool firstSceneLoaded_ = false;
+    bool saved_ = true;  // the last flush of Run's orderly end
 };
 
 /// The assets directory to use: `flag` if set, else the installed one where the install rules

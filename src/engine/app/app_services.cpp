@@ -1,13 +1,8 @@
 #include "engine/app/app_services.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 
 #include "engine/core/log.h"
-
-extern char** environ;
 
 namespace dovo {
 
@@ -26,16 +21,10 @@ bool AppServices::OpenURL(const std::string& url) {
         return false;
     }
     if (headless_) return true;
-    // Run the handler directly; the address is one argument and no shell sees it.
-    std::vector<char*> argv{urlHandler_.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, urlHandler_.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    if (!LaunchUrlHandler(urlHandler_, url)) {
         LogWarning("app: cannot run " + urlHandler_ + " to open an address");
         return false;
     }
-    // Reap it without waiting for the browser: the handler returns once it has handed over.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
     return true;
 }
 

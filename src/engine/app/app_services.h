@@ -32,6 +32,7 @@ public:
     /// show the address where nothing opens it.
     bool OpenURL(const std::string& url);
     /// The program that opens addresses (default "xdg-open"); empty: this device has none.
+    /// (In the browser the page opens them in a new tab, whatever the program.)
     void SetUrlHandler(std::string program) { urlHandler_ = std::move(program); }
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
@@ -79,5 +80,9 @@ private:
     std::string urlHandler_ = "xdg-open";
     std::mt19937 rng_{1};
 };
+
+/// Hands `url` to the device: runs `program` with it as the single argument (app/url_launch.cpp)
+/// or, in the browser, opens it in a new tab (platform/web). False when that could not start.
+bool LaunchUrlHandler(const std::string& program, const std::string& url);
 
 }  // namespace dovo

@@ -4,6 +4,8 @@
 // both, so headless runs are the game's real loop, not a copy of it.
 namespace dovo {
 
+class FrameLoop;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -19,6 +21,15 @@ public:
     virtual bool Present() = 0;
     /// Exit status of the run: non-zero after a failure such as a screenshot not written.
     virtual int exitCode() const { return 0; }
+    /// True while the backend holds the game without holding the caller inside PollEvents
+    /// (the browser's page, whose frames are callbacks): the loop then runs no step and
+    /// presents nothing until it is false again.
+    virtual bool holding() const { return false; }
+    /// Runs `loop` (frame_loop.h) to its end: here, frame after frame. A backend whose platform
+    /// calls the frames itself (the browser's animation frames) moves the loop to the platform
+    /// instead and never returns: the page keeps main's stack, not the frames below it, so
+    /// nothing that the loop's app reaches may live there.
+    virtual void Drive(FrameLoop& loop);
 };
 
 }  // namespace dovo

@@ -5,23 +5,51 @@
 
 namespace dovo {
 
-int RunFrameLoop(Backend& backend, const FrameApp& app, std::string* error) {
-    if (!app.step) {
+FrameLoop::FrameLoop(Backend& backend, FrameApp app) : backend_(backend), app_(std::move(app)) {
+    if (!app_.step) {
         LogError("PLATFORM: the frame loop was given no step function");
-        return 1;
+        ended_ = true;
+        exitCode_ = 1;
     }
-    FrameResult last;
-    while (!backend.PollEvents()) {
-        last = app.step(backend.NextDelta());
-        if (last.kind != FrameResult::Kind::Continue) break;
-        if (!backend.Present()) break;
+}
+
+bool FrameLoop::Frame() {
+    if (ended_) return false;
+    if (backend_.PollEvents()) {
+        End(FrameResult::Quit());
+        return false;
     }
-    if (app.onQuit) app.onQuit();
+    if (backend_.holding()) return true;
+    const FrameResult result = app_.step(backend_.NextDelta());
+    if (result.kind != FrameResult::Kind::Continue || !backend_.Present()) {
+        End(result);
+        return false;
+    }
+    return true;
+}
+
+void FrameLoop::End(const FrameResult& last) {
+    ended_ = true;
+    if (app_.onQuit) app_.onQuit();
     if (last.kind == FrameResult::Kind::LoadFailed) {
-        if (error) *error = last.error;
-        return kExitDataError;
+        error_ = last.error;
+        exitCode_ = kExitDataError;
+    } else {
+        exitCode_ = backend_.exitCode();
     }
-    return backend.exitCode();
+}
+
+// Here rather than in backend.h, beside the loop it drives.
+void Backend::Drive(FrameLoop& loop) {
+    while (loop.Frame()) {
+    }
+}
+
+int RunFrameLoop(Backend& backend, const FrameApp& app, std::string* error) {
+    FrameLoop loop(backend, app);
+    backend.Drive(loop);
+    if (error && !loop.error().empty()) *error = loop.error();
+    return loop.exitCode();
 }
 
 }  // namespace dovo

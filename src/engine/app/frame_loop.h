@@ -40,6 +40,31 @@ struct FrameApp {
 /// at start).
 inline constexpr int kExitDataError = 2;
 
+/// The loop one frame at a time, for a platform that calls the frame (the browser, once per
+/// animation frame) rather than looping itself. RunFrameLoop is Frame until it says false.
+class FrameLoop {
+public:
+    /// `backend` must outlive the loop.
+    FrameLoop(Backend& backend, FrameApp app);
+    /// One frame: events, the step, presenting. A backend that is holding (backend.holding())
+    /// runs no step. False once the run has ended, after the app's onQuit has run; from then on
+    /// it does nothing.
+    bool Frame();
+    bool ended() const { return ended_; }
+    /// Once ended: the backend's exit code, or kExitDataError after a failed load (error()).
+    int exitCode() const { return exitCode_; }
+    const std::string& error() const { return error_; }
+
+private:
+    void End(const FrameResult& last);
+
+    Backend& backend_;
+    FrameApp app_;
+    bool ended_ = false;
+    int exitCode_ = 0;
+    std::string error_;
+};
+
 /// Runs frames until the backend or the app ends the run. Returns the backend's exit code, or
 /// kExitDataError with `error` (when given) set to the step's message after a failed load.
 int RunFrameLoop(Backend& backend, const FrameApp& app, std::string* error = nullptr);

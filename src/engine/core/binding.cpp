@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/compat.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/format.h"
@@ -83,7 +84,7 @@ std::optional<MethodArg> ArgAs(ArgKind kind, const MethodArg& arg) {
             if (auto* f = std::get_if<float>(&arg)) return MethodArg{*f};
             float v = 0;
             if (text && !text->empty()) {
-                auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+                auto [end, ec] = FloatFromChars(text->data(), text->data() + text->size(), v);
                 if (ec == std::errc() && end == text->data() + text->size()) return MethodArg{v};
             }
             return std::nullopt;

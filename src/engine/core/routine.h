@@ -14,7 +14,6 @@
 // over. It ends when its host component is destroyed (so at a scene load unless the host's
 // object survives loads), when it is stopped by its handle, and, if it is a member function of
 // a component, when that component is destroyed too: a routine never runs on a dead object.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -22,6 +21,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/compat.h"
 #include "engine/core/ref.h"
 
 namespace dovo {
@@ -55,14 +55,14 @@ public:
             }
         }
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -1,8 +1,9 @@
 #pragma once
 // Web requests: HTTP GET of a text document, or of an image decoded into a texture. A request
 // is a Completion that a timed routine awaits; the transfers advance in frame step 2 (the
-// WebRequests subsystem polls libcurl's multi interface on the main thread), so nothing here
-// runs on another thread and a slow server never holds up a frame.
+// WebRequests subsystem polls its transport on the main thread: libcurl's multi interface on
+// the desktop, the page's fetch in the browser; net/transfer.h), so nothing here runs on
+// another thread and a slow server never holds up a frame.
 //
 //   Routine Catalogue::Load() {
 //       auto request = dovo::net::GetText(world(), url);
@@ -24,6 +25,7 @@
 #include "engine/core/world.h"
 #include "engine/graphics/texture.h"
 #include "engine/net/net_settings.h"
+#include "engine/net/transfer.h"
 
 namespace dovo::net {
 
@@ -34,7 +36,6 @@ enum class WebRequestKind { Text, Texture };
 bool IsWebAddress(const std::string& url);
 
 class WebRequests;
-struct TransferCore;
 
 class WebRequest final : public Completion {
     struct Private {
@@ -83,12 +84,9 @@ private:
     std::string text_;
     TextureRef texture_;
     std::string error_;
-    // While the transfer runs: libcurl's handle, the bytes so far, and the core that polls it.
-    void* easy_ = nullptr;
-    std::string body_;
-    std::size_t cap_ = 0;
-    std::string curlError_;  // libcurl's own words for a failure, which tell the cases apart
-    bool inHeaders_ = true;  // between a response's status line and the blank line after it
+    // While the transfer runs: the transport's own record of it (net/transfer.h), and the
+    // transport.
+    void* transfer_ = nullptr;
     std::weak_ptr<TransferCore> core_;
 };
 
@@ -125,7 +123,7 @@ public:
     std::int64_t decodedPixelsInUse();
 
 private:
-    void Finish(WebRequest& request, int curlCode);
+    void Finish(WebRequest& request, TransferEnd end);
 
     NetSettings settings_;
     std::shared_ptr<TransferCore> core_;

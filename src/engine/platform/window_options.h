@@ -22,6 +22,10 @@ struct WindowOptions {
     /// --fps-cap N: at most N frames a second, by sleeping, without vsync; 0: no cap at all.
     /// Below 0 (the default): paced as `vsync` says.
     int fpsCap = -1;
+    /// While the window is away (minimised, unfocused), PollEvents waits inside for it to come
+    /// back. false: it returns at once and the backend reads holding() until then (the
+    /// browser, whose frames are callbacks that must not block).
+    bool waitWhileHeld = true;
     /// Non-empty: write a PNG there after screenshotFrames frames, then end the run. Each of
     /// those frames covers 1/60 s, so a picture shows the same moment on any machine.
     std::string screenshotPath;

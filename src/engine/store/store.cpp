@@ -603,6 +603,7 @@ bool Store::Flush() {
     dirty_.clear();
     if (flushFailed_) LogInfo("store: " + path_.string() + " saved again");
     flushFailed_ = false;
+    if (onFlushed_) onFlushed_();
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -82,6 +83,10 @@ public:
     /// was removed meanwhile it is written again in full
     /// from memory; if another file took its place, nothing is written to either.
     bool Flush();
+    /// Called after every flush that wrote something, once SQLite has committed it: where the
+    /// file system is not yet the durable place (the browser's, kept in IndexedDB), the
+    /// platform carries the file on from there. Unset: the commit is the end of it.
+    void SetOnFlushed(std::function<void()> hook) { onFlushed_ = std::move(hook); }
     /// Number of writes waiting for the next flush (one per key).
     size_t PendingCount() const { return dirty_.size(); }
     /// True while the last flush failed (its writes are still pending).
@@ -144,6 +149,7 @@ private:
     ValueMap values_;
     std::set<std::string, std::less<>> dirty_;
     bool flushFailed_ = false;
+    std::function<void()> onFlushed_;
 };
 
 }  // namespace dovo

@@ -107,6 +107,60 @@ TEST(FrameLoop, AHeadlessFrameLimitEndsTheRunAfterThatManyFrames) {
     }
 }
 
+// A platform that calls the frames itself (the browser's animation frames): the backend takes
+// the loop in Drive and runs it one frame a call, skipping the frames it holds, and the end
+// comes once whatever calls it afterwards.
+class CalledBackend final : public Backend {
+public:
+    explicit CalledBackend(std::vector<std::string>& calls) : calls_(calls) {}
+    bool PollEvents() override {
+        calls_.push_back("poll");
+        return false;
+    }
+    double NextDelta() override { return 0.5; }
+    bool Present() override {
+        calls_.push_back("present");
+        return true;
+    }
+    bool holding() const override { return held; }
+    void Drive(FrameLoop& loop) override { taken = &loop; }
+    bool held = false;
+    FrameLoop* taken = nullptr;
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+TEST(FrameLoop, APlatformThatCallsTheFramesRunsThemOneACallAndSkipsTheHeldOnes) {
+    std::vector<std::string> calls;
+    CalledBackend backend(calls);
+    int steps = 0, quits = 0;
+    FrameApp app;
+    app.step = [&](double dt) {
+        calls.push_back("step " + std::to_string(dt));
+        return ++steps == 3 ? FrameResult::Quit() : FrameResult::Continue();
+    };
+    app.onQuit = [&] { ++quits; };
+    RunFrameLoop(backend, app);  // hands its loop to the platform, which runs it later
+    EXPECT_NE(backend.taken, nullptr);
+    EXPECT_TRUE(calls.empty());
+
+    FrameLoop loop(backend, app);
+    EXPECT_TRUE(loop.Frame());
+    backend.held = true;
+    EXPECT_TRUE(loop.Frame());  // held: events only
+    backend.held = false;
+    EXPECT_TRUE(loop.Frame());
+    EXPECT_FALSE(loop.Frame());  // the game quits on its third step
+    EXPECT_TRUE(loop.ended());
+    EXPECT_FALSE(loop.Frame());  // and nothing more happens
+    const std::vector<std::string> expected = {"poll", "step 0.500000", "present", "poll", "poll",
+                                               "step 0.500000", "present", "poll", "step 0.500000"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(loop.exitCode(), 0);
+}
+
 TEST(FrameLoop, NoStepFunctionIsAnErrorNotACrash) {
     HeadlessBackend backend;
     EXPECT_NE(RunFrameLoop(backend, FrameApp{}), 0);

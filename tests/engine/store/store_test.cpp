@@ -509,6 +509,45 @@ TEST_F(StoreTest, FileReplacedWhileOpenIsNotOverwritten) {
     EXPECT_EQ(OpenStore()->GetInt("Coins"), 600);
 }
 
+// Where the file system is not the durable place (the browser's, kept in IndexedDB), the
+// platform carries each committed flush on: the hook hears every flush that wrote, once the
+// file holds it, and no other.
+TEST_F(StoreTest, TheFlushedHookHearsEveryFlushThatWroteAndNoOther) {
+    auto store = OpenStore();
+    std::vector<int> heard;  // what the file held each time the hook ran
+    store->SetOnFlushed([&] {
+        sqlite3* db = nullptr;
+        int coins = -1;
+        if (sqlite3_open_v2(StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* row = nullptr;
+            sqlite3_prepare_v2(db, "SELECT int_value FROM entries WHERE key = 'Coins'", -1, &row, nullptr);
+            if (row && sqlite3_step(row) == SQLITE_ROW) coins = sqlite3_column_int(row, 0);
+            sqlite3_finalize(row);
+        }
+        sqlite3_close(db);
+        heard.push_back(coins);
+    });
+    EXPECT_TRUE(store->Flush());  // nothing pending
+    store->SetInt("Coins", 300);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(store->Flush());  // nothing pending again
+    store->SetInt("Coins", 600);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(heard, (std::vector<int>{300, 600}));
+
+    // A flush that fails writes nothing, and the hook does not hear of it.
+    const fs::path saved = dir_ / "saved";
+    fs::rename(StoreFile(), saved);
+    WriteBytes(StoreFile(), "someone else's file");
+    store->SetInt("Coins", 900);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(heard.size(), 2u);
+    dovo::Log::Get().TakeCaptured();
+    fs::rename(saved, StoreFile());
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(heard, (std::vector<int>{300, 600, 900}));
+}
+
 // Two copies on one directory would undo each other's writes: the second is refused, names the
 // holder, and may open once the first is gone.
 TEST_F(StoreTest, ASecondOpenerIsRefusedWhileTheFirstHoldsTheDirectory) {

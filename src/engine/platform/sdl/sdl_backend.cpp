@@ -186,6 +186,7 @@ bool SdlBackend::Handle(const SDL_Event& e) {
 }
 
 void SdlBackend::Hold(bool holding) {
+    held_ = holding;
     // While the window is away nothing runs and nothing sounds; whatever was held lets go so
     // no pedal stays pressed, and no key pressed meanwhile acts when it is back.
     keyTaps_.fill(false);
@@ -201,10 +202,14 @@ bool SdlBackend::PollEvents() {
     while (SDL_PollEvent(&e))
         if (Handle(e)) return true;
     if (activity_.holding()) {
-        Hold(true);
+        if (!held_) Hold(true);
+        // The browser's frames are callbacks: the page's loop skips them while holding().
+        if (!options_.waitWhileHeld) return false;
         // A stop signal ends a held run too: the frame loop's orderly end flushes the store.
         while (activity_.holding())
             if ((SDL_WaitEventTimeout(&e, 250) && Handle(e)) || StopSignal() != 0) return true;
+    }
+    if (held_) {
         Hold(false);
         clockStarted_ = false;  // the time away does not count
     }

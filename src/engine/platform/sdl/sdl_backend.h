@@ -57,7 +57,7 @@ public:
     Renderer& renderer() { return *renderer_; }
     SdlWindow& window() { return *window_; }
     std::uint64_t framesPresented() const { return frames_; }
-    bool holding() const { return activity_.holding(); }
+    bool holding() const override { return held_; }
 
 private:
     /// Handles one event; true when it asks to quit.
@@ -82,6 +82,7 @@ private:
     std::array<bool, kKeyCount> keyTaps_{};  // went down since the last ReadDevices
     std::chrono::steady_clock::time_point last_{};
     bool clockStarted_ = false;
+    bool held_ = false;  // Hold(true) was the last word
     std::uint64_t frames_ = 0;
     int exitCode_ = 0;
 };
