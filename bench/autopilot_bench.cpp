@@ -12,8 +12,8 @@
 #include "engine/automation/runner.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
-#include "support/temp_dir.h"
 #include "headless_game.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -49,7 +49,8 @@ void BM_CatalogueParseAndFilter(benchmark::State& state) {
     dovo::World world;
     dovo::AppServices::Of(world).SetIdentifier("com.dovovozuzu.trashtruck");
     auto* manager = world.CreateObject("CPManager").AddComponent<game::CPManager>();
-    const std::string text = Catalogue(static_cast<int>(state.range(0)), "com.dovovozuzu.trashtruck");
+    const std::string text =
+        Catalogue(static_cast<int>(state.range(0)), "com.dovovozuzu.trashtruck");
     for (auto _ : state) {
         benchmark::DoNotOptimize(manager->SetupCatalogue(text));
     }
@@ -80,7 +81,8 @@ void BM_MenuFrameWithDownloads(benchmark::State& state) {
         for (int i = 0; i < 120; ++i) app.Frame(kFrame);  // past the menu's loading
         std::vector<dovo::net::WebRequestPtr> downloads;
         for (int i = 0; i < state.range(0); ++i)
-            downloads.push_back(net.Get(server.base() + "/h/trickle", dovo::net::WebRequestKind::Texture));
+            downloads.push_back(
+                net.Get(server.base() + "/h/trickle", dovo::net::WebRequestKind::Texture));
         for (int i = 0; i < 30; ++i) app.Frame(kFrame);  // connected, trickling
 
         for (auto _ : state) app.Frame(kFrame);

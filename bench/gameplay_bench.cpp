@@ -5,8 +5,6 @@
 // BM_GameplayFrameGrownCity: the real city scene with N more buildings beyond its edge, so that
 // the growth of the frame with the size of the world shows.
 #include <benchmark/benchmark.h>
-
-#include "support/temp_dir.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include "gameplay/trash_vehicle_level_handler.h"
 #include "grown_city.h"
 #include "headless_game.h"
+#include "support/temp_dir.h"
 
 using namespace game;
 

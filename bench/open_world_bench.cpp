@@ -6,8 +6,6 @@
 // Arg 1: the real city scene of assets/, the truck circling from where the scene puts it (and
 // put back there every six seconds: see DriveLaps).
 #include <benchmark/benchmark.h>
-
-#include "support/temp_dir.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,8 +18,9 @@
 #include "engine/store/store.h"
 #include "engine/vehicle/vehicle_automation.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "hud/map_marker.h"
 #include "headless_game.h"
+#include "hud/map_marker.h"
+#include "support/temp_dir.h"
 
 using namespace game;
 

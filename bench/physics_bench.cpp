@@ -137,8 +137,8 @@ void BM_DestroyBuildings(benchmark::State& state) {
             root.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
             for (int i = 1; i < 10; ++i) {
                 auto& b = world->CreateObject("Building", &root.transform());
-                b.transform().SetLocalPosition({static_cast<float>(i % 3) * 15.0f, 0,
-                                                static_cast<float>(i / 3) * 15.0f});
+                b.transform().SetLocalPosition(
+                    {static_cast<float>(i % 3) * 15.0f, 0, static_cast<float>(i / 3) * 15.0f});
                 b.AddComponent<dovo::BoxCollider>()->SetSize({10, 20, 10});
             }
         }

@@ -6,8 +6,6 @@
 // costs; it happens when the truck leaves the way or a point is used, not every frame.
 #include <benchmark/benchmark.h>
 
-#include "support/temp_dir.h"
-
 #include <string>
 
 #include "engine/app/app.h"
@@ -19,6 +17,7 @@
 #include "gameplay/next_point_route.h"
 #include "gameplay/trash_vehicle_level_handler.h"
 #include "headless_game.h"
+#include "support/temp_dir.h"
 
 namespace {
 

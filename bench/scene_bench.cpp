@@ -9,8 +9,8 @@
 #include "engine/app/app.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
-#include "support/temp_dir.h"
 #include "headless_game.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -23,8 +23,9 @@ std::string MakeScene(int objects) {
                                  {"transform", {{"position", {block * 10.0, 0, 0}}}},
                                  {"children", nlohmann::json::array()}};
         for (int i = 0; i < 9; ++i)
-            parent["children"].push_back({{"name", "Building" + std::to_string(i)},
-                                          {"transform", {{"position", {0, 0, i * 3.0}}, {"scale", {2, 5, 2}}}}});
+            parent["children"].push_back(
+                {{"name", "Building" + std::to_string(i)},
+                 {"transform", {{"position", {0, 0, i * 3.0}}, {"scale", {2, 5, 2}}}}});
         scene["objects"].push_back(parent);
     }
     return scene.dump();
@@ -53,7 +54,8 @@ void LoadRepeatedly(benchmark::State& state, const std::string& text, int object
     }
     // Seconds per loaded object (printed with an SI prefix: 3.4u = 3.4 us).
     state.counters["s_per_object"] = benchmark::Counter(
-        static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(objects),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_LoadScene(benchmark::State& state) {

@@ -81,7 +81,8 @@ int RunScript(dovo::App& app) {
         code = runner.Run(std::cin, "<stdin>");
     } else {
         std::string text, error;
-        if (!dovo::ReadRegularFile(script, dovo::kMaxScriptFileBytes, text, error)) return Usage("--script " + error);
+        if (!dovo::ReadRegularFile(script, dovo::kMaxScriptFileBytes, text, error))
+            return Usage("--script " + error);
         std::istringstream in(std::move(text));
         code = runner.Run(in, script);
     }
@@ -123,7 +124,10 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     // none before the next option, is missing.
     using Apply = std::function<std::string(const std::string& option, const std::string& value)>;
     auto text = [](std::string& field) {
-        return [&field](const std::string&, const std::string& v) { field = v; return std::string(); };
+        return [&field](const std::string&, const std::string& v) {
+            field = v;
+            return std::string();
+        };
     };
     auto number = [](long long min, long long max, std::function<void(long long)> set) {
         return [=](const std::string& option, const std::string& v) {
@@ -134,7 +138,10 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         };
     };
     auto flag = [](std::function<void()> set) {
-        return [=](const std::string&, const std::string&) { set(); return std::string(); };
+        return [=](const std::string&, const std::string&) {
+            set();
+            return std::string();
+        };
     };
     struct Option {
         const char* name;
@@ -153,7 +160,8 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         {"--ca-file", true, text(app.caFile)},
         {"--catalogue-host", true,
          [&](const std::string& option, const std::string& v) {
-             if (!dovo::net::IsWebAddress(v)) return option + " " + v + ": not an http or https address";
+             if (!dovo::net::IsWebAddress(v))
+                 return option + " " + v + ": not an http or https address";
              app.catalogueHost = v;
              return std::string();
          }},
@@ -163,19 +171,29 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
              app.adsMode = v;
              return std::string();
          }},
-        {"--seed", true, number(0, 4294967295LL, [&](long long n) { app.seed = static_cast<std::uint32_t>(n); })},
-        {"--fps", true, number(1, 1000, [&](long long n) { app.fps = static_cast<int>(n); fpsGiven = true; })},
-        {"--frames", true, number(1, 100'000'000, [&](long long n) { app.frames = static_cast<int>(n); })},
-        {"--fps-cap", true, number(0, 1000, [&](long long n) { window.fpsCap = static_cast<int>(n); }), true},
+        {"--seed", true,
+         number(0, 4294967295LL, [&](long long n) { app.seed = static_cast<std::uint32_t>(n); })},
+        {"--fps", true,
+         number(1, 1000,
+                [&](long long n) {
+                    app.fps = static_cast<int>(n);
+                    fpsGiven = true;
+                })},
+        {"--frames", true,
+         number(1, 100'000'000, [&](long long n) { app.frames = static_cast<int>(n); })},
+        {"--fps-cap", true,
+         number(0, 1000, [&](long long n) { window.fpsCap = static_cast<int>(n); }), true},
         {"--screenshot", true, text(app.screenshot), true},
         {"--fullscreen", false, flag([&] { window.fullscreen = true; }), true},
         {"--window", true,
          [&](const std::string& option, const std::string& v) {
              if (dovo::ParseWindowSize(v, window.width, window.height)) return std::string();
              return option + " " + v + ": not a size like 1280x720 (each side " +
-                    std::to_string(dovo::kMinWindowSide) + " to " + std::to_string(dovo::kMaxWindowSide) + ")";
+                    std::to_string(dovo::kMinWindowSide) + " to " +
+                    std::to_string(dovo::kMaxWindowSide) + ")";
          }},
-        {"--check-scene", true, [&](const std::string&, const std::string& v) {
+        {"--check-scene", true,
+         [&](const std::string&, const std::string& v) {
              line.action = CommandLine::Action::CheckScene;
              line.checkScene = v;
              return std::string();
@@ -205,12 +223,15 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
             if (i + 1 < args.size() && !args[i + 1].starts_with("--")) value = args[++i];
         }
         if (option->takesValue && (!value || value->empty())) return name + ": needs a value";
-        if (const std::string error = option->apply(name, value.value_or("")); !error.empty()) return error;
+        if (const std::string error = option->apply(name, value.value_or("")); !error.empty())
+            return error;
         if (option->windowOnly && windowOnly.empty()) windowOnly = name;
     }
 
-    if (app.headless && !windowOnly.empty()) return windowOnly + ": needs the window (leave out --headless)";
-    if (app.quiet && app.verbose) return "--verbose: says the opposite of --quiet; give one of them";
+    if (app.headless && !windowOnly.empty())
+        return windowOnly + ": needs the window (leave out --headless)";
+    if (app.quiet && app.verbose)
+        return "--verbose: says the opposite of --quiet; give one of them";
     if (!app.headless && !app.script.empty()) return "--script: needs --headless";
     if (!app.headless && fpsGiven) return "--fps: needs --headless (the window keeps real time)";
     if (std::string error; !app.script.empty() && app.script != "-" &&
@@ -219,16 +240,18 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     app.screenWidth = window.width;
     app.screenHeight = window.height;
     window.screenshotPath = app.screenshot;
-    if (app.frames >= 0) (app.screenshot.empty() ? window.maxFrames : window.screenshotFrames) = app.frames;
+    if (app.frames >= 0)
+        (app.screenshot.empty() ? window.maxFrames : window.screenshotFrames) = app.frames;
     return {};
 }
 
 /// Where the frames of an unscripted run come from: the virtual clock or the window. Null,
 /// with `error` set, when the window cannot be opened.
 std::unique_ptr<dovo::Backend> OpenBackend(dovo::App& app, const dovo::WindowOptions& window,
-                                            std::string& error) {
+                                           std::string& error) {
     const dovo::AppOptions& options = app.options();
-    if (options.headless) return std::make_unique<dovo::HeadlessBackend>(options.fps, options.frames);
+    if (options.headless)
+        return std::make_unique<dovo::HeadlessBackend>(options.fps, options.frames);
 #ifdef DOVO_HAS_FRONTEND
     return dovo::OpenWindow(app.world(), window, error);
 #else
@@ -270,13 +293,14 @@ int main(int argc, char** argv) {
             std::cout << dovo::DescribeRegistry().dump(2) << "\n";
             return 0;
         case CommandLine::Action::CheckScene:
-            return dovo::CheckSceneCommand(line.checkScene, dovo::DefaultAssetsDir(options.assetsDir),
-                                           std::cout, std::cerr);
+            return dovo::CheckSceneCommand(
+                line.checkScene, dovo::DefaultAssetsDir(options.assetsDir), std::cout, std::cerr);
         case CommandLine::Action::Run:
             break;
     }
     // Before anything loads: a window run with nowhere to show its window stops at once.
-    if (std::string why; !options.headless && !WindowPossible(why)) return Fail(why, dovo::kExitNoWindow);
+    if (std::string why; !options.headless && !WindowPossible(why))
+        return Fail(why, dovo::kExitNoWindow);
 
     dovo::InstallStopSignals();
     dovo::App app(options);

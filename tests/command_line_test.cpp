@@ -20,8 +20,9 @@ class CommandLine : public testing::Test {
 protected:
     dovo::test::CommandResult Run(const std::string& args) const {
         // No display either way: a usage error must come before any window or store is opened.
-        return RunCommand("cd '" + dir_.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                          std::string(DOVO_EXE) + "' --data-dir data " + args + " 2>&1");
+        return RunCommand("cd '" + dir_.path().string() +
+                          "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(DOVO_EXE) +
+                          "' --data-dir data " + args + " 2>&1");
     }
     dovo::test::TempDir dir_{"cli"};
 };
@@ -39,7 +40,8 @@ TEST_F(CommandLine, AUsageErrorIsOneLineNamingTheOptionAndWhy) {
         {"--seed abc", "--seed abc: not a number"},
         {"--seed 12abc", "--seed 12abc: not a number"},
         {"--seed 4294967296", "--seed 4294967296: out of range (0 to 4294967295)"},
-        {"--seed 99999999999999999999999", "--seed 99999999999999999999999: out of range (0 to 4294967295)"},
+        {"--seed 99999999999999999999999",
+         "--seed 99999999999999999999999: out of range (0 to 4294967295)"},
         {"--frames -1", "--frames -1: out of range (1 to 100000000)"},
         {"--headless --frames 0", "--frames 0: out of range (1 to 100000000)"},
         {"--headless --fps 0", "--fps 0: out of range (1 to 1000)"},
@@ -51,22 +53,28 @@ TEST_F(CommandLine, AUsageErrorIsOneLineNamingTheOptionAndWhy) {
         {"stray", "stray: not an option"},
         {"--quiet=yes", "--quiet: takes no value"},
         {"--fullscreen --headless", "--fullscreen: needs the window (leave out --headless)"},
-        {"--headless --screenshot shot.png", "--screenshot: needs the window (leave out --headless)"},
+        {"--headless --screenshot shot.png",
+         "--screenshot: needs the window (leave out --headless)"},
         {"--window 10x10", "--window 10x10: not a size like 1280x720 (each side 64 to 16384)"},
         {"--window big", "--window big: not a size like 1280x720 (each side 64 to 16384)"},
-        {"--headless --window 800", "--window 800: not a size like 1280x720 (each side 64 to 16384)"},
+        {"--headless --window 800",
+         "--window 800: not a size like 1280x720 (each side 64 to 16384)"},
         {"--catalogue-host ftp://x", "--catalogue-host ftp://x: not an http or https address"},
         {"--catalogue-host https://", "--catalogue-host https://: not an http or https address"},
-        {"--headless --catalogue-host example.com", "--catalogue-host example.com: not an http or https address"},
+        {"--headless --catalogue-host example.com",
+         "--catalogue-host example.com: not an http or https address"},
         {"--headless --ads maybe", "--ads maybe: not fill or nofill"},
         {"--script play.txt", "--script: needs --headless"},
         {"--fps 30", "--fps: needs --headless (the window keeps real time)"},
         {"--headless --script folder", "--script folder: is a directory, not a file"},
-        {"--headless --script missing.txt", "--script missing.txt: cannot be read: No such file or directory"},
+        {"--headless --script missing.txt",
+         "--script missing.txt: cannot be read: No such file or directory"},
         {"--headless --script fifo", "--script fifo: is a FIFO, not a regular file"},
         {"--headless --script zero", "--script zero: is a character device, not a regular file"},
-        {"--headless --script /dev/urandom", "--script /dev/urandom: is a character device, not a regular file"},
-        {"--headless --script huge.script", "--script huge.script: is larger than the limit of 16777216 bytes"},
+        {"--headless --script /dev/urandom",
+         "--script /dev/urandom: is a character device, not a regular file"},
+        {"--headless --script huge.script",
+         "--script huge.script: is larger than the limit of 16777216 bytes"},
         {"--headless --fps-cap 30", "--fps-cap: needs the window (leave out --headless)"},
         {"--fps-cap -1", "--fps-cap -1: out of range (0 to 1000)"},
         {"--quiet --verbose", "--verbose: says the opposite of --quiet; give one of them"},
@@ -80,7 +88,8 @@ TEST_F(CommandLine, AUsageErrorIsOneLineNamingTheOptionAndWhy) {
 }
 
 TEST_F(CommandLine, ValuesFollowTheirOptionOrAnEqualsSign) {
-    const auto run = Run("--headless --quiet --seed=7 --frames 3 --catalogue-host=https://127.0.0.1:9");
+    const auto run =
+        Run("--headless --quiet --seed=7 --frames 3 --catalogue-host=https://127.0.0.1:9");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const auto help = Run("--seed abc --help");
     EXPECT_EQ(help.exitCode, 2) << "options are read in order";
@@ -99,8 +108,10 @@ TEST_F(CommandLine, SpecialFilesAndEndlessInputEndInAClearError) {
         int status;
         std::string output;
     } cases[] = {
-        {"--check-scene fifo.json", 2, "fifo.json: is a FIFO, not a regular file\nfifo.json: 1 error\n"},
-        {"--check-scene zero.json", 2, "zero.json: is a character device, not a regular file\nzero.json: 1 error\n"},
+        {"--check-scene fifo.json", 2,
+         "fifo.json: is a FIFO, not a regular file\nfifo.json: 1 error\n"},
+        {"--check-scene zero.json", 2,
+         "zero.json: is a character device, not a regular file\nzero.json: 1 error\n"},
         {"--headless --quiet --script - < /dev/zero", 1,
          "<stdin>:1: the line is longer than the limit of 65536 bytes\n"},
     };

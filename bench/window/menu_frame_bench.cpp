@@ -1,8 +1,9 @@
 // Frames per second of the main menu as the window draws it: the real scene of assets/ with
 // the showroom open (the platform turning under the showroom camera, the vehicle selection's
 // panel, the vehicle's figures and buttons on top), at 1280x720 and quality level 2, on
-// whatever GL the machine has (software GL under scripts/with-display). One iteration is one whole frame:
-// the game's step, the canvases walked into draw items, the picture, the swap and a glFinish.
+// whatever GL the machine has (software GL under scripts/with-display). One iteration is one whole
+// frame: the game's step, the canvases walked into draw items, the picture, the swap and a
+// glFinish.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -84,8 +85,8 @@ void BM_MenuFrame(benchmark::State& state) {
             glFinish();
         }
         const auto& stats = renderer->stats();
-        state.counters["fps"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
         state.counters["drawn"] = stats.meshesDrawn;
         state.counters["calls"] = stats.drawCalls;
         state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " 3D " +

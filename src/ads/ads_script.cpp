@@ -33,7 +33,9 @@ dovo::QueryResult AdsQuery(dovo::ScriptContext& ctx, const std::vector<dovo::Scr
 std::string BannerRect(dovo::ScriptContext& ctx, const std::vector<dovo::ScriptWord>& args) {
     if (args.size() != 1) throw dovo::ScriptFailure{"usage: print rect banner N"};
     const auto n = dovo::ScriptCount(args[0], 0, 1 << 20);
-    if (!n) throw dovo::ScriptFailure{"print rect banner: \"" + args[0].text + "\" is not a slot number"};
+    if (!n)
+        throw dovo::ScriptFailure{"print rect banner: \"" + args[0].text +
+                                  "\" is not a slot number"};
     const AdsManager* manager = AdsManager::instance.Get();
     if (!manager) return "none";
     if (*n >= static_cast<long long>(manager->bannerAd_Admob.size()))
@@ -49,7 +51,8 @@ std::string BannerRect(dovo::ScriptContext& ctx, const std::vector<dovo::ScriptW
         if (strip.id != slot.BannerAdView->Id()) continue;
         const dovo::adsdk::PixelRect& r = strip.rect;
         return dovo::FormatRect(static_cast<float>(r.x), static_cast<float>(r.y),
-                                static_cast<float>(r.x + r.width), static_cast<float>(r.y + r.height));
+                                static_cast<float>(r.x + r.width),
+                                static_cast<float>(r.y + r.height));
     }
     return "none";
 }

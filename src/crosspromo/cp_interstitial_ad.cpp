@@ -48,12 +48,14 @@ void CPInterstitialAd::Start() {
         return;
     }
     const dovo::Ref<CPInterstitialAd> self(this);
-    if (AdCloseBtn) AdCloseBtn->onClick.AddListener([self] {
-        if (CPInterstitialAd* view = self.Get()) view->OnAdClose();
-    });
-    if (AdBtn) AdBtn->onClick.AddListener([self] {
-        if (CPInterstitialAd* view = self.Get()) view->OnAdClick();
-    });
+    if (AdCloseBtn)
+        AdCloseBtn->onClick.AddListener([self] {
+            if (CPInterstitialAd* view = self.Get()) view->OnAdClose();
+        });
+    if (AdBtn)
+        AdBtn->onClick.AddListener([self] {
+            if (CPInterstitialAd* view = self.Get()) view->OnAdClick();
+        });
     BeforeAdLoadSetup();
     StartCoroutine(CheckForInterstitialAdCo());
 }

@@ -83,10 +83,11 @@ bool CPManager::SetupCatalogue(const std::string& text) {
     // Every text is kept, whitespace too, so values are whole and untrimmed; comments are
     // nodes as in the file. Entity declarations are never expanded, so a small file cannot
     // grow into a huge document; a document that is not well-formed is no catalogue.
-    if (std::string why; !ParseWellFormed(text, pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments,
-                                          CpAdsXml, why)) {
-        dovo::LogWarning("crosspromo: [" + dovo::LogValue(CpAdsXmlFileLink) + "] not a catalogue (" +
-                         dovo::LogValue(why) + ")");
+    if (std::string why;
+        !ParseWellFormed(text, pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments,
+                         CpAdsXml, why)) {
+        dovo::LogWarning("crosspromo: [" + dovo::LogValue(CpAdsXmlFileLink) +
+                         "] not a catalogue (" + dovo::LogValue(why) + ")");
         return false;
     }
     const pugi::xml_node root = CpAdsXml.document_element();
@@ -128,9 +129,12 @@ bool CPManager::FilterAndSetupAdNode(const std::string& listName, pugi::xml_node
 
     CPAdNodeList entries;
     for (pugi::xml_node entry : list.children()) entries.push_back(entry);
-    if (listName == "bannericonads") BannerIconAdsList = std::move(entries);
-    else if (listName == "bannerrectads") BannerRectAdsList = std::move(entries);
-    else if (listName == "interstitialads") InterstitialAdsList = std::move(entries);
+    if (listName == "bannericonads")
+        BannerIconAdsList = std::move(entries);
+    else if (listName == "bannerrectads")
+        BannerRectAdsList = std::move(entries);
+    else if (listName == "interstitialads")
+        InterstitialAdsList = std::move(entries);
     return true;
 }
 
@@ -143,7 +147,8 @@ void CPManager::LoadInterstitialAd() {
         dovo::AppServices::Of(world()).RandomRange(0, count))];
     InterstitialAdStoreLink = CPEntryValue(entry, "storelink");
     StopCoroutine(imageDownload_);
-    imageDownload_ = StartCoroutine(DownloadInterstitialAdImageCo(CPEntryValue(entry, "imagelink")));
+    imageDownload_ =
+        StartCoroutine(DownloadInterstitialAdImageCo(CPEntryValue(entry, "imagelink")));
 }
 
 dovo::Routine CPManager::DownloadInterstitialAdImageCo(std::string imageLink) {

@@ -35,7 +35,8 @@ std::string Hex(unsigned value) {
 std::string CheckChars(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 && !IsXmlChar(c)) return "the control character 0x" + Hex(c) + ", which XML does not allow";
+        if (c < 0x20 && !IsXmlChar(c))
+            return "the control character 0x" + Hex(c) + ", which XML does not allow";
     }
     return {};
 }
@@ -58,7 +59,8 @@ std::string CheckReferences(std::string_view text, bool declarations) {
                                  : std::isdigit(static_cast<unsigned char>(text[j])));
                  ++j) {
                 const auto c = static_cast<unsigned char>(text[j]);
-                const std::uint32_t digit = std::isdigit(c) ? c - '0' : (std::tolower(c) - 'a' + 10);
+                const std::uint32_t digit =
+                    std::isdigit(c) ? c - '0' : (std::tolower(c) - 'a' + 10);
                 overflow = overflow || code > 0x10FFFF;
                 code = code * (hex ? 16 : 10) + digit;
             }
@@ -72,7 +74,8 @@ std::string CheckReferences(std::string_view text, bool declarations) {
             if (j == start || j >= n || text[j] != ';') return "a bare '&'";
             const std::string_view name = text.substr(start, j - start);
             if (name != "amp" && name != "lt" && name != "gt" && name != "quot" && name != "apos")
-                return declarations ? "the entity &" + std::string(name) + "; (declared entities are never expanded)"
+                return declarations ? "the entity &" + std::string(name) +
+                                          "; (declared entities are never expanded)"
                                     : "the undefined entity &" + std::string(name) + ";";
         }
         i = j;
@@ -99,7 +102,8 @@ std::string CheckNode(pugi::xml_node node, bool declarations) {
                 return "\"--\" inside a comment";
             return CheckChars(value);
         case pugi::node_declaration:
-            if (node != node.root().first_child()) return "an XML declaration that is not at the very start";
+            if (node != node.root().first_child())
+                return "an XML declaration that is not at the very start";
             return {};
         case pugi::node_pi: {
             const std::string_view target = node.name();
@@ -116,8 +120,10 @@ std::string CheckNode(pugi::xml_node node, bool declarations) {
                 if (!names.insert(attribute.name()).second)
                     return "the duplicate attribute \"" + std::string(attribute.name()) + "\"";
                 if (attributeValue.find('<') != std::string_view::npos)
-                    return "'<' in the value of attribute \"" + std::string(attribute.name()) + "\"";
-                if (std::string why = Join(CheckChars(attributeValue), CheckReferences(attributeValue, declarations));
+                    return "'<' in the value of attribute \"" + std::string(attribute.name()) +
+                           "\"";
+                if (std::string why = Join(CheckChars(attributeValue),
+                                           CheckReferences(attributeValue, declarations));
                     !why.empty())
                     return why + " in attribute \"" + std::string(attribute.name()) + "\"";
             }
@@ -173,17 +179,19 @@ bool ParseWellFormed(const std::string& text, unsigned options, pugi::xml_docume
     // Read once as it stands: references unexpanded, every node kept, and the top level
     // whatever it holds, so that the check sees what the file says.
     pugi::xml_document raw;
-    const unsigned asWritten = (options & ~pugi::parse_escapes) | pugi::parse_fragment | pugi::parse_ws_pcdata |
-                               pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration |
-                               pugi::parse_doctype | pugi::parse_cdata;
-    const pugi::xml_parse_result parsed = raw.load_buffer(text.data(), text.size(), asWritten, pugi::encoding_auto);
+    const unsigned asWritten = (options & ~pugi::parse_escapes) | pugi::parse_fragment |
+                               pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
+                               pugi::parse_declaration | pugi::parse_doctype | pugi::parse_cdata;
+    const pugi::xml_parse_result parsed =
+        raw.load_buffer(text.data(), text.size(), asWritten, pugi::encoding_auto);
     if (!parsed) {
         why = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
         return false;
     }
     if (why = CheckTopLevel(raw); !why.empty()) return false;
     bool declarations = false;
-    for (const pugi::xml_node node : raw.children()) declarations = declarations || node.type() == pugi::node_doctype;
+    for (const pugi::xml_node node : raw.children())
+        declarations = declarations || node.type() == pugi::node_doctype;
     for (pugi::xml_node node = raw.first_child(); node;) {
         if (why = CheckNode(node, declarations); !why.empty()) {
             why += At(node);
@@ -196,7 +204,8 @@ bool ParseWellFormed(const std::string& text, unsigned options, pugi::xml_docume
         while (node && node != raw && !node.next_sibling()) node = node.parent();
         node = node && node != raw ? node.next_sibling() : pugi::xml_node();
     }
-    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
+    const pugi::xml_parse_result result =
+        document.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
     if (result) return true;
     why = std::string(result.description()) + " at byte " + std::to_string(result.offset);
     document.reset();

@@ -24,7 +24,7 @@ namespace {
 // The buttons of the gameplay flow, in the order they are pressed when several are up.
 constexpr const char* kFlowButtons[] = {"OK", "PickupTrash", "DropTrash", "Done", "NextLevel"};
 
-constexpr float kArrived = 0.01f;  // m: on the zone already, waiting for physics to see it
+constexpr float kArrived = 0.01f;           // m: on the zone already, waiting for physics to see it
 constexpr double kDecisionsPerSecond = 10;  // of the keys mode, in game time
 
 bool IsDropoff(const OpenZone& zone) { return std::string_view(zone.tag) == "TrashDropoffPoint"; }

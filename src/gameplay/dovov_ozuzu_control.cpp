@@ -96,7 +96,7 @@ dovo::Routine DovovOzuzuControl::RotateBasketHolder() {
 
 dovo::Routine DovovOzuzuControl::OpenDoor() {
     SequenceClock wait(kDropoff);
-    co_await wait.Next();  // the drop button has started the tank's motion
+    co_await wait.Next();                           // the drop button has started the tank's motion
     StartAnimator(door.Get(), "CloseDoor", false);  // the door opens
     co_await wait.Next();
     const dovo::Ref<dovo::GameObject> heap = CreateCopy(garbageSacksToDrop, garbagePosition);

@@ -17,8 +17,8 @@
 #include "gameplay/scene_steps.h"
 #include "gameplay/trash_handler.h"
 #include "gameplay/trash_vehicle_level_handler.h"
-#include "state/run_flags.h"
 #include "state/progress_keys.h"
+#include "state/run_flags.h"
 
 namespace game {
 
@@ -194,9 +194,7 @@ void DovovOzuzuGameManager::NextLevel() {
     const dovo::Prefs prefs = dovo::Prefs::Of(world());
     world().time().timeScale = 1;
     AdsManager::Instance().HideBanner_Admob(kPanelsBanner);
-    prefs.SetInt(
-        keys::SelectedLevel,
-        Clamp32(std::int64_t{prefs.GetInt(keys::SelectedLevel)} + 1));
+    prefs.SetInt(keys::SelectedLevel, Clamp32(std::int64_t{prefs.GetInt(keys::SelectedLevel)} + 1));
     if (dovo::SceneManager* scenes = dovo::SceneManager::Find(world()))
         scenes->LoadScene(kGameplayScene);
 }

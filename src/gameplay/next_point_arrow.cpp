@@ -72,8 +72,8 @@ void NextPointArrow::LateUpdate() {
     if (onScreen) {
         // Over the point behind the building, pointing down at it.
         const dovo::Vec2 at(seen.x, screen.y - seen.y);
-        centre = glm::clamp(at + dovo::Vec2(0, moved->sizeDelta.y * scale / 2),
-                            lo + size * margin, lo + size * (1 - margin));
+        centre = glm::clamp(at + dovo::Vec2(0, moved->sizeDelta.y * scale / 2), lo + size * margin,
+                            lo + size * (1 - margin));
     } else {
         // The direction on screen, from the view-space offset: unlike the projected point it
         // keeps left and right for a point behind the camera. Straight behind points down.

@@ -55,9 +55,9 @@ private:
     /// around it, cover neither a driving control nor anything in `keepClear`.
     dovo::Vec2 KeptClear(dovo::Vec2 centre, const dovo::Vec2& labelOffset, float scale);
 
-    bool onScreen_ = false;  // the point was on screen last frame
-    bool hidden_ = false;    // the point is on screen behind something solid
-    float settling_ = 0;     // real seconds the ray has disagreed with hidden_
+    bool onScreen_ = false;                    // the point was on screen last frame
+    bool hidden_ = false;                      // the point is on screen behind something solid
+    float settling_ = 0;                       // real seconds the ray has disagreed with hidden_
     dovo::Ref<dovo::DriveControlsArea> area_;  // where the driving controls lie, found once
 };
 

@@ -20,7 +20,7 @@ namespace game {
 struct OpenZone {
     const dovo::GameObject* zone = nullptr;  // null: no open zone; valid until the world changes
     const char* tag = nullptr;               // "TrashPickupPoint" or "TrashDropoffPoint"
-    int index = 0;     // among the open zones of that tag, hierarchy order (as `goto` counts)
+    int index = 0;       // among the open zones of that tag, hierarchy order (as `goto` counts)
     float distance = 0;  // m from `from` in the horizontal plane
 };
 

@@ -56,7 +56,9 @@ protected:
     dovo::Routine DropoffSequence() override { return DropoffTrash(); }
     const dovo::Ref<dovo::GameObject>& PickupCamera() const override { return trashPickingCamera; }
     const dovo::Ref<dovo::GameObject>& PickupBasket() const override { return trashBasket; }
-    const dovo::Ref<dovo::GameObject>& DropoffCamera() const override { return trashDroppingCamera; }
+    const dovo::Ref<dovo::GameObject>& DropoffCamera() const override {
+        return trashDroppingCamera;
+    }
     const SequenceTiming& PickupTiming() const override;
     const SequenceTiming& DropoffTiming() const override;
     void StopPickupAnimators() override;

@@ -49,8 +49,7 @@ void GameSetting::Start() {
     ChangeGraphics();
     RestoreSlider(world(), volumeSlider, kSound);
     ChangeVolume();
-    if (!prefs.HasKey(keys::Gdpr))
-        prefs.SetString(keys::Gdpr, keys::ShowRelevant);
+    if (!prefs.HasKey(keys::Gdpr)) prefs.SetString(keys::Gdpr, keys::ShowRelevant);
     OnGdpr(prefs.GetString(keys::Gdpr));
 }
 

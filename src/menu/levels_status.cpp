@@ -36,12 +36,10 @@ void LevelsStatus::SetLevelsStatus() {
     for (const auto& entry : Levels) {
         dovo::GameObject* level = entry.Get();
         if (!level) continue;
-        const bool unlocked =
-            prefs.GetInt(keys::LevelUnlocked(level->name()), 0) == 1;
+        const bool unlocked = prefs.GetInt(keys::LevelUnlocked(level->name()), 0) == 1;
         if (auto* button = level->GetComponent<dovo::Button>()) button->SetInteractable(unlocked);
         ShowChild(*level, "Lock", !unlocked);
-        if (unlocked &&
-            prefs.GetInt(keys::LevelCompleted(level->name()), 0) == 1)
+        if (unlocked && prefs.GetInt(keys::LevelCompleted(level->name()), 0) == 1)
             ShowChild(*level, "Completed", true);
     }
     GetMaxLevelCompletedIndex();
@@ -51,8 +49,7 @@ void LevelsStatus::GetMaxLevelCompletedIndex() {
     const dovo::Prefs prefs = dovo::Prefs::Of(world());
     for (std::size_t i = 0; i < Levels.size(); ++i) {
         const dovo::GameObject* level = Levels[i].Get();
-        if (!level || prefs.GetInt(keys::LevelCompleted(level->name()), 0) != 0)
-            continue;
+        if (!level || prefs.GetInt(keys::LevelCompleted(level->name()), 0) != 0) continue;
         MaxLevelUnlockedIndex = static_cast<int>(i);
         ShowChild(*level, "Glow", true);
         prefs.SetInt(keys::SelectedLevel, MaxLevelUnlockedIndex + 1);

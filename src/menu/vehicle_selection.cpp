@@ -112,8 +112,7 @@ void VehicleSelection::OnBuyVehicleButtonClicked() {
     }
     prefs.SetInt(keys::SelectedVehicle, SelectedVehicleIndex);
     prefs.SetInt(keys::VehicleOwned(vehicle->name()), 1);
-    const int balance =
-        AddCoins(prefs.GetInt(keys::Coins), -std::int64_t{*price});
+    const int balance = AddCoins(prefs.GetInt(keys::Coins), -std::int64_t{*price});
     prefs.SetInt(keys::Coins, balance);
     ShowCoinBalance(balance, "VehicleSelection");
     ShowNotification(NewVehicleUnlockedMsg);

@@ -109,10 +109,11 @@ print rect banner 1
               "rect banner 1 = none\n");
     EXPECT_EQ(code, 0);
     // A phone held sideways, 2340 x 1080: 3 pixels a dp.
-    EXPECT_EQ(Play("wait 1\ncall AdsManager.ShowBanner_Admob 0\ncall AdsManager.ShowBanner_Admob 1\n"
-                   "wait 1\nprint rect banner 0\nprint rect banner 1\n",
-                   code, 2340, 1080),
-              "rect banner 0 = 690,0,960,150\nrect banner 1 = 0,918,2340,162\n");
+    EXPECT_EQ(
+        Play("wait 1\ncall AdsManager.ShowBanner_Admob 0\ncall AdsManager.ShowBanner_Admob 1\n"
+             "wait 1\nprint rect banner 0\nprint rect banner 1\n",
+             code, 2340, 1080),
+        "rect banner 0 = 690,0,960,150\nrect banner 1 = 0,918,2340,162\n");
     EXPECT_EQ(Play("print rect banner 2\n", code), "");
     EXPECT_EQ(code, 1) << "the fixture's ad manager has two slots";
 }

@@ -21,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Under(const std::string& path, const std::string& folder) { return path.rfind(folder, 0) == 0; }
+bool Under(const std::string& path, const std::string& folder) {
+    return path.rfind(folder, 0) == 0;
+}
 
 bool IsGame(const std::string& path) {
     for (const char* dir : {"state/", "gameplay/", "menu/", "hud/", "ads/", "crosspromo/"})
@@ -93,7 +95,8 @@ std::optional<std::string> OrderViolation(const std::string& from, const std::st
 std::optional<std::string> Violation(const std::string& from, const std::string& header) {
     const bool engine = Under(from, "engine/");
     if (engine && IsGame(header)) return "the engine includes game code";
-    if (IsSdlOrGl(header) && !IsFrontend(from)) return "only render/ and platform/ include SDL or GL";
+    if (IsSdlOrGl(header) && !IsFrontend(from))
+        return "only render/ and platform/ include SDL or GL";
     if (!IsFrontend(from) && from != "main.cpp" && IsFrontend(header))
         return engine ? "the headless engine includes render or platform code"
                       : "game code includes render or platform code";

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
+#include "engine/anim/particle_system.h"
 #include "engine/app/app.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
-#include "engine/anim/particle_system.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/scene_view.h"
 #include "engine/physics/box_collider.h"
@@ -60,9 +60,9 @@ std::string Missing(std::initializer_list<const char*> types) {
     return out;
 }
 // A type the scene needs and the build lacks is a failure, never a quiet skip.
-#define REQUIRE_TYPES(...)                                                 \
-    do {                                                                   \
-        const std::string missing = Missing({__VA_ARGS__});                \
+#define REQUIRE_TYPES(...)                                                   \
+    do {                                                                     \
+        const std::string missing = Missing({__VA_ARGS__});                  \
         if (!missing.empty()) FAIL() << "types not registered: " << missing; \
     } while (0)
 
@@ -496,8 +496,8 @@ TEST_F(GameplaySceneTest, VehiclesArePhysicalWithTheirOwnWheels) {
 // runs a second without a data fault in the log.
 TEST_F(GameplaySceneTest, EveryLevelAndTheOpenWorldStartCleanly) {
     REQUIRE_TYPES("DovovOzuzuGameManager", "TrashVehicleLevelHandler",
-                 "TrashVehicleStartingPosition", "Cutscene", "Rigidbody", "VehicleController",
-                 "ChaseCamera");
+                  "TrashVehicleStartingPosition", "Cutscene", "Rigidbody", "VehicleController",
+                  "ChaseCamera");
     const int vehicles = static_cast<int>(kVehicles.size());
     for (int n = 1; n <= kLevels; ++n) {
         SCOPED_TRACE("Level" + std::to_string(n));

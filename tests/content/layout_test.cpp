@@ -54,7 +54,9 @@ std::string Describe(const WindowBox& b) {
 }
 
 // Half a pixel in from each side: boxes that only touch, or meet after rounding, do not count.
-WindowBox Inset(WindowBox b) { return {b.left + 0.5f, b.top + 0.5f, b.right - 0.5f, b.bottom - 0.5f}; }
+WindowBox Inset(WindowBox b) {
+    return {b.left + 0.5f, b.top + 0.5f, b.right - 0.5f, b.bottom - 0.5f};
+}
 
 bool Readable(const dovo::Text& t) { return t.enabled() && !t.text.empty() && t.color.a > 0; }
 
@@ -100,10 +102,10 @@ protected:
                              .GetTestAdScreen(dovo::TestAdScreenMetrics(shape.width, shape.height));
         for (const auto& b : ads.banners) {
             const auto& r = b.rect;
-            s.banners.push_back({"banner " + b.unitId,
-                                 {static_cast<float>(r.x), static_cast<float>(r.y),
-                                  static_cast<float>(r.x + r.width),
-                                  static_cast<float>(r.y + r.height)}});
+            s.banners.push_back(
+                {"banner " + b.unitId,
+                 {static_cast<float>(r.x), static_cast<float>(r.y),
+                  static_cast<float>(r.x + r.width), static_cast<float>(r.y + r.height)}});
         }
         bool areaSeen = false;
         dovo::VisitUi(run_->world(), [&](const dovo::UiElement& e) {
@@ -145,8 +147,10 @@ protected:
             for (const Placed& p : s.seen) {
                 const WindowBox in = Inset(p.box);
                 for (const Placed& b : s.banners)
-                    if (in.Overlaps(b.box)) fault(p.what + " " + Describe(p.box) + " under the " + b.what);
-                if (in.left < 0 || in.top < 0 || in.right > screen.right || in.bottom > screen.bottom)
+                    if (in.Overlaps(b.box))
+                        fault(p.what + " " + Describe(p.box) + " under the " + b.what);
+                if (in.left < 0 || in.top < 0 || in.right > screen.right ||
+                    in.bottom > screen.bottom)
                     fault(p.what + " " + Describe(p.box) + " past the screen's edge");
             }
             for (const Placed& c : controls) {
@@ -161,12 +165,15 @@ protected:
                     continue;
                 }
                 for (const Placed& b : s.banners)
-                    if (in.Overlaps(b.box)) fault(c.what + " " + Describe(c.box) + " under the " + b.what);
-                if (in.left < 0 || in.top < 0 || in.right > screen.right || in.bottom > screen.bottom)
+                    if (in.Overlaps(b.box))
+                        fault(c.what + " " + Describe(c.box) + " under the " + b.what);
+                if (in.left < 0 || in.top < 0 || in.right > screen.right ||
+                    in.bottom > screen.bottom)
                     fault(c.what + " " + Describe(c.box) + " past the screen's edge");
                 for (const Placed& p : s.seen)
                     if (in.Overlaps(Inset(p.box)))
-                        fault(c.what + " " + Describe(c.box) + " over " + p.what + " " + Describe(p.box));
+                        fault(c.what + " " + Describe(c.box) + " over " + p.what + " " +
+                              Describe(p.box));
             }
             std::string all;
             for (const auto& f : faults) all += "\n  " + f;
@@ -231,7 +238,8 @@ TEST_F(LayoutTest, EveryMenuPanelKeepsClearOfTheBannersAtEveryShape) {
     Do("wait 3.1\npress VehicleSelection.OnLeftArrowButtonClicked\n"
        "press DovovOzuzuMainManager.SelectVehicle");
     Check("mode");
-    Do("press DovovOzuzuModeSelection.PlayMode 1\npress DovovOzuzuModeSelection.OnPlayButtonClicked");
+    Do("press DovovOzuzuModeSelection.PlayMode 1\npress "
+       "DovovOzuzuModeSelection.OnPlayButtonClicked");
     Check("level grid");
     Do("press LevelsStatus.PlayLevel");
     Check("loading");

@@ -93,8 +93,7 @@ protected:
         static const std::regex fault(R"(^[a-z ]+: \[)");
         std::vector<std::string> out;
         for (auto& line : dovo::Log::Get().TakeCaptured())
-            if (std::regex_search(line, fault) && !line.starts_with("net: ["))
-                out.push_back(line);
+            if (std::regex_search(line, fault) && !line.starts_with("net: [")) out.push_back(line);
         return out;
     }
 
@@ -117,9 +116,9 @@ TEST_F(MenuSceneTest, TheMenuAndTheGameplaySceneListTheSameVehiclesAndLevels) {
         Names(Field("DovovOzuzuGameManager", "trashVehicles"));
     const std::vector<std::string> gameLevels = Names(Field("DovovOzuzuGameManager", "levels"));
 
-    EXPECT_EQ(menuVehicles, (std::vector<std::string>{"GarbageTruck", "AutoRickshaw",
-                                                      "CompactTruck", "HeavyTruck",
-                                                      "CargoRickshaw"}));
+    EXPECT_EQ(menuVehicles,
+              (std::vector<std::string>{"GarbageTruck", "AutoRickshaw", "CompactTruck",
+                                        "HeavyTruck", "CargoRickshaw"}));
     EXPECT_EQ(menuVehicles, gameVehicles);
     EXPECT_EQ(figuresPanels, menuVehicles) << "each vehicle's figures panel, in the same order";
     std::vector<std::string> levels;

@@ -31,7 +31,8 @@ TEST(CPHostileTest, EveryFailureLeavesTheViewsHiddenWithinItsLimit) {
     // Addresses that would forge a warning line in the log, or make one without end.
     server.WriteCatalogue("pictures-at-a-forging-address",
                           catalogue("{base}/img/8x8.png&#10;warning: forged&#13;&#9;"));
-    server.WriteCatalogue("pictures-at-a-long-address", catalogue("{base}/img/" + std::string(15000, 'x')));
+    server.WriteCatalogue("pictures-at-a-long-address",
+                          catalogue("{base}/img/" + std::string(15000, 'x')));
     const std::string b = server.base();
     struct Case {
         std::string name;
@@ -64,8 +65,10 @@ TEST(CPHostileTest, EveryFailureLeavesTheViewsHiddenWithinItsLimit) {
         {"pictures trickling", pictures("trickle"), true},
         {"pictures redirected to http", pictures("redirect-http"), true},
         {"pictures on a file address", server.CatalogueHost("pictures-in-a-file"), true},
-        {"pictures at an address with line breaks", server.CatalogueHost("pictures-at-a-forging-address"), true},
-        {"pictures at an address of 15000 bytes", server.CatalogueHost("pictures-at-a-long-address"), true},
+        {"pictures at an address with line breaks",
+         server.CatalogueHost("pictures-at-a-forging-address"), true},
+        {"pictures at an address of 15000 bytes",
+         server.CatalogueHost("pictures-at-a-long-address"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +78,8 @@ TEST(CPHostileTest, EveryFailureLeavesTheViewsHiddenWithinItsLimit) {
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(run.Settle(30));
         // Every limit of the tests is 4 s at most; the slack is for a loaded machine.
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 6);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  6);
         run.Frames(2);
         for (const char* view : {"Icon1", "Icon2", "Rect1"})
             EXPECT_FALSE(run.Object(std::string("Canvas/") + view + "/Button").activeInHierarchy())
@@ -95,7 +99,9 @@ TEST(CPHostileTest, EveryFailureLeavesTheViewsHiddenWithinItsLimit) {
         for (const std::string& line : lines) {
             EXPECT_TRUE(line.starts_with("net: [") || line.starts_with("crosspromo: [")) << line;
             EXPECT_LT(line.size(), 1024u) << line.substr(0, 200);
-            EXPECT_EQ(std::count_if(line.begin(), line.end(), [](unsigned char ch) { return ch < 0x20; }), 0)
+            EXPECT_EQ(
+                std::count_if(line.begin(), line.end(), [](unsigned char ch) { return ch < 0x20; }),
+                0)
                 << line;
         }
     }
@@ -108,8 +114,10 @@ TEST(CPHostileTest, PicturesAtTheCapForEveryViewShareOneBudget) {
     ASSERT_EQ(server.error(), "");
     std::string xml = "<c>";
     for (const char* list : {"bannericonads", "bannerrectads", "interstitialads"})
-        xml += std::string("<") + list + "><ad><identifier>a</identifier><imagelink>{base}/img/1024x1024.png"
-               "</imagelink><storelink>s</storelink></ad></" + list + ">";
+        xml += std::string("<") + list +
+               "><ad><identifier>a</identifier><imagelink>{base}/img/1024x1024.png"
+               "</imagelink><storelink>s</storelink></ad></" +
+               list + ">";
     server.WriteCatalogue("pictures-at-the-cap", xml + "</c>");
     CrossPromoRun run(server, server.CatalogueHost("pictures-at-the-cap"));
     ASSERT_EQ(run.Load(), "");

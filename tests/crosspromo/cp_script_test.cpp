@@ -19,8 +19,8 @@ std::string RunScript(const std::string& args, const std::string& script, int& s
     const std::filesystem::path& dir = temp.path();
     std::ofstream(dir / "play.script") << script;
     const std::string cmd = std::string(DOVO_EXE) + " --headless --quiet --data-dir " +
-                            (dir / "data").string() + " --assets " + assets +
-                            " --script " + (dir / "play.script").string() + " " + args + " 2>&1";
+                            (dir / "data").string() + " --assets " + assets + " --script " +
+                            (dir / "play.script").string() + " " + args + " 2>&1";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -99,12 +99,12 @@ TEST(CPScriptTest, WithoutTheTestAuthorityTheCatalogueIsNeverTrusted) {
     CatalogueServer server;
     ASSERT_EQ(server.error(), "");
     int status = 0;
-    const std::string out =
-        RunScript("--catalogue-host " + server.CatalogueHost("full"),
-                  "wait 3\nprint CPManager.IsBannerIconAdsNodeReady\nprint CPBannerAd[0].AdBtnObj\n",
-                  status);
+    const std::string out = RunScript(
+        "--catalogue-host " + server.CatalogueHost("full"),
+        "wait 3\nprint CPManager.IsBannerIconAdsNodeReady\nprint CPBannerAd[0].AdBtnObj\n", status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(out, "CPManager.IsBannerIconAdsNodeReady = false\nCPBannerAd[0].AdBtnObj = inactive\n");
+    EXPECT_EQ(out,
+              "CPManager.IsBannerIconAdsNodeReady = false\nCPBannerAd[0].AdBtnObj = inactive\n");
 }
 
 // The shipped main menu: its banners show once their pictures arrive, and "More games" is up
@@ -143,9 +143,9 @@ wait-until 10 CPMoreGamesButton.Button.self-active == active
 print opened
 )";
     int status = 0;
-    const std::string out = RunScript("--catalogue-host " + server.CatalogueHost("menu") +
-                                          " --ca-file " + server.caFile(),
-                                      script, status, DOVO_FIXTURES "/../../assets");
+    const std::string out = RunScript(
+        "--catalogue-host " + server.CatalogueHost("menu") + " --ca-file " + server.caFile(),
+        script, status, DOVO_FIXTURES "/../../assets");
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out,
               "CPMoreGamesButton.Button.self-active = inactive\n"

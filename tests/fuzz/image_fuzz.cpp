@@ -11,7 +11,8 @@
 #include "engine/net/net_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const dovo::ImageLimits limits{dovo::Texture::kMaxSize, dovo::net::NetSettings{}.maxImagePixels};
+    const dovo::ImageLimits limits{dovo::Texture::kMaxSize,
+                                   dovo::net::NetSettings{}.maxImagePixels};
     std::string error;
     const dovo::TexturePixels pixels = dovo::DecodeImage(
         std::string_view(reinterpret_cast<const char*>(data), size), limits, error);

@@ -26,7 +26,8 @@ bool Keep(const std::string& line) {
     const std::string& command = words[0].text;
     if (command == "crash") return false;
     if (words.size() < 2) return true;
-    if (command == "wait" || command == "wait-until") return !dovo::ScriptNumber(words[1], 2, 1e300);
+    if (command == "wait" || command == "wait-until")
+        return !dovo::ScriptNumber(words[1], 2, 1e300);
     if (command == "frames") return !dovo::ScriptCount(words[1], 120, LLONG_MAX);
     return true;
 }

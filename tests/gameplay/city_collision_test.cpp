@@ -110,7 +110,7 @@ protected:
 TEST_F(CitySolid, FullThrottleStopsInFrontOfWallsTreesAndFurniture) {
     const struct {
         const char* name;
-        float ground;  // the height the truck starts on
+        float ground;                // the height the truck starts on
         std::vector<Approach> ways;  // the first one with nothing else in the way is driven
     } cases[] = {
         // Across the depot's yard into the garage's side, and into the yard's lamp.
@@ -173,7 +173,8 @@ TEST_F(CitySolid, AKerbIsClimbedAtACrawl) {
     float fastest = 0;
     for (int i = 0; i < 300 && at().z < kerb + halfLength() + 1; ++i) {
         run_->Frames(1);
-        fastest = std::max(fastest, std::abs(truck().GetComponent<dovo::VehicleController>()->speedKmh()));
+        fastest = std::max(fastest,
+                           std::abs(truck().GetComponent<dovo::VehicleController>()->speedKmh()));
     }
     run_->Do("drive 0 0 1\nwait 1");
     EXPECT_GT(at().z, kerb + halfLength()) << "held by the kerb";
@@ -213,7 +214,7 @@ TEST_F(CitySolid, AKerbIsClimbedAtAShallowAngleAtStreetSpeeds) {
 // goes on past it, turned a little aside.
 TEST_F(CitySolid, APostMetWithACornerOfTheNoseTurnsTheTruckAside) {
     const Vec3 post = Of("City/Blocks/Depot_5_0/LampYard");  // alone on the depot's yard
-    float half = 0;  // the body's, over its boxes
+    float half = 0;                                          // the body's, over its boxes
     for (const auto* box : truck().GetComponents<dovo::BoxCollider>())
         half = std::max(half, box->size().x / 2);
     for (const float overlap : {0.2f, 0.5f})

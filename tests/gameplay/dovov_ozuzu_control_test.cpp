@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "engine/anim/particle_system.h"
+#include "engine/audio/audio.h"
 #include "engine/core/format.h"
 #include "engine/physics/box_collider.h"
 #include "vehicle_run.h"

@@ -24,8 +24,9 @@ TEST_P(FirstLevels, OpenWithTheirFirstPointInView) {
     GameplayRun run(dir_, "", 30);
     run.StartLevel(level, 0);
     // Past the opening flight, if any, and the description.
-    run.Do("wait-until 1200 DovovOzuzuGameManager.OkButton == active\n"
-           "press DovovOzuzuGameManager.OK\nwait 1");
+    run.Do(
+        "wait-until 1200 DovovOzuzuGameManager.OkButton == active\n"
+        "press DovovOzuzuGameManager.OK\nwait 1");
 
     const dovo::GameObject* vehicle = run.manager().SelectedVehicleObject();
     ASSERT_NE(vehicle, nullptr);
@@ -47,10 +48,9 @@ TEST_P(FirstLevels, OpenWithTheirFirstPointInView) {
     // Nothing solid hides it (the vehicle may: its beacon stands high above it).
     const Vec3 eye = camera->transform().position();
     dovo::RaycastHit hit;
-    const bool hidden =
-        dovo::PhysicsWorld::Of(run.world())
-            .Raycast(eye, aim - eye, glm::length(aim - eye), hit,
-                     vehicle->GetComponent<dovo::Rigidbody>());
+    const bool hidden = dovo::PhysicsWorld::Of(run.world())
+                            .Raycast(eye, aim - eye, glm::length(aim - eye), hit,
+                                     vehicle->GetComponent<dovo::Rigidbody>());
     EXPECT_FALSE(hidden) << "hidden by " << (hidden ? hit.collider->transform().Path() : "");
     EXPECT_EQ(run.Q("NextPointArrow.pointer.self-active"), "inactive");
 }

@@ -12,7 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "ads/ads_manager.h"
 #include "engine/adsdk/ad_report.h"
 #include "engine/adsdk/sdk.h"
@@ -24,6 +23,7 @@
 #include "gameplay/dovov_ozuzu_game_manager.h"
 #include "gameplay/trash_vehicle_level_handler.h"
 #include "menu/stored_settings.h"
+#include "support/temp_dir.h"
 
 using namespace game;
 

@@ -55,7 +55,8 @@ protected:
     }
     /// The pause on its way: the interstitial closed as soon as it shows, then the panel.
     static void UntilPausePanel(GameplayRun& run) {
-        for (int i = 0; i < 600 && run.Q("DovovOzuzuGameManager.levelPausePanel") != "active"; ++i) {
+        for (int i = 0; i < 600 && run.Q("DovovOzuzuGameManager.levelPausePanel") != "active";
+             ++i) {
             if (run.AdState(AdKind::Interstitial) == "shown") run.Do("ads close");
             run.Frames(1);
         }
@@ -187,7 +188,8 @@ EndState TakeEndState(GameplayRun& run) {
     s["timescale"] = run.Q("timescale");
     s["banner 1"] = run.BannerState("banner/bottom");
     if (const dovo::GameObject* vehicle = run.manager().SelectedVehicleObject())
-        s["vehicle kinematic"] = vehicle->GetComponent<dovo::Rigidbody>()->isKinematic ? "yes" : "no";
+        s["vehicle kinematic"] =
+            vehicle->GetComponent<dovo::Rigidbody>()->isKinematic ? "yes" : "no";
     return s;
 }
 
@@ -215,8 +217,8 @@ protected:
                         "", 30);
         run.StartLevel(ending ? 7 : 1);
         if (ending) run.Do("call DovovOzuzuGameManager.OK\nframes 5\ngoto Cutscene");
-        dovo::GameObject* cutscene = ending ? run.handler().endingCutscene.Get()
-                                            : run.handler().startCutscene.Get();
+        dovo::GameObject* cutscene =
+            ending ? run.handler().endingCutscene.Get() : run.handler().startCutscene.Get();
         for (int i = 0; i < 30 && !cutscene->activeInHierarchy(); ++i) run.Frames(1);
         EXPECT_TRUE(cutscene->activeInHierarchy());
         run.Frames(15);  // half a second into it

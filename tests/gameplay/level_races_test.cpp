@@ -36,8 +36,7 @@ std::string PressAt(const char* zone, const char* button, const char* method, in
                     const char* left) {
     return std::string("goto ") + zone + "\nwait-until 2 DovovOzuzuGameManager." + button +
            " == active\nwait-until 200 TrashVehicleLevelHandler[" + std::to_string(level - 1) +
-           "].timerText == \"" + left + "\"\npress DovovOzuzuGameManager." + method +
-           "\nwait 30\n";
+           "].timerText == \"" + left + "\"\npress DovovOzuzuGameManager." + method + "\nwait 30\n";
 }
 std::string LastPickupAt(const char* left) {
     return kFirstPickup + PressAt("TrashPickupPoint", "pickupTrashButton", "PickupTrash", 2, left);
@@ -65,7 +64,10 @@ std::vector<Race> Races() {
         {"DropoffByTruckAfterTimeOut", 4, 0, DropAt("00:04"), kLostOnly},
         {"DropoffByRickshawAfterTimeOut", 4, 1, DropAt("00:04"), kLostOnly},
         // With 10 s left the dropoff wins first, and the countdown stops where it stood.
-        {"DropoffByTruckBeforeTimeOut", 4, 0, DropAt("00:10"),
+        {"DropoffByTruckBeforeTimeOut",
+         4,
+         0,
+         DropAt("00:10"),
          {{"DovovOzuzuGameManager.garbageCollectionPanel", "active"},
           {"DovovOzuzuGameManager.levelFailPanel", "inactive"},
           {"TrashVehicleLevelHandler[3].isStartTimer", "false"},
@@ -73,7 +75,9 @@ std::vector<Race> Races() {
           {"timescale", "0"}}},
         // A pause with 3 s left and an ad watched for 2 s: the clock stands from the press,
         // through the ad and the second after it.
-        {"PauseWithThreeSecondsLeft", 2, 0,
+        {"PauseWithThreeSecondsLeft",
+         2,
+         0,
          "wait-until 200 TrashVehicleLevelHandler[1].timerText == \"00:03\"\n"
          "press DovovOzuzuGameManager.LevelPause\nwait 3\nads close\nwait 6\n",
          {{"DovovOzuzuGameManager.levelPausePanel", "active"},
@@ -94,8 +98,9 @@ TEST_P(LevelRace, OneOutcome) {
     // they race is seconds long.
     GameplayRun run(dir_, "", 20);
     run.StartLevel(race.level, race.vehicle);
-    run.Do("wait-until 30 DovovOzuzuGameManager.OkButton == active\n"
-           "press DovovOzuzuGameManager.OK");
+    run.Do(
+        "wait-until 30 DovovOzuzuGameManager.OkButton == active\n"
+        "press DovovOzuzuGameManager.OK");
     run.Do(race.play);
     for (const auto& [query, value] : race.after) EXPECT_EQ(run.Q(query), value) << query;
 }

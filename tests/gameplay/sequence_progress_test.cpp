@@ -17,7 +17,10 @@ protected:
     bool shown() { return run_->Q("SequenceProgress.panel") == "active"; }
     float fill() { return std::stof(run_->Q("SequenceProgress.ring")); }
     bool frozen() {
-        return run_->manager().SelectedVehicleObject()->GetComponent<dovo::Rigidbody>()->isKinematic;
+        return run_->manager()
+            .SelectedVehicleObject()
+            ->GetComponent<dovo::Rigidbody>()
+            ->isKinematic;
     }
 
     std::unique_ptr<GameplayRun> run_;
@@ -56,17 +59,18 @@ TEST_F(SequenceRing, FillsFromThePressToTheEndOfEverySequence) {
          "TrashDropoffPoint", "DropTrash", 6, false},
         {"truck's open-world dropoff", 0, fullOpenWorld, false, "TrashDropoffPoint", "DropTrash",
          12, true},
-        {"rickshaw's open-world dropoff", 1, fullOpenWorld, false, "TrashDropoffPoint",
-         "DropTrash", 9, true},
+        {"rickshaw's open-world dropoff", 1, fullOpenWorld, false, "TrashDropoffPoint", "DropTrash",
+         9, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         run_ = std::make_unique<GameplayRun>(dir_ / std::to_string(&c - cases), "", 20);
         run_->Do("pref SelectedVehicle " + std::to_string(c.vehicle) + "\n" + c.stage);
         if (run_->Q("pref CurrentMode") == "1") {
-            run_->Do("load DovovOzuzuGameplay\n"
-                     "wait-until 30 DovovOzuzuGameManager.OkButton == active\n"
-                     "press DovovOzuzuGameManager.OK\nframes 2");
+            run_->Do(
+                "load DovovOzuzuGameplay\n"
+                "wait-until 30 DovovOzuzuGameManager.OkButton == active\n"
+                "press DovovOzuzuGameManager.OK\nframes 2");
             if (c.lastBasket) run_->handler().trashPicked = run_->handler().trashToPick - 1;
         }
         EXPECT_FALSE(shown()) << "while driving";

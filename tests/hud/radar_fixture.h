@@ -76,9 +76,7 @@ public:
         dovo::Log::Get().TakeCaptured();
         dovo::Canvas::SetScreenSize(world, 1280, 720);  // one canvas unit a pixel
     }
-    ~RadarScene() {
-        dovo::Log::Get().TakeCaptured();
-    }
+    ~RadarScene() { dovo::Log::Get().TakeCaptured(); }
     RadarScene(const RadarScene&) = delete;
     RadarScene& operator=(const RadarScene&) = delete;
 

@@ -73,11 +73,25 @@ struct FaultVfs::File {
         return Real(f)->pMethods->xUnfetch(Real(f), offset, page);
     }
 
-    static constexpr sqlite3_io_methods kMethods = {
-        3,        Close,         Read,     Write,        Truncate,          Sync,
-        FileSize, Lock,          Unlock,   CheckReservedLock, FileControl,  SectorSize,
-        DeviceCharacteristics,   ShmMap,   ShmLock,      ShmBarrier,        ShmUnmap,
-        Fetch,    Unfetch};
+    static constexpr sqlite3_io_methods kMethods = {3,
+                                                    Close,
+                                                    Read,
+                                                    Write,
+                                                    Truncate,
+                                                    Sync,
+                                                    FileSize,
+                                                    Lock,
+                                                    Unlock,
+                                                    CheckReservedLock,
+                                                    FileControl,
+                                                    SectorSize,
+                                                    DeviceCharacteristics,
+                                                    ShmMap,
+                                                    ShmLock,
+                                                    ShmBarrier,
+                                                    ShmUnmap,
+                                                    Fetch,
+                                                    Unfetch};
 };
 
 FaultVfs::FaultVfs() {
@@ -136,18 +150,24 @@ bool FaultVfs::Trip(Call call) {
 int FaultVfs::Code(Call call, int error) {
     if (error == ENOSPC && call != Call::Read) return SQLITE_FULL;
     switch (call) {
-        case Call::Read: return SQLITE_IOERR_READ;
-        case Call::Write: return SQLITE_IOERR_WRITE;
-        case Call::Sync: return SQLITE_IOERR_FSYNC;
-        case Call::Delete: return SQLITE_IOERR_DELETE;
+        case Call::Read:
+            return SQLITE_IOERR_READ;
+        case Call::Write:
+            return SQLITE_IOERR_WRITE;
+        case Call::Sync:
+            return SQLITE_IOERR_FSYNC;
+        case Call::Delete:
+            return SQLITE_IOERR_DELETE;
     }
     return SQLITE_IOERR;
 }
 
-int FaultVfs::Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+int FaultVfs::Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
+                   int* outFlags) {
     auto* ours = reinterpret_cast<File*>(file);
     ours->base.pMethods = nullptr;
-    ours->real = static_cast<sqlite3_file*>(std::calloc(1, static_cast<size_t>(g_disk->real_->szOsFile)));
+    ours->real =
+        static_cast<sqlite3_file*>(std::calloc(1, static_cast<size_t>(g_disk->real_->szOsFile)));
     if (!ours->real) return SQLITE_NOMEM;
     const int rc = g_disk->real_->xOpen(g_disk->real_, name, ours->real, flags, outFlags);
     if (rc != SQLITE_OK) {

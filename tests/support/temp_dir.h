@@ -18,8 +18,10 @@ public:
     /// Makes the directory; throws std::runtime_error when it cannot (a full or read-only
     /// temporary directory), which fails the test rather than letting it write elsewhere.
     explicit TempDir(const std::string& label) {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("dovo-" + label + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory " + pattern);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("dovo-" + label + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary directory " + pattern);
         path_ = pattern;
     }
     ~TempDir() {

@@ -1,8 +1,8 @@
 #include "support/ui_probe.h"
 
+#include "engine/core/format.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
-#include "engine/core/format.h"
 
 namespace dovo_test {
 

@@ -22,9 +22,9 @@ protected:
     /// The game in a window with `env` (what env(1) takes); what it printed and its status.
     /// Bounded, so a run that does not end fails here instead of holding the suite.
     dovo::test::CommandResult Run(const std::string& env, const std::string& args) const {
-        return dovo::test::RunCommand("env " + env + " " + kNoLeakCheck + " timeout 120 '" + DOVO_EXE +
-                                      "' --data-dir '" + data() + "' --catalogue-host http://127.0.0.1:9 " +
-                                      args + " 2>&1");
+        return dovo::test::RunCommand("env " + env + " " + kNoLeakCheck + " timeout 120 '" +
+                                      DOVO_EXE + "' --data-dir '" + data() +
+                                      "' --catalogue-host http://127.0.0.1:9 " + args + " 2>&1");
     }
     std::string data() const { return (dir_ / "data").string(); }
     dovo::test::TempDir dir_{"exe-run"};
@@ -52,7 +52,8 @@ TEST_F(ExecutableRun, WithoutASoundDeviceTheGamePlaysSilentAndSaysSoOnce) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
         int silentLines = 0;
-        for (std::size_t at = 0; (at = run.output.find("AUDIO:", at)) != std::string::npos; ++at) ++silentLines;
+        for (std::size_t at = 0; (at = run.output.find("AUDIO:", at)) != std::string::npos; ++at)
+            ++silentLines;
         EXPECT_TRUE(c.fails ? silentLines == 1 : silentLines <= 1) << run.output;
         if (silentLines == 1) {
             EXPECT_NE(run.output.find("the game plays silent"), std::string::npos) << run.output;
@@ -66,8 +67,9 @@ TEST_F(ExecutableRun, AStopSignalEndsAWindowRunInOrderAndKeepsItsWrites) {
     for (const int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
         dovo::test::TempDir data("exe-signal");
-        dovo::test::LiveGame game({"--data-dir", data.path().string(), "--catalogue-host", "http://127.0.0.1:9"},
-                                  {kNoLeakCheck, "SDL_AUDIODRIVER=dummy"});
+        dovo::test::LiveGame game(
+            {"--data-dir", data.path().string(), "--catalogue-host", "http://127.0.0.1:9"},
+            {kNoLeakCheck, "SDL_AUDIODRIVER=dummy"});
         // The failed catalogue download is told once the menu has run its first frames.
         std::string line;
         while (!(line = game.Line()).empty() && line.find("net:") == std::string::npos) {

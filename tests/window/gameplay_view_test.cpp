@@ -134,12 +134,10 @@ TEST_F(GameplayView, TheEdgeArrowPointsDownToAPointBehindTheTruck) {
     ASSERT_NE(next.zone, nullptr);
     const Vec3 point = next.zone->transform().position();
     const Vec3 lane = next.zone->transform().forward();
-    Do(Place(point + lane * 40.0f + Vec3(0, 0.2f, 0),
-             glm::degrees(std::atan2(lane.x, lane.z))) +
+    Do(Place(point + lane * 40.0f + Vec3(0, 0.2f, 0), glm::degrees(std::atan2(lane.x, lane.z))) +
        "\ndrive 0 0 1");
     Frames(1.5);
-    ASSERT_EQ(game::NearestOpenZone(run_->world(), truck().transform().position()).zone,
-              next.zone);
+    ASSERT_EQ(game::NearestOpenZone(run_->world(), truck().transform().position()).zone, next.zone);
     GameObject& pointer = Find("Canvas/PlayPanel/NextPointArrow/Pointer");
     ASSERT_TRUE(pointer.activeInHierarchy());
 
@@ -148,8 +146,8 @@ TEST_F(GameplayView, TheEdgeArrowPointsDownToAPointBehindTheTruck) {
     EXPECT_GT(arrow.count, 400) << "the arrow is not drawn";
     // At the bottom edge of its path (which keeps above the driving controls), about the
     // middle: the point is straight behind. The distance sits above the arrow.
-    const WindowBox path = WindowBoxOf(
-        LayoutOf(Find("Canvas/PlayPanel/NextPointArrow")), static_cast<float>(height_));
+    const WindowBox path =
+        WindowBoxOf(LayoutOf(Find("Canvas/PlayPanel/NextPointArrow")), static_cast<float>(height_));
     EXPECT_GT(arrow.bottom, path.bottom);
     EXPECT_LT(arrow.bottom, path.bottom + path.height() / 2);
     EXPECT_GT(arrow.top, (path.top + path.bottom) / 2);

@@ -8,20 +8,20 @@
 #include <string>
 
 #include "engine/adsdk/sdk.h"
+#include "engine/adsdk/test_ad_view.h"
 #include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/sdl/sdl_backend.h"
 #include "engine/platform/sdl/sdl_window.h"
-#include "engine/adsdk/test_ad_view.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "engine/ui/rect_transform.h"
+#include "support/temp_dir.h"
 #include "support/window_scene.h"
 #include "window_support.h"
-#include "support/temp_dir.h"
 
 namespace dovo {
 namespace {
@@ -98,12 +98,12 @@ protected:
         const Picture p = Look(shot);
         // Near the left edge, clear of the caption's letters (the canvas is drawn 1:1 at
         // 1280x720).
-        const float half = app_->world().FindByPath(path)->GetComponent<RectTransform>()
-                               ->sizeDelta.x / 2;
+        const float half =
+            app_->world().FindByPath(path)->GetComponent<RectTransform>()->sizeDelta.x / 2;
         const std::uint8_t* px = p.At(static_cast<int>(at.x - half * 0.8f), static_cast<int>(at.y));
         const int others = (px[(channel + 1) % 3] + px[(channel + 2) % 3]) / 2;
-        EXPECT_GT(px[channel], others + 30) << "drawn colour " << int(px[0]) << "," << int(px[1])
-                                            << "," << int(px[2]);
+        EXPECT_GT(px[channel], others + 30)
+            << "drawn colour " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
         Click(at);
     }
 
@@ -130,7 +130,7 @@ TEST_F(MenuInTheWindow, MouseClicksOnTheDrawnButtonsLeadFromTheTitleIntoALevel) 
     EXPECT_TRUE(Active("Canvas/ModeSelectionPanel/LevelModeButton/Chosen"));
     ClickDrawn("Canvas/ModeSelectionPanel/PlayModeButton", 1, "MenuMode");
     ASSERT_TRUE(Active("Canvas/LevelSelectionPanel"));
-    Frames(1);  // the grid rises into place
+    Frames(1);                                                  // the grid rises into place
     Click(CentreOf("Canvas/LevelSelectionPanel/Grid/Level2"));  // locked: it says so
     EXPECT_TRUE(Active("Canvas/LevelSelectionPanel/LockedNotice"));
     ClickDrawn("Canvas/LevelSelectionPanel/Grid/Level1", 1, "MenuGrid");

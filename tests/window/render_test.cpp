@@ -195,8 +195,8 @@ TEST_F(RenderTest, OpaqueCutOutsShowWhatIsBehindAndNearHidesFar) {
         EXPECT_LT(corner[0], 20);
         EXPECT_GT(corner[1], 240);
         // The near box over the back wall.
-        const int nearX = width / 2 + static_cast<int>(3.0 / 4 / std::tan(glm::radians(30.0)) *
-                                                       (height / 2.0));
+        const int nearX =
+            width / 2 + static_cast<int>(3.0 / 4 / std::tan(glm::radians(30.0)) * (height / 2.0));
         EXPECT_GT(p.At(nearX, height / 2)[2], 240);
         EXPECT_LT(p.At(nearX, height / 2)[1], 20);
     }

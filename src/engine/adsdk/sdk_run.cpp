@@ -30,5 +30,4 @@ void BeginRun(World& world, const RunOptions& options) {
     world.GetOrAddSubsystem<SdkClock>();
 }
 
-
 }  // namespace dovo::adsdk

@@ -72,7 +72,9 @@ std::vector<std::function<void(App&)>>& StartHooks() {
 
 }  // namespace
 
-void App::RegisterStartHook(std::function<void(App&)> hook) { StartHooks().push_back(std::move(hook)); }
+void App::RegisterStartHook(std::function<void(App&)> hook) {
+    StartHooks().push_back(std::move(hook));
+}
 
 std::string DefaultAssetsDir(const std::string& flag) {
     if (!flag.empty()) return flag;
@@ -119,7 +121,8 @@ int App::Open(std::string& error) {
     app.SetCatalogueHost(options_.catalogueHost.empty() ? scenes_->project().catalogueHost
                                                         : options_.catalogueHost);
     std::vector<QualityProfile> levels;
-    for (const QualityLevel& level : scenes_->project().qualityLevels) levels.push_back(level.profile);
+    for (const QualityLevel& level : scenes_->project().qualityLevels)
+        levels.push_back(level.profile);
     app.SetQualityLevels(std::move(levels));
     app.SetQualityLevel(scenes_->project().defaultQuality);
 
@@ -132,7 +135,8 @@ int App::Open(std::string& error) {
 
 int App::LoadFirstScene(std::string& error) {
     firstSceneLoaded_ = true;
-    const std::string first = options_.scene.empty() ? scenes_->project().scenes.front() : options_.scene;
+    const std::string first =
+        options_.scene.empty() ? scenes_->project().scenes.front() : options_.scene;
     error = scenes_->LoadNow(first);
     return error.empty() ? 0 : 2;
 }

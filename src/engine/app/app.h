@@ -33,21 +33,21 @@ constexpr int kExitOutputClosed = 128 + SIGPIPE;
 
 struct AppOptions {
     bool headless = false;
-    std::string script;         // --script FILE ('-' = standard input)
-    std::string dataDir;        // --data-dir DIR (empty: the default data directory)
-    std::uint32_t seed = 1;     // --seed N
-    int fps = 60;               // --fps N (virtual clock)
-    std::string scene;          // --scene NAME (empty: scene 0)
-    std::string catalogueHost;  // --catalogue-host URL (empty: the project's)
-    std::string caFile;         // --ca-file FILE: one more trusted certificate authority
+    std::string script;            // --script FILE ('-' = standard input)
+    std::string dataDir;           // --data-dir DIR (empty: the default data directory)
+    std::uint32_t seed = 1;        // --seed N
+    int fps = 60;                  // --fps N (virtual clock)
+    std::string scene;             // --scene NAME (empty: scene 0)
+    std::string catalogueHost;     // --catalogue-host URL (empty: the project's)
+    std::string caFile;            // --ca-file FILE: one more trusted certificate authority
     std::string adsMode = "fill";  // --ads fill|nofill
-    std::string assetsDir;      // --assets DIR (empty: the installed assets)
-    std::string screenshot;     // --screenshot FILE (window only)
-    int frames = -1;            // --frames N: stop after N frames (-1: run until quit)
-    int screenWidth = 1280;     // --window WxH: the screen a headless run lays out for, as a
-    int screenHeight = 720;     // window of that size would (a window tells its own)
-    bool quiet = false;         // no log echo on standard error
-    bool verbose = false;       // --verbose: debug lines on standard error too
+    std::string assetsDir;         // --assets DIR (empty: the installed assets)
+    std::string screenshot;        // --screenshot FILE (window only)
+    int frames = -1;               // --frames N: stop after N frames (-1: run until quit)
+    int screenWidth = 1280;        // --window WxH: the screen a headless run lays out for, as a
+    int screenHeight = 720;        // window of that size would (a window tells its own)
+    bool quiet = false;            // no log echo on standard error
+    bool verbose = false;          // --verbose: debug lines on standard error too
 };
 
 class App {

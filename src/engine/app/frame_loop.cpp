@@ -1,7 +1,7 @@
 #include "engine/app/frame_loop.h"
 
-#include "engine/core/log.h"
 #include "engine/app/backend.h"
+#include "engine/core/log.h"
 
 namespace dovo {
 

@@ -15,7 +15,8 @@ bool LaunchUrlHandler(const std::string& program, const std::string& url) {
     std::string handler = program;
     std::vector<char*> argv{handler.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, handler.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (posix_spawnp(&pid, handler.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
     // Reap it without waiting for the browser: the handler returns once it has handed over.
     int status = 0;
     waitpid(pid, &status, WNOHANG);

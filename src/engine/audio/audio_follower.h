@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/ref.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/ref.h"
 
 namespace dovo {
 

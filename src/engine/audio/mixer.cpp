@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
 #include "engine/audio/synth_clips.h"
+#include "engine/core/log.h"
 
 namespace dovo {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/automation/registry_internal.h"
@@ -35,7 +35,8 @@ void RegisterRectReader(const std::string& word, RectReader reader) {
 std::optional<double> ScriptNumber(const ScriptWord& word, double min, double max) {
     const std::string& text = word.text;
     // Decimal only: strtod would also take "0x1p4", "inf" and "nan".
-    if (word.quoted || text.empty() || text.find_first_not_of("+-.0123456789eE") != std::string::npos)
+    if (word.quoted || text.empty() ||
+        text.find_first_not_of("+-.0123456789eE") != std::string::npos)
         return std::nullopt;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);

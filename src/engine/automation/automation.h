@@ -54,7 +54,8 @@ struct QueryResult {
     std::vector<std::string> lines;
 };
 /// A query named by its first word (`print vehicle`, `print tween Type.field`).
-using QueryHandler = std::function<QueryResult(ScriptContext&, const std::vector<ScriptWord>& args)>;
+using QueryHandler =
+    std::function<QueryResult(ScriptContext&, const std::vector<ScriptWord>& args)>;
 void RegisterScriptQuery(const std::string& name, QueryHandler handler);
 
 /// How a referenced component reads in `print Type.field` (a text widget prints its text, a

@@ -27,12 +27,14 @@ namespace {
 // Commands and queries of the scripted-play contract that others register (the files beside
 // the runner, the game); in a build without the one that registers it, the command says so
 // instead of being "unknown".
-const std::set<std::string> kModuleCommands = {"press", "slide", "drive", "goto", "place",
-                                               "leave", "autopilot", "ads", "key"};
+const std::set<std::string> kModuleCommands = {"press", "slide",     "drive", "goto", "place",
+                                               "leave", "autopilot", "ads",   "key"};
 const std::set<std::string> kModuleQueries = {"audio-paused", "control-scheme", "vehicle",
-                                              "ads", "ads-requests", "tween"};
+                                              "ads",          "ads-requests",   "tween"};
 
-[[noreturn]] void Fail(const std::string& message, int code = 1) { throw ScriptFailure{message, code}; }
+[[noreturn]] void Fail(const std::string& message, int code = 1) {
+    throw ScriptFailure{message, code};
+}
 
 // The next line of `in` (without its '\n'), as std::getline, but it stops one byte past
 // kMaxScriptLineBytes, so that a stream without line ends (standard input from /dev/zero) ends
@@ -66,14 +68,17 @@ MethodArg ParseArg(const ScriptWord& word) {
 
 double Seconds(const ScriptWord& word, const char* command) {
     const auto s = ScriptNumber(word, 0, kMaxScriptSeconds);
-    if (!s) Fail(std::string(command) + ": \"" + word.text + "\" is not a number of seconds from 0 to " +
-                 FormatNumber(kMaxScriptSeconds));
+    if (!s)
+        Fail(std::string(command) + ": \"" + word.text +
+             "\" is not a number of seconds from 0 to " + FormatNumber(kMaxScriptSeconds));
     return *s;
 }
 
-std::string Join(const std::vector<ScriptWord>& words, std::size_t from = 0, std::size_t to = std::string::npos) {
+std::string Join(const std::vector<ScriptWord>& words, std::size_t from = 0,
+                 std::size_t to = std::string::npos) {
     std::string out;
-    for (std::size_t i = from; i < words.size() && i < to; ++i) out += (i > from ? " " : "") + words[i].text;
+    for (std::size_t i = from; i < words.size() && i < to; ++i)
+        out += (i > from ? " " : "") + words[i].text;
     return out;
 }
 
@@ -103,13 +108,14 @@ Component& SelectComponent(World& world, const TypeSelector& sel) {
     const auto live = world.FindComponents(*sel.type, true);
     if (sel.index >= 0) {
         if (sel.index >= static_cast<int>(live.size()))
-            Fail(sel.name + "[" + std::to_string(sel.index) + "]: there are " + std::to_string(live.size()) +
-                 " live " + sel.name + " components");
+            Fail(sel.name + "[" + std::to_string(sel.index) + "]: there are " +
+                 std::to_string(live.size()) + " live " + sel.name + " components");
         return *live[static_cast<std::size_t>(sel.index)];
     }
     if (live.empty()) Fail("no live " + sel.name + " component");
     if (live.size() > 1)
-        Fail(std::to_string(live.size()) + " live " + sel.name + " components; name one as " + sel.name + "[I]");
+        Fail(std::to_string(live.size()) + " live " + sel.name + " components; name one as " +
+             sel.name + "[I]");
     return *live.front();
 }
 
@@ -122,9 +128,12 @@ std::string ActiveWord(bool active) { return active ? "active" : "inactive"; }
 
 std::string DescribeRef(const RefValue& ref) {
     switch (ref.state) {
-        case RefValue::State::None: return "none";
-        case RefValue::State::Destroyed: return "destroyed";
-        case RefValue::State::Live: break;
+        case RefValue::State::None:
+            return "none";
+        case RefValue::State::Destroyed:
+            return "destroyed";
+        case RefValue::State::Live:
+            break;
     }
     for (const auto& describe : ScriptTables::Get().describers)
         if (auto v = describe(*ref.target)) return *v;
@@ -146,12 +155,14 @@ std::string FormatValue(const FieldValue& v) {
         std::string operator()(const RefValue& r) const { return DescribeRef(r); }
         std::string operator()(const FieldList& list) const {
             std::string out = "[";
-            for (std::size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + FormatValue(list[i]);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                out += (i ? "," : "") + FormatValue(list[i]);
             return out + "]";
         }
         std::string operator()(const FieldStruct& s) const {
             std::string out = "{";
-            for (std::size_t i = 0; i < s.size(); ++i) out += (i ? "," : "") + s[i].first + "=" + FormatValue(s[i].second);
+            for (std::size_t i = 0; i < s.size(); ++i)
+                out += (i ? "," : "") + s[i].first + "=" + FormatValue(s[i].second);
             return out + "}";
         }
     };
@@ -227,14 +238,15 @@ std::string FieldQuery(World& world, const std::string& query) {
             if (!item)
                 Fail(sel.name + "." + fieldName + " is not a list of references, so it has no \"" +
                      prop + "\"");
-            out += (i ? "," : "") +
-                   (item->state == RefValue::State::Live ? ReadProp(*item->target, prop)
-                                                         : DescribeRef(*item));
+            out += (i ? "," : "") + (item->state == RefValue::State::Live
+                                         ? ReadProp(*item->target, prop)
+                                         : DescribeRef(*item));
         }
         return out + "]";
     }
     auto* ref = std::get_if<RefValue>(&value.value);
-    if (!ref) Fail(sel.name + "." + fieldName + " is not a reference, so it has no \"" + prop + "\"");
+    if (!ref)
+        Fail(sel.name + "." + fieldName + " is not a reference, so it has no \"" + prop + "\"");
     if (ref->state != RefValue::State::Live) return DescribeRef(*ref);
     return ReadProp(*ref->target, prop);
 }
@@ -289,14 +301,16 @@ std::vector<ScriptWord> SplitScriptLine(const std::string& line) {
             }
             if (!closed) Fail("unterminated quote");
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word.text += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                word.text += line[i++];
         }
         words.push_back(std::move(word));
     }
     return words;
 }
 
-ScriptRunner::ScriptRunner(App& app, std::ostream& out, std::ostream& err) : app_(app), out_(out), err_(err) {}
+ScriptRunner::ScriptRunner(App& app, std::ostream& out, std::ostream& err)
+    : app_(app), out_(out), err_(err) {}
 
 World& ScriptRunner::world() { return app_.world(); }
 SceneManager& ScriptRunner::scenes() { return app_.scenes(); }
@@ -322,7 +336,8 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
         ++number;
         try {
             if (line.size() > kMaxScriptLineBytes)
-                Fail("the line is longer than the limit of " + std::to_string(kMaxScriptLineBytes) + " bytes");
+                Fail("the line is longer than the limit of " + std::to_string(kMaxScriptLineBytes) +
+                     " bytes");
             RunLine(line);
         } catch (const ScriptFailure& f) {
             if (StopSignal()) break;  // the run was told to end while this line waited
@@ -333,7 +348,8 @@ int ScriptRunner::Run(std::istream& script, const std::string& scriptName) {
         // The reader went away (`| head -1`): nothing more can be told, so the run ends as a
         // stop signal would end it, flushed.
         if (!out_) {
-            err_ << scriptName << ":" << number << ": standard output is closed; the run ends here\n";
+            err_ << scriptName << ":" << number
+                 << ": standard output is closed; the run ends here\n";
             outputClosed = true;
         }
     }
@@ -415,7 +431,9 @@ void ScriptRunner::Wait(const Line& line) {
 void ScriptRunner::Frames(const Line& line) {
     const ScriptWord& count = line.words[1];
     const auto n = ScriptCount(count, 0, kMaxScriptFrames);
-    if (!n) Fail("frames: \"" + count.text + "\" is not a count from 0 to " + std::to_string(kMaxScriptFrames));
+    if (!n)
+        Fail("frames: \"" + count.text + "\" is not a count from 0 to " +
+             std::to_string(kMaxScriptFrames));
     RunFrames(static_cast<int>(*n));
 }
 
@@ -429,9 +447,11 @@ void ScriptRunner::WaitUntil(const Line& line) {
     // The expected value is compared as printed, so take it as written on the line.
     const auto at = line.text.find(" == ");
     std::string expected = at == std::string::npos ? "" : line.text.substr(at + 4);
-    if (auto hash = expected.find(" #"); hash != std::string::npos && expected.find('"') == std::string::npos)
+    if (auto hash = expected.find(" #");
+        hash != std::string::npos && expected.find('"') == std::string::npos)
         expected = expected.substr(0, hash);
-    while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\r' || expected.back() == '\t'))
+    while (!expected.empty() &&
+           (expected.back() == ' ' || expected.back() == '\r' || expected.back() == '\t'))
         expected.pop_back();
     while (!expected.empty() && expected.front() == ' ') expected.erase(expected.begin());
     const std::vector<ScriptWord> query(words.begin() + 2, words.begin() + static_cast<long>(eq));
@@ -441,7 +461,8 @@ void ScriptRunner::WaitUntil(const Line& line) {
         if (value == expected) break;
         if (ended_) Fail("wait-until: the game quit while " + Join(query) + " = " + value);
         if (world().time().realtimeSinceStartup >= deadline - 1e-7)
-            Fail("wait-until: after " + words[1].text + " s, " + Join(query) + " = " + value + ", not " + expected);
+            Fail("wait-until: after " + words[1].text + " s, " + Join(query) + " = " + value +
+                 ", not " + expected);
         Frame();
     }
 }
@@ -508,9 +529,12 @@ QueryResult ScriptRunner::Evaluate(const std::vector<ScriptWord>& words) {
         if (!store()) Fail("print pref: no progress store is open");
         const std::string& key = words[1].text;
         switch (store()->TypeOf(key)) {
-            case StoreType::Absent: return {"absent", {}};
-            case StoreType::Int: return {std::to_string(store()->GetInt(key)), {}};
-            case StoreType::String: return {Quote(store()->GetString(key)), {}};
+            case StoreType::Absent:
+                return {"absent", {}};
+            case StoreType::Int:
+                return {std::to_string(store()->GetInt(key)), {}};
+            case StoreType::String:
+                return {Quote(store()->GetString(key)), {}};
         }
     }
     if (q == "present") {
@@ -535,7 +559,8 @@ QueryResult ScriptRunner::Evaluate(const std::vector<ScriptWord>& words) {
         return {std::to_string(opened.size()), opened};
     }
     auto& queries = ScriptTables::Get().queries;
-    if (auto it = queries.find(q); it != queries.end()) return it->second(*this, {words.begin() + 1, words.end()});
+    if (auto it = queries.find(q); it != queries.end())
+        return it->second(*this, {words.begin() + 1, words.end()});
     if (kModuleQueries.count(q)) Fail("print " + q + ": not available in this build");
     if (words.size() != 1) Fail("\"" + Join(words) + "\" is not a query");
     return {FieldQuery(world(), q), {}};

@@ -39,8 +39,8 @@ void Press(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
         pressable.front()->button->Click();
         return;
     }
-    std::string what = "press " + target + (args.size() == 2 ? " " + args[1].text : "") + ": found " +
-                       std::to_string(pressable.size()) + " pressable buttons";
+    std::string what = "press " + target + (args.size() == 2 ? " " + args[1].text : "") +
+                       ": found " + std::to_string(pressable.size()) + " pressable buttons";
     if (matches.empty()) what += " (no button calls it)";
     for (const auto& m : matches) what += "; " + m.path + " (" + m.state() + ")";
     Fail(what);
@@ -57,10 +57,12 @@ void Slide(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
     if (!field) Fail("slide: " + type->name + " has no field \"" + target.substr(dot + 1) + "\"");
     const auto live = ctx.world().FindComponents(*type, true);
     if (live.size() != 1)
-        Fail("slide: there are " + std::to_string(live.size()) + " live " + type->name + " components, not one");
+        Fail("slide: there are " + std::to_string(live.size()) + " live " + type->name +
+             " components, not one");
     const FieldValue v = field->get(live.front());
     const auto* ref = std::get_if<RefValue>(&v.value);
-    Slider* slider = ref && ref->state == RefValue::State::Live ? dynamic_cast<Slider*>(ref->target) : nullptr;
+    Slider* slider =
+        ref && ref->state == RefValue::State::Live ? dynamic_cast<Slider*>(ref->target) : nullptr;
     if (!slider && ref && ref->state == RefValue::State::Live)
         if (auto* go = dynamic_cast<GameObject*>(ref->target)) slider = go->GetComponent<Slider>();
     if (!slider) Fail("slide: " + target + " does not refer to a live slider");
@@ -98,8 +100,10 @@ const ScriptRegistration kRegistered([] {
         return std::nullopt;
     });
     RegisterPropReader("interactable", [](Object& t) -> std::optional<std::string> {
-        if (auto* b = Widget<Button>(t)) return b->interactable() ? "interactable" : "not-interactable";
-        if (auto* s = Widget<Slider>(t)) return s->interactable() ? "interactable" : "not-interactable";
+        if (auto* b = Widget<Button>(t))
+            return b->interactable() ? "interactable" : "not-interactable";
+        if (auto* s = Widget<Slider>(t))
+            return s->interactable() ? "interactable" : "not-interactable";
         return std::nullopt;
     });
     RegisterPropReader("fill", [](Object& t) -> std::optional<std::string> {

@@ -20,16 +20,17 @@ constexpr double kMaxCoordinate = 1e6;
 
 float Number(const ScriptWord& word, const char* what, double min, double max) {
     const auto v = ScriptNumber(word, min, max);
-    if (!v) Fail(std::string(what) + ": \"" + word.text + "\" is not a number from " + FormatNumber(min) +
-                 " to " + FormatNumber(max));
+    if (!v)
+        Fail(std::string(what) + ": \"" + word.text + "\" is not a number from " +
+             FormatNumber(min) + " to " + FormatNumber(max));
     return static_cast<float>(*v);
 }
 
 void Drive(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
     if (args.size() < 2 || args.size() > 3) Fail("usage: drive THROTTLE STEER [BRAKE]");
     const float brake = args.size() == 3 ? Number(args[2], "drive", 0, 1) : 0.0f;
-    vehicle_automation::Drive(ctx.world(), Number(args[0], "drive", -1, 1), Number(args[1], "drive", -1, 1),
-                              brake);
+    vehicle_automation::Drive(ctx.world(), Number(args[0], "drive", -1, 1),
+                              Number(args[1], "drive", -1, 1), brake);
 }
 
 void Goto(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
@@ -46,7 +47,9 @@ void Goto(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
 
 void Place(ScriptContext& ctx, const std::vector<ScriptWord>& args) {
     if (args.size() < 3 || args.size() > 4) Fail("usage: place X Y Z [YAW]");
-    const auto coordinate = [&](std::size_t i) { return Number(args[i], "place", -kMaxCoordinate, kMaxCoordinate); };
+    const auto coordinate = [&](std::size_t i) {
+        return Number(args[i], "place", -kMaxCoordinate, kMaxCoordinate);
+    };
     const Vec3 p{coordinate(0), coordinate(1), coordinate(2)};
     std::optional<float> yaw;
     if (args.size() == 4) yaw = coordinate(3);

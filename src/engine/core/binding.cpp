@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "engine/core/compat.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
-#include "engine/core/format.h"
 
 namespace dovo {
 namespace {

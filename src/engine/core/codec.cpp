@@ -8,22 +8,30 @@ namespace dovo {
 
 std::string JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return "an unknown value";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unknown value";
     }
 }
 
 bool JsonFitsFloat(const Json& j) {
     if (!j.is_number()) return false;
     const double d = j.get<double>();
-    return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+    return std::isfinite(d) &&
+           std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 namespace {
@@ -31,11 +39,13 @@ namespace {
 template <int N>
 glm::vec<N, float> LoadVector(const Json& j) {
     if (!j.is_array() || j.size() != N)
-        throw FieldError{"expected a list of " + std::to_string(N) + " numbers, got " +
-                         (j.is_array() ? "a list of " + std::to_string(j.size()) : JsonTypeName(j))};
+        throw FieldError{
+            "expected a list of " + std::to_string(N) + " numbers, got " +
+            (j.is_array() ? "a list of " + std::to_string(j.size()) : JsonTypeName(j))};
     glm::vec<N, float> out{};
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) throw FieldError{"expected numbers in the list, got " + JsonTypeName(j[i])};
+        if (!j[i].is_number())
+            throw FieldError{"expected numbers in the list, got " + JsonTypeName(j[i])};
         if (!JsonFitsFloat(j[i])) throw FieldError{"number " + j[i].dump() + " is out of range"};
         out[i] = j[i].get<float>();
     }
@@ -82,7 +92,8 @@ void Codec<Color>::Load(Color& out, const Json& j, LoadContext&) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) throw FieldError{"expected numbers in the colour"};
-            if (!JsonFitsFloat(j[i])) throw FieldError{"number " + j[i].dump() + " is out of range"};
+            if (!JsonFitsFloat(j[i]))
+                throw FieldError{"number " + j[i].dump() + " is out of range"};
             c[i] = j[i].get<float>();
         }
         out = {c[0], c[1], c[2], c[3]};
@@ -97,7 +108,8 @@ void Codec<TemplateRef>::Load(TemplateRef& out, const Json& j, LoadContext& ctx)
         return;
     }
     if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@')
-        throw FieldError{"expected a template name such as \"@PickupPoint\", got " + JsonTypeName(j)};
+        throw FieldError{"expected a template name such as \"@PickupPoint\", got " +
+                         JsonTypeName(j)};
     out = ctx.FindTemplate(j.get<std::string>().substr(1));
     if (!out) throw FieldError{"no template named \"" + j.get<std::string>().substr(1) + "\""};
 }

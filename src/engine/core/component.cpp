@@ -41,8 +41,10 @@ void Behaviour::SetEnabled(bool on) {
     enabled_ = on;
     World& w = world();
     if (!IsAlive() || !gameObject().activeInHierarchy() || !awoken()) return;
-    if (on) w.EnableBehaviour(*this);
-    else w.DisableBehaviour(*this);
+    if (on)
+        w.EnableBehaviour(*this);
+    else
+        w.DisableBehaviour(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

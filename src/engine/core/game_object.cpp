@@ -25,10 +25,13 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (!placed_ || destroying_) return;
-    const bool parentActive = !transform_->parent() || transform_->parent()->gameObject().activeInHierarchy();
+    const bool parentActive =
+        !transform_->parent() || transform_->parent()->gameObject().activeInHierarchy();
     if (!parentActive) return;
-    if (active) world_->Activate(*this);
-    else world_->Deactivate(*this);
+    if (active)
+        world_->Activate(*this);
+    else
+        world_->Deactivate(*this);
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {

@@ -105,7 +105,7 @@ private:
     bool destroying_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    std::size_t slot_ = 0;  // index in the world's object list
+    std::size_t slot_ = 0;            // index in the world's object list
     std::size_t hierarchyIndex_ = 0;  // depth-first position, kept by the world's index
     std::size_t tagSlot_ = static_cast<std::size_t>(-1);  // place in the world's list of its tag
 };

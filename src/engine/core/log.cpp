@@ -27,9 +27,15 @@ std::string EscapeControls(std::string_view text) {
         }
         const auto c = static_cast<unsigned char>(text[i + control - 1]);
         switch (control == 1 ? c : 0) {
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default: {
                 static constexpr char kHex[] = "0123456789abcdef";
                 out += control == 1 ? "\\x" : "\\u00";
@@ -55,7 +61,8 @@ std::string LogValue(std::string_view value, std::size_t maxBytes) {
     std::size_t cut = maxBytes;
     // Back to the start of a character: UTF-8 continuation bytes are 10xxxxxx.
     while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xc0) == 0x80) --cut;
-    return EscapeControls(value.substr(0, cut)) + "... (" + std::to_string(value.size()) + " bytes)";
+    return EscapeControls(value.substr(0, cut)) + "... (" + std::to_string(value.size()) +
+           " bytes)";
 }
 
 Log& Log::Get() {
@@ -66,8 +73,10 @@ Log& Log::Get() {
 void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
     // Bounded, so a long run that never reads its log does not grow without end.
-    if (captured_.size() >= kMaxCaptured) captured_.erase(captured_.begin(), captured_.begin() + kMaxCaptured / 2);
-    const std::string& line = captured_.emplace_back(HasControls(text) ? EscapeControls(text) : std::string(text));
+    if (captured_.size() >= kMaxCaptured)
+        captured_.erase(captured_.begin(), captured_.begin() + kMaxCaptured / 2);
+    const std::string& line =
+        captured_.emplace_back(HasControls(text) ? EscapeControls(text) : std::string(text));
     if (!echo_ || (level == LogLevel::Debug && !verbose_)) return;
     const char* prefix = level == LogLevel::Error     ? "error: "
                          : level == LogLevel::Warning ? "warning: "

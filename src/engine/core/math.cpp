@@ -17,8 +17,7 @@ float Wrap360(float degrees) {
 
 Quat QuatFromEuler(const Vec3& degrees) {
     const Vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) *
-           glm::angleAxis(r.z, kForward);
+    return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
 }
 
 Vec3 EulerFromQuat(const Quat& qIn) {

@@ -39,7 +39,9 @@ void RegisterEnum(std::initializer_list<std::pair<const char*, E>> values) {
 template <class S>
 class StructBuilder;
 template <class S>
-concept ReflectedStruct = requires(StructBuilder<S>& b) { S::Reflect(b); };
+concept ReflectedStruct = requires(StructBuilder<S>& b) {
+    S::Reflect(b);
+};
 
 template <class T, class Enable = void>
 struct Codec;
@@ -82,15 +84,19 @@ struct NumberCodec {
         } else {
             if (!j.is_number()) throw FieldError{"expected a number, got " + JsonTypeName(j)};
             const double d = j.get<double>();
-            if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            if (!std::isfinite(d) ||
+                std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
                 throw FieldError{"number " + j.dump() + " is out of range"};
             out = static_cast<T>(d);
         }
     }
     static FieldValue Get(const T& v) {
-        if constexpr (std::is_same_v<T, bool>) return {v};
-        else if constexpr (std::is_integral_v<T>) return {static_cast<long long>(v)};
-        else return {static_cast<double>(v)};
+        if constexpr (std::is_same_v<T, bool>)
+            return {v};
+        else if constexpr (std::is_integral_v<T>)
+            return {static_cast<long long>(v)};
+        else
+            return {static_cast<double>(v)};
     }
 };
 template <class T>
@@ -139,7 +145,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 }
             std::string names;
             for (const auto& [name, value] : table) names += (names.empty() ? "" : ", ") + name;
-            throw FieldError{"unknown value \"" + j.get<std::string>() + "\" (one of: " + names + ")"};
+            throw FieldError{"unknown value \"" + j.get<std::string>() + "\" (one of: " + names +
+                             ")"};
         }
         if (j.is_number_integer()) {
             const long long v = j.get<long long>();
@@ -180,7 +187,8 @@ struct Codec<Ref<T>> {
             return;
         }
         if (!j.is_string())
-            throw FieldError{"expected the path of an object (a string) or null, got " + JsonTypeName(j)};
+            throw FieldError{"expected the path of an object (a string) or null, got " +
+                             JsonTypeName(j)};
         std::string path = j.get<std::string>();
         ctx.ResolveObject(path, [&out, path](GameObject& go) -> std::string {
             if constexpr (std::is_same_v<T, GameObject>) {
@@ -197,8 +205,10 @@ struct Codec<Ref<T>> {
     }
     static FieldValue Get(const Ref<T>& r) {
         RefValue v;
-        if (r.IsNone()) v.state = RefValue::State::None;
-        else if (!r) v.state = RefValue::State::Destroyed;
+        if (r.IsNone())
+            v.state = RefValue::State::None;
+        else if (!r)
+            v.state = RefValue::State::Destroyed;
         else {
             v.state = RefValue::State::Live;
             v.target = r.Get();
@@ -325,31 +335,46 @@ struct IsList<std::vector<T>> : std::true_type {};
 /// Called once registration is done: it may name other types.
 template <class T>
 std::string TypeNameOf() {
-    if constexpr (requires { Codec<T>::Name(); }) return Codec<T>::Name();  // a codec's own word
-    else if constexpr (std::is_same_v<T, bool>) return "bool";
+    if constexpr (requires { Codec<T>::Name(); })
+        return Codec<T>::Name();  // a codec's own word
+    else if constexpr (std::is_same_v<T, bool>)
+        return "bool";
     else if constexpr (std::is_enum_v<T>) {
         std::string names;
-        for (const auto& [name, value] : EnumNames<T>::Table()) names += (names.empty() ? "" : "|") + name;
+        for (const auto& [name, value] : EnumNames<T>::Table())
+            names += (names.empty() ? "" : "|") + name;
         return "enum(" + names + ")";
-    } else if constexpr (std::is_integral_v<T>) return "int";
-    else if constexpr (std::is_floating_point_v<T>) return "float";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, Vec2>) return "vec2";
-    else if constexpr (std::is_same_v<T, Vec3>) return "vec3";
-    else if constexpr (std::is_same_v<T, Vec4>) return "vec4";
-    else if constexpr (std::is_same_v<T, Color>) return "color";
-    else if constexpr (std::is_same_v<T, TemplateRef>) return "template";
+    } else if constexpr (std::is_integral_v<T>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<T>)
+        return "float";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return "vec2";
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return "vec3";
+    else if constexpr (std::is_same_v<T, Vec4>)
+        return "vec4";
+    else if constexpr (std::is_same_v<T, Color>)
+        return "color";
+    else if constexpr (std::is_same_v<T, TemplateRef>)
+        return "template";
     else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
-        if constexpr (std::is_same_v<Target, GameObject>) return "ref<GameObject>";
-        else return "ref<" + Target::StaticType().name + ">";
-    } else if constexpr (IsList<T>::value) return "list<" + TypeNameOf<typename T::value_type>() + ">";
+        if constexpr (std::is_same_v<Target, GameObject>)
+            return "ref<GameObject>";
+        else
+            return "ref<" + Target::StaticType().name + ">";
+    } else if constexpr (IsList<T>::value)
+        return "list<" + TypeNameOf<typename T::value_type>() + ">";
     else if constexpr (ReflectedStruct<T>) {
         std::string fields;
         for (const auto& f : StructInfo<T>().fields)
             fields += (fields.empty() ? "" : ", ") + f.name + ": " + f.typeName();
         return "struct{" + fields + "}";
-    } else return "value";
+    } else
+        return "value";
 }
 
 // ----- component type builder ----------------------------------------------------------------
@@ -420,7 +445,8 @@ public:
                                  : std::is_same_v<Arg, float>       ? ArgKind::Float
                                  : std::is_same_v<Arg, std::string> ? ArgKind::String
                                                                     : ArgKind::None;
-        static_assert(kind != ArgKind::None, "bindable methods take no argument, or one int, float or string");
+        static_assert(kind != ArgKind::None,
+                      "bindable methods take no argument, or one int, float or string");
         return AddMethod(std::move(name), kind, [fn](T& self, const MethodArg& arg) {
             return CallResult(self, [&] { return (self.*fn)(std::get<Arg>(arg)); });
         });
@@ -430,8 +456,10 @@ private:
     template <class F>
     static void CallResult(T& self, F&& call) {
         using R = decltype(call());
-        if constexpr (std::is_same_v<R, Routine>) self.StartCoroutine(call());
-        else call();
+        if constexpr (std::is_same_v<R, Routine>)
+            self.StartCoroutine(call());
+        else
+            call();
     }
     template <class M, class C>
     TypeBuilder& Add(std::string name, M C::*member, bool fromData) {
@@ -445,7 +473,8 @@ private:
                 Codec<M>::Load(static_cast<T*>(static_cast<Component*>(owner))->*member, j, ctx);
             };
         f.get = [member](const void* owner) {
-            return Codec<M>::Get(static_cast<const T*>(static_cast<const Component*>(owner))->*member);
+            return Codec<M>::Get(
+                static_cast<const T*>(static_cast<const Component*>(owner))->*member);
         };
         info_.fields.push_back(std::move(f));
         return *this;

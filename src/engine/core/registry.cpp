@@ -114,10 +114,14 @@ namespace {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "none";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::String: return "string";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::String:
+            return "string";
     }
     return "none";
 }
@@ -137,7 +141,8 @@ Json DescribeRegistry() {
     Json types = Json::array();
     for (const TypeInfo* t : Registry::Get().All()) {
         Json methods = Json::array();
-        for (const auto& m : t->methods) methods.push_back({{"name", m.name}, {"arg", ArgKindName(m.arg)}});
+        for (const auto& m : t->methods)
+            methods.push_back({{"name", m.name}, {"arg", ArgKindName(m.arg)}});
         types.push_back({{"name", t->name},
                          {"base", t->base ? Json(t->base->name) : Json(nullptr)},
                          {"creatable", static_cast<bool>(t->create)},

@@ -81,7 +81,7 @@ struct FieldError {
 struct FieldInfo {
     std::string name;
     std::string (*typeName)() = nullptr;  // how data writes the value (see TypeNameOf)
-    bool fromData = true;  // false: run-time state, query only
+    bool fromData = true;                 // false: run-time state, query only
     std::function<void(void* owner, const Json& value, LoadContext& ctx)> load;
     std::function<FieldValue(const void* owner)> get;
 };
@@ -157,38 +157,35 @@ std::string ShortName(std::string_view qualified);
 
 }  // namespace dovo
 
-#define DOVO_COMPONENT(T)                                                   \
-public:                                                                     \
-    static const ::dovo::TypeInfo& StaticType();                            \
-    const ::dovo::TypeInfo& Type() const override { return StaticType(); } \
-    static void Reflect(::dovo::TypeBuilder<T>& type);                      \
-    template <class Self = T>                                               \
-    static unsigned FrameHooks() {                                          \
-        if constexpr (std::is_base_of_v<::dovo::Behaviour, Self>)           \
-            return ::dovo::detail::IfDefined(&Self::FixedUpdate,             \
-                                             ::dovo::kFixedUpdateHook) |     \
-                   ::dovo::detail::IfDefined(&Self::Update,                  \
-                                             ::dovo::kUpdateHook) |          \
-                   ::dovo::detail::IfDefined(&Self::LateUpdate,              \
-                                             ::dovo::kLateUpdateHook);       \
-        else                                                                \
-            return 0;                                                       \
-    }                                                                       \
-                                                                            \
+#define DOVO_COMPONENT(T)                                                                    \
+public:                                                                                      \
+    static const ::dovo::TypeInfo& StaticType();                                             \
+    const ::dovo::TypeInfo& Type() const override { return StaticType(); }                   \
+    static void Reflect(::dovo::TypeBuilder<T>& type);                                       \
+    template <class Self = T>                                                                \
+    static unsigned FrameHooks() {                                                           \
+        if constexpr (std::is_base_of_v<::dovo::Behaviour, Self>)                            \
+            return ::dovo::detail::IfDefined(&Self::FixedUpdate, ::dovo::kFixedUpdateHook) | \
+                   ::dovo::detail::IfDefined(&Self::Update, ::dovo::kUpdateHook) |           \
+                   ::dovo::detail::IfDefined(&Self::LateUpdate, ::dovo::kLateUpdateHook);    \
+        else                                                                                 \
+            return 0;                                                                        \
+    }                                                                                        \
+                                                                                             \
 public:
 
 #define DOVO_CONCAT_INNER(a, b) a##b
 #define DOVO_CONCAT(a, b) DOVO_CONCAT_INNER(a, b)
 
 /// Defines T's registration; the body that follows fills the builder named `builder`.
-#define DOVO_REFLECT(T, builder)                                                          \
-    const ::dovo::TypeInfo& T::StaticType() {                                             \
-        static const ::dovo::TypeInfo& info =                                             \
-            ::dovo::Registry::Get().Register<T>(::dovo::detail::ShortName(#T));           \
-        return info;                                                                      \
-    }                                                                                     \
-    namespace {                                                                           \
-    [[maybe_unused]] const ::dovo::TypeInfo& DOVO_CONCAT(dovoRegistered_, __LINE__) =     \
-        T::StaticType();                                                                  \
-    }                                                                                     \
+#define DOVO_REFLECT(T, builder)                                                      \
+    const ::dovo::TypeInfo& T::StaticType() {                                         \
+        static const ::dovo::TypeInfo& info =                                         \
+            ::dovo::Registry::Get().Register<T>(::dovo::detail::ShortName(#T));       \
+        return info;                                                                  \
+    }                                                                                 \
+    namespace {                                                                       \
+    [[maybe_unused]] const ::dovo::TypeInfo& DOVO_CONCAT(dovoRegistered_,             \
+                                                         __LINE__) = T::StaticType(); \
+    }                                                                                 \
     void T::Reflect(::dovo::TypeBuilder<T>& builder)

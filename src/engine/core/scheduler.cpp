@@ -83,12 +83,21 @@ void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     s.wait = promise.wait;
     s.since = frame_;
     switch (s.wait) {
-        case WaitKind::GameSeconds: s.until = gameTime_ + promise.seconds; break;
-        case WaitKind::RealSeconds: s.until = realTime_ + promise.seconds; break;
-        case WaitKind::Condition: s.condition = std::move(promise.condition); break;
-        case WaitKind::Completion: s.completion = std::move(promise.completion); break;
+        case WaitKind::GameSeconds:
+            s.until = gameTime_ + promise.seconds;
+            break;
+        case WaitKind::RealSeconds:
+            s.until = realTime_ + promise.seconds;
+            break;
+        case WaitKind::Condition:
+            s.condition = std::move(promise.condition);
+            break;
+        case WaitKind::Completion:
+            s.completion = std::move(promise.completion);
+            break;
         case WaitKind::Frame:
-        case WaitKind::None: break;
+        case WaitKind::None:
+            break;
     }
 }
 
@@ -118,12 +127,17 @@ void Scheduler::StopAllOn(const Component& host) {
 bool Scheduler::IsDue(const RoutineState& s) const {
     if (s.since >= frame_) return false;
     switch (s.wait) {
-        case WaitKind::GameSeconds: return gameTime_ + kTimeSlack >= s.until;
-        case WaitKind::RealSeconds: return realTime_ + kTimeSlack >= s.until;
-        case WaitKind::Condition: return !s.condition || s.condition();
-        case WaitKind::Completion: return !s.completion || s.completion->IsDone();
+        case WaitKind::GameSeconds:
+            return gameTime_ + kTimeSlack >= s.until;
+        case WaitKind::RealSeconds:
+            return realTime_ + kTimeSlack >= s.until;
+        case WaitKind::Condition:
+            return !s.condition || s.condition();
+        case WaitKind::Completion:
+            return !s.completion || s.completion->IsDone();
         case WaitKind::Frame:
-        case WaitKind::None: return true;
+        case WaitKind::None:
+            return true;
     }
     return true;
 }

@@ -139,7 +139,8 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 std::string Transform::Path() const {
     std::string path = gameObject().name();
-    for (const Transform* t = parent_; t; t = t->parent_) path = t->gameObject().name() + "/" + path;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        path = t->gameObject().name() + "/" + path;
     return path;
 }
 
@@ -178,10 +179,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     Touch();
     w.MarkOrderDirty();
     // The object may now sit under an inactive parent, or leave one.
-    const bool shouldBeActive = go.activeSelf_ && (!parent_ || parent_->gameObject().activeInHierarchy());
+    const bool shouldBeActive =
+        go.activeSelf_ && (!parent_ || parent_->gameObject().activeInHierarchy());
     if (go.placed_ && shouldBeActive != go.activeInHierarchy_) {
-        if (shouldBeActive) w.Activate(go);
-        else w.Deactivate(go);
+        if (shouldBeActive)
+            w.Activate(go);
+        else
+            w.Deactivate(go);
     }
 }
 

@@ -51,7 +51,9 @@ class Transform final : public Component {
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     void Translate(const Vec3& delta) { SetPosition(position() + delta); }
-    void Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * QuatFromEuler(eulerDegrees)); }
+    void Rotate(const Vec3& eulerDegrees) {
+        SetLocalRotation(localRotation_ * QuatFromEuler(eulerDegrees));
+    }
 
     Transform* parent() const { return parent_; }
     /// Moves this object under `parent` (null: to the scene root), at the end of its children.

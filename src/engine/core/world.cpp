@@ -63,8 +63,10 @@ void World::Place(GameObject& root, Transform* parent) {
     if (t.parent_) std::erase(t.parent_->children_, &t);
     t.parent_ = parent;
     const bool placed = parent ? parent->gameObject().placed_ : true;
-    if (parent) parent->children_.push_back(&t);
-    else if (placed) roots_.push_back(&root);
+    if (parent)
+        parent->children_.push_back(&t);
+    else if (placed)
+        roots_.push_back(&root);
     t.Touch();
     SetPlaced(root, placed);
     MarkOrderDirty();
@@ -89,7 +91,8 @@ void World::PlaceRoots(const std::vector<GameObject*>& roots) {
 
 void World::FlagActive(GameObject& go, bool parentActive) {
     go.activeInHierarchy_ = parentActive && go.activeSelf_;
-    for (Transform* child : go.transform().children_) FlagActive(child->gameObject(), go.activeInHierarchy_);
+    for (Transform* child : go.transform().children_)
+        FlagActive(child->gameObject(), go.activeInHierarchy_);
 }
 
 // Wakes an object already flagged active (and its subtree), as Activate would have.
@@ -107,7 +110,8 @@ void World::Wake(GameObject& go) {
     }
     const auto children = go.transform().children_;
     for (Transform* child : children)
-        if (go.activeInHierarchy_ && child->IsAlive() && child->parent_ == &go.transform()) Wake(child->gameObject());
+        if (go.activeInHierarchy_ && child->IsAlive() && child->parent_ == &go.transform())
+            Wake(child->gameObject());
 }
 
 void World::SetPlaced(GameObject& object, bool placed) {
@@ -129,8 +133,7 @@ void World::Deactivate(GameObject& go) {
     if (!go.activeInHierarchy_) return;
     go.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < go.components_.size(); ++i)
-        if (auto* b = go.components_[i]->AsBehaviour(); b && b->IsAlive())
-            DisableBehaviour(*b);
+        if (auto* b = go.components_[i]->AsBehaviour(); b && b->IsAlive()) DisableBehaviour(*b);
     const auto children = go.transform().children_;
     for (Transform* child : children)
         if (child->IsAlive()) Deactivate(child->gameObject());
@@ -162,7 +165,8 @@ void World::Destroy(GameObject& object) {
 
 void World::Destroy(Component& component) {
     if (dynamic_cast<Transform*>(&component)) {
-        LogError("destroy: a transform goes only with its object (\"" + component.gameObject().name() + "\")");
+        LogError("destroy: a transform goes only with its object (\"" +
+                 component.gameObject().name() + "\")");
         return;
     }
     if (component.IsAlive()) componentDestroyQueue_.emplace_back(&component);
@@ -176,7 +180,8 @@ void World::DestroyImmediate(GameObject& object) {
 
 void World::DestroyImmediate(Component& component) {
     if (dynamic_cast<Transform*>(&component)) {
-        LogError("destroy: a transform goes only with its object (\"" + component.gameObject().name() + "\")");
+        LogError("destroy: a transform goes only with its object (\"" +
+                 component.gameObject().name() + "\")");
         return;
     }
     if (component.IsAlive()) KillComponent(component);
@@ -592,7 +597,8 @@ void World::Step(double realDelta) {
         time_.fixedTime = static_cast<double>(fixedSteps_) * time_.fixedDeltaTime;
         time_.deltaTime = time_.fixedDeltaTime;
         RunPass(&Behaviour::FixedUpdate, kFixedUpdateHook);
-        for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(*this, time_.fixedDeltaTime);
+        for (std::size_t i = 0; i < subsystems_.size(); ++i)
+            subsystems_[i]->FixedStep(*this, time_.fixedDeltaTime);
     }
     time_.inFixedStep = false;
     time_.deltaTime = gameDelta;

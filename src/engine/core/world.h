@@ -55,11 +55,11 @@ class World;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void ReadInput(World&) {}                   // step 0
-    virtual void Poll(World&) {}                        // step 2
-    virtual void FixedStep(World&, double /*dt*/) {}    // step 3, after FixedUpdate
-    virtual void Animate(World&) {}                     // step 7, before LateUpdate
-    virtual void AfterDestroys(World&) {}               // step 8, after the destroys
+    virtual void ReadInput(World&) {}                 // step 0
+    virtual void Poll(World&) {}                      // step 2
+    virtual void FixedStep(World&, double /*dt*/) {}  // step 3, after FixedUpdate
+    virtual void Animate(World&) {}                   // step 7, before LateUpdate
+    virtual void AfterDestroys(World&) {}             // step 8, after the destroys
 };
 
 class World {
@@ -109,8 +109,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : Indexed(&typeid(T), &IsOf<T>))
-            if (includeInactive || c->gameObject().activeInHierarchy())
-                out.push_back(Listed<T>(c));
+            if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(Listed<T>(c));
         return out;
     }
     template <class T>
@@ -264,7 +263,7 @@ private:
     std::uint64_t joiningList_ = 1;        // bumped when joining_ is taken into running_
     bool runningStale_ = false;            // some of running_ were disabled since
     unsigned passBit_ = 0;                 // the hook of the pass under way
-    std::size_t passNext_ = 0;  // places in order_ from here on the pass has not reached
+    std::size_t passNext_ = 0;             // places in order_ from here on the pass has not reached
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
@@ -291,12 +290,14 @@ private:
     };
     struct TagHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     std::unordered_map<std::string, Tagged, TagHash, std::equal_to<>> byTag_;
     std::uint64_t version_ = 1;  // bumped when components come or go or the hierarchy changes
-    mutable std::uint64_t numbered_ = 0;       // version_ when the objects were last numbered
-    std::uint64_t componentSerial_ = 0;        // order of addition, across objects
+    mutable std::uint64_t numbered_ = 0;  // version_ when the objects were last numbered
+    std::uint64_t componentSerial_ = 0;   // order of addition, across objects
     std::array<std::vector<Transform*>, kMoveWatchers> moved_;  // see TakeMoved
     std::vector<Transform*> compactChildren_;  // parents that lost children this batch
     bool compactRoots_ = false;

@@ -84,7 +84,8 @@ TexturePixels DecodeJpeg(std::string_view bytes, const ImageLimits& limits, std:
     // A warning is a damaged file (a truncated one among them): refused, as PNG's damage is.
     // Progressive files may not spin the decoder through endless scans.
     if (tjDecompress2(handle.get(), data, size, out.rgba.data(), w, w * 4, h,
-                      cmyk ? TJPF_CMYK : TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
+                      cmyk ? TJPF_CMYK : TJPF_RGBA,
+                      TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
         error = std::string("picture does not decode (") + tjGetErrorStr2(handle.get()) + ")";
         return {};
     }

@@ -27,7 +27,6 @@ TexturePixels DecodeImage(std::string_view bytes, const ImageLimits& limits, std
 
 /// DecodeImage of the regular file at `path` (ReadRegularFile); a file over 64 MiB is refused
 /// unread, and `error` then names the path.
-TexturePixels LoadImageFile(const std::string& path, const ImageLimits& limits,
-                            std::string& error);
+TexturePixels LoadImageFile(const std::string& path, const ImageLimits& limits, std::string& error);
 
 }  // namespace dovo

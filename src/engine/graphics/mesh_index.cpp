@@ -107,7 +107,7 @@ void MeshIndex::Unsettle(std::uint32_t index) {
 }
 
 const std::vector<const MeshIndex::Entry*>& MeshIndex::Collect(World& world, const Vec3& centre,
-                                                              float reach) {
+                                                               float reach) {
     std::vector<const Entry*>& out = collected_;
     out.clear();
     if (world.version() != worldVersion_) Rebuild(world);

@@ -27,11 +27,11 @@ public:
         const MeshRenderer* renderer = nullptr;
         Transform* transform = nullptr;
         Mat4 model{1};
-        float scale = 1;            // the model's largest axis scale
-        std::uint64_t version = 0;  // the transform's when model was taken
+        float scale = 1;                          // the model's largest axis scale
+        std::uint64_t version = 0;                // the transform's when model was taken
         PrimitiveMesh mesh = PrimitiveMesh::Box;  // when it settled: its reach in the grid
         std::int32_t cellX = 0, cellZ = 0;
-        std::uint32_t slot = 0;  // in its cell's list, the wide list or the moving list
+        std::uint32_t slot = 0;   // in its cell's list, the wide list or the moving list
         std::uint16_t still = 0;  // frames seen without a move
         enum class Place : std::uint8_t { Moving, Cell, Wide } place = Place::Moving;
     };

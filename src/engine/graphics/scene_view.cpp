@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/anim/particle_system.h"
 #include "engine/core/world.h"
@@ -76,8 +76,8 @@ void GatherScene(World& world, float aspect, SceneView& out, float drawDistance,
         frustum.view = out.view;
         frustum.SetAngles(1 / out.projection[0][0], 1 / out.projection[1][1]);
         frustum.nearPlane = camera->nearClipPlane;
-        frustum.farPlane = drawDistance > 0 ? std::min(camera->farClipPlane, drawDistance)
-                                            : camera->farClipPlane;
+        frustum.farPlane =
+            drawDistance > 0 ? std::min(camera->farClipPlane, drawDistance) : camera->farClipPlane;
         frustum.valid = true;
     } else {
         out.clearColor = Color{0, 0, 0, 1};
@@ -109,7 +109,8 @@ void GatherScene(World& world, float aspect, SceneView& out, float drawDistance,
                       : std::numeric_limits<float>::infinity();
     for (const MeshIndex::Entry* e : MeshIndex::Of(world).Collect(world, out.eye, reach)) {
         const MeshRenderer& renderer = *e->renderer;
-        if (!renderer.IsAlive() || !renderer.enabled() || !renderer.gameObject().activeInHierarchy())
+        if (!renderer.IsAlive() || !renderer.enabled() ||
+            !renderer.gameObject().activeInHierarchy())
             continue;
         MeshDraw draw;
         draw.mesh = renderer.mesh;

@@ -21,8 +21,8 @@ bool Signed(Action a) { return a == Action::Steer || a == Action::Throttle; }
 
 namespace {
 
-constexpr std::string_view kKeyNames[kKeyCount] = {"Up", "Down", "Left",   "Right",  "W", "A", "S",
-                                                   "D",  "Space", "Escape", "Return", "P", "Other"};
+constexpr std::string_view kKeyNames[kKeyCount] = {
+    "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space", "Escape", "Return", "P", "Other"};
 
 }  // namespace
 
@@ -31,7 +31,8 @@ std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(ke
 std::optional<Key> ParseKey(std::string_view name) {
     for (int k = 0; k < kKeyCount; ++k) {
         const std::string_view known = kKeyNames[k];
-        const bool letter = known.size() == 1 && name.size() == 1 && name[0] == known[0] - 'A' + 'a';
+        const bool letter =
+            known.size() == 1 && name.size() == 1 && name[0] == known[0] - 'A' + 'a';
         if (name == known || letter) return static_cast<Key>(k);
     }
     return std::nullopt;
@@ -86,8 +87,9 @@ float Input::Source(const InputBinding& b) const {
         case InputBinding::Source::PadAxis:
             if (i >= axes_.size() || unheardAxes_[i]) return 0;
             // A trigger reads 0..1 whatever the device reports; the stick keeps its sign.
-            return DeadZone(i == static_cast<std::size_t>(PadAxis::LeftX) ? axes_[i] : Clamp(axes_[i], 0, 1),
-                            b.deadZone);
+            return DeadZone(
+                i == static_cast<std::size_t>(PadAxis::LeftX) ? axes_[i] : Clamp(axes_[i], 0, 1),
+                b.deadZone);
     }
     return 0;
 }
@@ -108,9 +110,12 @@ float Input::RawValue(Action action) const {
     float up = 0, down = 0, axes = Touch(action);
     for (const InputBinding& b : bindings_[a]) {
         const float v = Source(b);
-        if (b.source == InputBinding::Source::PadAxis) axes += b.scale * v;
-        else if (b.scale >= 0) up = std::max(up, v);
-        else down = std::max(down, v);
+        if (b.source == InputBinding::Source::PadAxis)
+            axes += b.scale * v;
+        else if (b.scale >= 0)
+            up = std::max(up, v);
+        else
+            down = std::max(down, v);
     }
     return up - down + axes;
 }
@@ -120,8 +125,10 @@ float Input::KeyValue(Action action) const {
     for (const InputBinding& b : bindings_[Index(action)]) {
         if (b.source == InputBinding::Source::PadAxis) continue;
         const float v = Source(b);
-        if (b.scale >= 0 || !Signed(action)) up = std::max(up, v);
-        else down = std::max(down, v);
+        if (b.scale >= 0 || !Signed(action))
+            up = std::max(up, v);
+        else
+            down = std::max(down, v);
     }
     return up - down;
 }
@@ -137,21 +144,26 @@ void Input::SetCovered(bool covered) {
 
 void Input::UpdateUnheard() {
     // Under a cover everything down becomes unheard; out of it, what is let go is heard again.
-    const auto update = [this](bool& unheard, bool down) { unheard = down && (covered_ || unheard); };
+    const auto update = [this](bool& unheard, bool down) {
+        unheard = down && (covered_ || unheard);
+    };
     for (std::size_t i = 0; i < keys_.size(); ++i) update(unheardKeys_[i], keys_[i]);
     for (std::size_t i = 0; i < buttons_.size(); ++i) update(unheardButtons_[i], buttons_[i]);
     // An axis is let go once it is back inside its dead zone.
     for (std::size_t i = 0; i < axes_.size(); ++i) {
-        const float rest = i == static_cast<std::size_t>(PadAxis::LeftX) ? kStickDeadZone : kTriggerDeadZone;
+        const float rest =
+            i == static_cast<std::size_t>(PadAxis::LeftX) ? kStickDeadZone : kTriggerDeadZone;
         update(unheardAxes_[i], std::abs(Clamp(axes_[i], -1, 1)) > rest);
     }
-    for (std::size_t i = 0; i < touch_.size(); ++i) update(unheardTouch_[i], Clamp(touch_[i], -1, 1) != 0);
+    for (std::size_t i = 0; i < touch_.size(); ++i)
+        update(unheardTouch_[i], Clamp(touch_[i], -1, 1) != 0);
 }
 
 void Input::NextFrame() {
     UpdateUnheard();
     wasHeld_ = held_;
-    for (int a = 0; a < kActionCount; ++a) held_[static_cast<std::size_t>(a)] = Held(static_cast<Action>(a));
+    for (int a = 0; a < kActionCount; ++a)
+        held_[static_cast<std::size_t>(a)] = Held(static_cast<Action>(a));
     anyKeyPressed_ = false;
     for (std::size_t i = 0; i < devicesHeld_.size(); ++i) {
         const bool key = i < keys_.size();

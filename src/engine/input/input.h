@@ -54,15 +54,19 @@ inline constexpr int kPadButtonCount = 3;
 struct InputBinding {
     enum class Source { Key, PadAxis, PadButton };
     Source source = Source::Key;
-    int code = 0;          // a Key, PadAxis or PadButton
-    float scale = 1;       // +1 or -1: which way it pushes a signed action
-    float deadZone = 0;    // pad axes: the part of the travel that reads as nothing
+    int code = 0;        // a Key, PadAxis or PadButton
+    float scale = 1;     // +1 or -1: which way it pushes a signed action
+    float deadZone = 0;  // pad axes: the part of the travel that reads as nothing
 
-    static InputBinding OfKey(Key key, float scale = 1) { return {Source::Key, static_cast<int>(key), scale, 0}; }
+    static InputBinding OfKey(Key key, float scale = 1) {
+        return {Source::Key, static_cast<int>(key), scale, 0};
+    }
     static InputBinding OfAxis(PadAxis axis, float scale, float deadZone) {
         return {Source::PadAxis, static_cast<int>(axis), scale, deadZone};
     }
-    static InputBinding OfButton(PadButton button) { return {Source::PadButton, static_cast<int>(button), 1, 0}; }
+    static InputBinding OfButton(PadButton button) {
+        return {Source::PadButton, static_cast<int>(button), 1, 0};
+    }
 };
 
 class Input final : public Subsystem {
@@ -84,15 +88,21 @@ public:
     bool key(Key key) const { return keys_[static_cast<std::size_t>(key)]; }
     /// Raw axis: stick -1..1, triggers 0..1 (dead zones are the bindings').
     void SetPadAxis(PadAxis axis, float value) { axes_[static_cast<std::size_t>(axis)] = value; }
-    void SetPadButton(PadButton button, bool down) { buttons_[static_cast<std::size_t>(button)] = down; }
+    void SetPadButton(PadButton button, bool down) {
+        buttons_[static_cast<std::size_t>(button)] = down;
+    }
     /// What touch controls on screen give an action (0: nothing), added like a gamepad axis.
     void SetTouch(Action action, float value) { touch_[static_cast<std::size_t>(action)] = value; }
     /// Releases every key, button, axis and touch (focus lost).
     void ReleaseAll();
 
     // ----- bindings --------------------------------------------------------------------------
-    const std::vector<InputBinding>& bindings(Action action) const { return bindings_[Index(action)]; }
-    void Bind(Action action, const InputBinding& binding) { bindings_[Index(action)].push_back(binding); }
+    const std::vector<InputBinding>& bindings(Action action) const {
+        return bindings_[Index(action)];
+    }
+    void Bind(Action action, const InputBinding& binding) {
+        bindings_[Index(action)].push_back(binding);
+    }
     void ClearBindings(Action action) { bindings_[Index(action)].clear(); }
     /// Arrows and WASD steer and drive, space brakes, Escape goes back, Return confirms, P
     /// pauses; the left stick steers, the triggers drive, South brakes and confirms, East goes

@@ -18,8 +18,8 @@ struct CurlTransfer {
     WebRequest* request = nullptr;
     std::string body;
     std::size_t cap = 0;
-    std::string error;       // libcurl's own words for a failure, which tell the cases apart
-    bool inHeaders = true;   // between a response's status line and the blank line after it
+    std::string error;      // libcurl's own words for a failure, which tell the cases apart
+    bool inHeaders = true;  // between a response's status line and the blank line after it
 };
 
 // libcurl hands the body over in pieces; past the cap the transfer is aborted (returning less
@@ -37,8 +37,10 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<CurlTransfer*>(user);
     const std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) transfer->inHeaders = true;
-    else if (line == "\r\n" || line == "\n") transfer->inHeaders = false;
+    if (line.starts_with("HTTP/"))
+        transfer->inHeaders = true;
+    else if (line == "\r\n" || line == "\n")
+        transfer->inHeaders = false;
     return size * count;
 }
 
@@ -66,7 +68,8 @@ TransferEnd Ended(CurlTransfer& transfer, CURLcode code) {
         end.failure = detail;
     } else if (code == CURLE_OUT_OF_MEMORY && transfer.inHeaders) {
         // This libcurl says nothing but "Out of memory" of a header line over its limit.
-        end.failure = "a header line over the limit of " + std::to_string(CURL_MAX_HTTP_HEADER) + " bytes";
+        end.failure =
+            "a header line over the limit of " + std::to_string(CURL_MAX_HTTP_HEADER) + " bytes";
     } else if (code != CURLE_OK) {
         end.failure = curl_easy_strerror(code);
     } else {
@@ -103,7 +106,8 @@ public:
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithHttps(url) ? "https" : "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         StartsWithHttps(url) ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(s.maxRedirects));
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
@@ -119,7 +123,8 @@ public:
             // (not an in-memory bundle) let libcurl keep the parsed store between connections.
             curl_easy_setopt(easy, CURLOPT_CAINFO, s.extraCaFile.c_str());
             const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-            curl_easy_setopt(easy, CURLOPT_CAPATH, info && info->capath ? info->capath : "/etc/ssl/certs");
+            curl_easy_setopt(easy, CURLOPT_CAPATH,
+                             info && info->capath ? info->capath : "/etc/ssl/certs");
         }
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "dovovozuzu/" DOVO_VERSION);
         transfer->error.assign(CURL_ERROR_SIZE, '\0');
@@ -139,7 +144,8 @@ public:
 
     void Stop(WebRequest& request) override { Take(request); }
 
-    void Poll(double waitSeconds, const std::function<void(WebRequest&, TransferEnd)>& ended) override {
+    void Poll(double waitSeconds,
+              const std::function<void(WebRequest&, TransferEnd)>& ended) override {
         if (running_.empty()) return;
         if (waitSeconds > 0)
             curl_multi_poll(multi_, nullptr, 0, static_cast<int>(waitSeconds * 1000), nullptr);

@@ -95,10 +95,12 @@ WebRequests& WebRequests::Install(World& world, NetSettings settings) {
 std::size_t WebRequests::inFlight() const { return core_->running(); }
 
 std::int64_t WebRequests::decodedPixelsInUse() {
-    std::erase_if(pictures_, [](const std::weak_ptr<const Texture>& picture) { return picture.expired(); });
+    std::erase_if(pictures_,
+                  [](const std::weak_ptr<const Texture>& picture) { return picture.expired(); });
     std::int64_t pixels = 0;
     for (const auto& picture : pictures_)
-        if (const TextureRef held = picture.lock()) pixels += std::int64_t{held->width()} * held->height();
+        if (const TextureRef held = picture.lock())
+            pixels += std::int64_t{held->width()} * held->height();
     return pixels;
 }
 
@@ -109,7 +111,8 @@ WebRequestPtr WebRequests::Get(const std::string& url, WebRequestKind kind) {
     if (!IsWebAddress(url))
         return WebRequest::Refused(kind, url, "only http and https addresses are fetched");
     auto request = std::make_shared<WebRequest>(WebRequest::Private{}, kind, url);
-    const std::size_t cap = kind == WebRequestKind::Text ? settings_.maxTextBytes : settings_.maxImageBytes;
+    const std::size_t cap =
+        kind == WebRequestKind::Text ? settings_.maxTextBytes : settings_.maxImageBytes;
     if (!core_->Start(*request, settings_, cap)) {
         request->Fail("cannot start a transfer");
         return request;
@@ -122,9 +125,8 @@ void WebRequests::Poll(World& world) {
     if (core_->running() == 0) return;
     // A virtual clock waits for the network at most this frame's own real length, so the
     // frame keeps its budget.
-    const double wait = settings_.paceWithVirtualClock
-                            ? std::clamp(world.time().unscaledDeltaTime, 0.0, 0.1)
-                            : 0.0;
+    const double wait =
+        settings_.paceWithVirtualClock ? std::clamp(world.time().unscaledDeltaTime, 0.0, 0.1) : 0.0;
     core_->Poll(wait, [this](WebRequest& request, TransferEnd end) {
         request.core_.reset();
         Finish(request, std::move(end));
@@ -147,8 +149,9 @@ void WebRequests::Finish(WebRequest& request, TransferEnd end) {
         std::string budget;
         if (const std::int64_t left = std::max<std::int64_t>(0, settings_.maxDecodedPixels - inUse);
             left < limits.maxPixels) {
-            budget = "what is left of the budget for downloaded pictures (" + std::to_string(inUse) + " of " +
-                     std::to_string(settings_.maxDecodedPixels) + " pixels held)";
+            budget = "what is left of the budget for downloaded pictures (" +
+                     std::to_string(inUse) + " of " + std::to_string(settings_.maxDecodedPixels) +
+                     " pixels held)";
             limits.maxPixels = left;
             limits.limitName = budget;
         }

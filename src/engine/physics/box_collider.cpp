@@ -18,7 +18,8 @@ void BoxCollider::SetSize(const Vec3& size) {
 }
 
 std::string BoxCollider::CheckData() const {
-    if (!(size_.x > 0 && size_.y > 0 && size_.z > 0)) return "field \"size\": every edge must be above 0";
+    if (!(size_.x > 0 && size_.y > 0 && size_.z > 0))
+        return "field \"size\": every edge must be above 0";
     return {};
 }
 

@@ -1,12 +1,12 @@
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -55,8 +55,8 @@ struct ColliderRecord {
     BodyRecord* body = nullptr;                 // a solid part of this body
     BodyRecord* carrier = nullptr;              // a trigger riding on this body
     std::unique_ptr<btCollisionObject> object;  // a static collider or a trigger
-    std::uint64_t version = 0;       // the transform's, when the object was last posed
-    std::uint64_t scaleVersion = 0;  // the transform's, when its scale was last compared
+    std::uint64_t version = 0;                  // the transform's, when the object was last posed
+    std::uint64_t scaleVersion = 0;             // the transform's, when its scale was last compared
 };
 
 struct BodyRecord {
@@ -290,7 +290,8 @@ public:
         std::sort(dynamic_.begin(), dynamic_.end(), [](const btRigidBody* a, const btRigidBody* b) {
             return a->getWorldArrayIndex() < b->getWorldArrayIndex();
         });
-        for (std::size_t i = 0; i < dynamic_.size(); ++i) dynamic_[i]->setIslandTag(static_cast<int>(i));
+        for (std::size_t i = 0; i < dynamic_.size(); ++i)
+            dynamic_[i]->setIslandTag(static_cast<int>(i));
         initUnionFind(static_cast<int>(dynamic_.size()));
         findUnions(dispatcher, world);
     }
@@ -379,7 +380,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRecord*> triggers;  // those in Bullet
     std::vector<ColliderRecord*> changed;   // fields set since the last sync
     std::vector<ColliderRecord*> rescaled;  // scratch of CheckColliders
-    std::vector<Overlap> overlaps;  // sorted by key
+    std::vector<Overlap> overlaps;          // sorted by key
     std::vector<Overlap> scratch;
     std::vector<Event> events;
     std::uint32_t nextSerial = 1;
@@ -1007,7 +1008,8 @@ struct PhysicsWorld::Impl {
     // Once a scene's worth of statics has settled there (or any number amounting to a sixteenth
     // of the tree), the fixed tree is built again top-down. A few added later go in as they come.
     void RebuildFixedTree() {
-        if (staticsSinceRebuild == 0 || steps <= lastStaticStep + btDbvtBroadphase::STAGECOUNT) return;
+        if (staticsSinceRebuild == 0 || steps <= lastStaticStep + btDbvtBroadphase::STAGECOUNT)
+            return;
         btDbvt& fixed = broadphase.m_sets[1];
         if (staticsSinceRebuild * 16 < static_cast<std::size_t>(fixed.m_leaves)) return;
         fixed.optimizeTopDown();
@@ -1133,12 +1135,14 @@ int PhysicsWorld::bodyCount() const {
                                           [](const auto& b) { return b->inWorld; }));
 }
 int PhysicsWorld::staticColliderCount() const {
-    return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
-                                          [](const auto& c) { return c && c->object && !c->trigger; }));
+    return static_cast<int>(
+        std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
+                      [](const auto& c) { return c && c->object && !c->trigger; }));
 }
 int PhysicsWorld::triggerCount() const {
-    return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
-                                          [](const auto& c) { return c && c->object && c->trigger; }));
+    return static_cast<int>(
+        std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
+                      [](const auto& c) { return c && c->object && c->trigger; }));
 }
 int PhysicsWorld::overlapCount() const { return static_cast<int>(impl_->overlaps.size()); }
 std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }

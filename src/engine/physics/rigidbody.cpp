@@ -43,7 +43,8 @@ void SetKinematicFromData(Rigidbody& rb, bool on) { rb.SetKinematic(on); }
 
 // The physics world keeps one body per object; a second would silently never move.
 std::string Rigidbody::CheckData() const {
-    if (gameObject().GetComponents<Rigidbody>().size() > 1) return "a second Rigidbody on one object";
+    if (gameObject().GetComponents<Rigidbody>().size() > 1)
+        return "a second Rigidbody on one object";
     return {};
 }
 

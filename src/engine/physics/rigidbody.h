@@ -28,8 +28,8 @@ class Rigidbody final : public Component {
     float mass = 1;            // kg; values below 0.001 are raised to it with a warning
     bool isKinematic = false;  // see above; SetKinematic applies it at once
     bool useGravity = true;
-    float drag = 0;              // fraction of linear velocity lost per second, 0..1
-    float angularDrag = 0.05f;   // fraction of angular velocity lost per second, 0..1
+    float drag = 0;             // fraction of linear velocity lost per second, 0..1
+    float angularDrag = 0.05f;  // fraction of angular velocity lost per second, 0..1
     // Friction of its colliders against what they touch, 0..1 (a contact takes the product of
     // both sides'; statics have 0.5): 0 slides along anything, as a vehicle's body should
     // when its tyres give all the grip.

@@ -14,7 +14,8 @@ public:
     explicit HeadlessBackend(double fps = 60, long long maxFrames = -1);
 
     bool PollEvents() override {
-        return quitRequested_ || (maxFrames_ >= 0 && frames_ >= static_cast<std::uint64_t>(maxFrames_));
+        return quitRequested_ ||
+               (maxFrames_ >= 0 && frames_ >= static_cast<std::uint64_t>(maxFrames_));
     }
     double NextDelta() override;
     bool Present() override;

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "engine/adsdk/sdk.h"
+#include "engine/adsdk/test_ad_view.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
-#include "engine/vehicle/drive_controls_view.h"
-#include "engine/adsdk/test_ad_view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/hit_testing.h"
 #include "engine/ui/rect_layout.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/vehicle/chase_camera.h"
 #include "engine/vehicle/drive_controls_area.h"
+#include "engine/vehicle/drive_controls_view.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_input.h"
 

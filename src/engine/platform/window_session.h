@@ -30,12 +30,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/audio_follower.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/graphics/ui_draw_list.h"
-#include "engine/audio/audio_follower.h"
 #include "engine/platform/input_router.h"
-#include "engine/audio/mixer.h"
 #include "engine/vehicle/drive_controls_view.h"
 
 namespace dovo {

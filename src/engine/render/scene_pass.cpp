@@ -304,8 +304,8 @@ GLuint ScenePass::LitProgram(int variant) {
                                 flag("FOG", kFog) + flag("TEXTURED", kTextured) +
                                 flag("CUTOUT", kCutOut);
     std::string error;
-    litPrograms_[variant] = gl::BuildProgram((defines + kLitVertex).c_str(),
-                                             (defines + kLitFragment).c_str(), error);
+    litPrograms_[variant] =
+        gl::BuildProgram((defines + kLitVertex).c_str(), (defines + kLitFragment).c_str(), error);
     if (!litPrograms_[variant]) {
         litFailed_[variant] = true;
         LogError("RENDER: lit shader " + std::to_string(variant) + " not built: " + error);
@@ -333,8 +333,8 @@ void ScenePass::SetLitUniforms(GLuint lit, const SceneView& view, const QualityP
 }
 
 void ScenePass::DrawBatches(const std::vector<Batch>& batches, const SceneView& view,
-                            const QualityProfile& quality, bool shadows,
-                            const Mat4& lightViewProj, std::size_t pieces) {
+                            const QualityProfile& quality, bool shadows, const Mat4& lightViewProj,
+                            std::size_t pieces) {
     int used = -1;
     GLuint program = 0;
     bool set[kVariants] = {};
@@ -357,7 +357,7 @@ void ScenePass::DrawBatches(const std::vector<Batch>& batches, const SceneView& 
             glFlush();
         glBindTexture(GL_TEXTURE_2D, b.texture);
         (b.coarse ? coarseMeshes_ : meshes_)[static_cast<int>(b.mesh)]->Draw(instanceBuffer_,
-                                                                           b.first, b.count);
+                                                                             b.first, b.count);
         stats_.meshesDrawn += b.count;
         ++stats_.drawCalls;
     }
@@ -486,8 +486,8 @@ void ScenePass::Draw(const SceneView& view, const QualityProfile& quality, int w
     glFrontFace(GL_CCW);
 }
 
-void ScenePass::SortMeshes(const SceneView& view, int height, TextureCache& textures,
-                           bool shadows, const Mat4& lightViewProj) {
+void ScenePass::SortMeshes(const SceneView& view, int height, TextureCache& textures, bool shadows,
+                           const Mat4& lightViewProj) {
     solid_.clear();
     seeThrough_.clear();
     casting_.clear();
@@ -551,8 +551,8 @@ void ScenePass::AppendBatches(const std::vector<Item>& items, std::vector<Batch>
         if (same)
             ++batches.back().count;
         else
-            batches.push_back({item.draw->mesh, item.texture, item.variant, item.coarse,
-                               instances_.size(), 1});
+            batches.push_back(
+                {item.draw->mesh, item.texture, item.variant, item.coarse, instances_.size(), 1});
         instances_.push_back(instance);
         last = &item;
     }

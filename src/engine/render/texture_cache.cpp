@@ -29,7 +29,9 @@ void HalveLevel(const std::vector<std::uint8_t>& level, int& width, int& height,
     auto at = [&](int x, int y, int c) {
         return static_cast<unsigned>(
             level[(static_cast<std::size_t>(std::min(y, height - 1)) * width +
-                   std::min(x, width - 1)) * 4 + c]);
+                   std::min(x, width - 1)) *
+                      4 +
+                  c]);
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

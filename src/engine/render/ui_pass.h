@@ -37,7 +37,7 @@ private:
     enum Program { kColorProgram, kImageProgram, kTextProgram, kPrograms };
     struct Batch {
         Program program;
-        GLuint texture;  // the image, the atlas, or 0 for plain colour
+        GLuint texture;     // the image, the atlas, or 0 for plain colour
         std::size_t first;  // vertex
         std::size_t count;
     };

@@ -16,13 +16,14 @@ constexpr int kMaxDepth = 64;
 constexpr int kMaxJsonDepth = 512;
 
 Vec3 ReadVec3(const Json& j, const char* what) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+        !j[2].is_number())
         throw FieldError{std::string(what) + ": expected a list of 3 numbers"};
     Vec3 out;
     for (int i = 0; i < 3; ++i) {
         if (!JsonFitsFloat(j[static_cast<std::size_t>(i)]))
-            throw FieldError{std::string(what) + ": number " + j[static_cast<std::size_t>(i)].dump() +
-                             " is not a finite float"};
+            throw FieldError{std::string(what) + ": number " +
+                             j[static_cast<std::size_t>(i)].dump() + " is not a finite float"};
         out[i] = j[static_cast<std::size_t>(i)].get<float>();
     }
     return out;
@@ -44,7 +45,8 @@ struct Locator : nlohmann::json_sax<Json> {
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t at, const std::string&,
+                     const nlohmann::detail::exception&) override {
         position = at;
         return false;
     }
@@ -57,8 +59,10 @@ int NestingDepth(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -119,9 +123,12 @@ Json MergeTemplate(const Json& base, const Json& patch) {
         const std::string& key = it.key();
         const Json& value = it.value();
         if (key == "template") continue;
-        if (key == "transform" && value.is_object() && out.contains("transform") && out["transform"].is_object()) {
-            for (auto t = value.begin(); t != value.end(); ++t) out["transform"][t.key()] = t.value();
-        } else if (key == "components" && value.is_array() && out.contains("components") && out["components"].is_array()) {
+        if (key == "transform" && value.is_object() && out.contains("transform") &&
+            out["transform"].is_object()) {
+            for (auto t = value.begin(); t != value.end(); ++t)
+                out["transform"][t.key()] = t.value();
+        } else if (key == "components" && value.is_array() && out.contains("components") &&
+                   out["components"].is_array()) {
             std::map<std::string, int> seen;
             for (const Json& comp : value) {
                 if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string()) {
@@ -143,12 +150,14 @@ Json MergeTemplate(const Json& base, const Json& patch) {
                 }
                 if (!merged) out["components"].push_back(comp);
             }
-        } else if (key == "children" && value.is_array() && out.contains("children") && out["children"].is_array()) {
+        } else if (key == "children" && value.is_array() && out.contains("children") &&
+                   out["children"].is_array()) {
             for (const Json& child : value) {
                 bool merged = false;
                 if (child.is_object() && child.contains("name") && !child.contains("template")) {
                     for (Json& existing : out["children"]) {
-                        if (existing.is_object() && existing.contains("name") && existing["name"] == child["name"]) {
+                        if (existing.is_object() && existing.contains("name") &&
+                            existing["name"] == child["name"]) {
                             existing = MergeTemplate(existing, child);
                             merged = true;
                             break;
@@ -262,7 +271,8 @@ GameObject& Builder::BuildObject(const Json& input, Transform* parent, int depth
 std::string Builder::PlaceName(const Json& data, Transform* parent,
                                std::unordered_set<std::string>* siblingNames) {
     // Without a name there is no path yet; a child is reported under its parent's path.
-    if (!data.contains("name") || !data["name"].is_string() || data["name"].get<std::string>().empty())
+    if (!data.contains("name") || !data["name"].is_string() ||
+        data["name"].get<std::string>().empty())
         Fail(parent ? "a child has no \"name\"" : "every object needs a \"name\"");
     const std::string name = data["name"].get<std::string>();
     if (name.find('/') != std::string::npos) Fail("object name \"" + name + "\" contains '/'");
@@ -285,12 +295,14 @@ void Builder::ReadObjectKeys(GameObject& go, const Json& data) {
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
-        if (key == "name" || key == "components" || key == "children" || key == "template") continue;
+        if (key == "name" || key == "components" || key == "children" || key == "template")
+            continue;
         Attempt([&] {
             if (key == "tag") {
                 if (!v.is_string()) Fail("\"tag\" must be a string");
                 const std::string tag = v.get<std::string>();
-                if (!scenes_.project().HasTag(tag)) Fail("unknown tag \"" + tag + "\" (add it to project.json)");
+                if (!scenes_.project().HasTag(tag))
+                    Fail("unknown tag \"" + tag + "\" (add it to project.json)");
                 go.SetTag(tag);
             } else if (key == "active") {
                 if (!v.is_boolean()) Fail("\"active\" must be true or false");
@@ -308,10 +320,14 @@ void Builder::ReadTransform(Transform& transform, const Json& v) {
     if (!v.is_object()) Fail("\"transform\" must be an object");
     try {
         for (auto t = v.begin(); t != v.end(); ++t) {
-            if (t.key() == "position") transform.SetLocalPosition(ReadVec3(t.value(), "position"));
-            else if (t.key() == "rotation") transform.SetLocalEulerAngles(ReadVec3(t.value(), "rotation"));
-            else if (t.key() == "scale") transform.SetLocalScale(ReadVec3(t.value(), "scale"));
-            else throw FieldError{"unknown transform key \"" + t.key() + "\""};
+            if (t.key() == "position")
+                transform.SetLocalPosition(ReadVec3(t.value(), "position"));
+            else if (t.key() == "rotation")
+                transform.SetLocalEulerAngles(ReadVec3(t.value(), "rotation"));
+            else if (t.key() == "scale")
+                transform.SetLocalScale(ReadVec3(t.value(), "scale"));
+            else
+                throw FieldError{"unknown transform key \"" + t.key() + "\""};
         }
     } catch (const FieldError& e) {
         Fail("transform: " + e.message);
@@ -336,7 +352,8 @@ void Builder::AddComponent(GameObject& go, const Json& c) {
     const std::string typeName = c["type"].get<std::string>();
     const TypeInfo* type = Registry::Get().Find(typeName);
     if (!type) Fail("unknown component type \"" + typeName + "\"");
-    if (typeName == "Transform") Fail("the transform is set with \"transform\", not as a component");
+    if (typeName == "Transform")
+        Fail("the transform is set with \"transform\", not as a component");
     if (!type->create) Fail("component type \"" + typeName + "\" cannot be created (abstract)");
     Component* component = go.AddComponent(*type);
     where_ += ": component " + typeName;
@@ -371,7 +388,8 @@ void Builder::BuildChildren(GameObject& go, const Json& children, int depth) {
     }
 }
 
-void Builder::ResolveObject(const std::string& path, std::function<std::string(GameObject&)> assign) {
+void Builder::ResolveObject(const std::string& path,
+                            std::function<std::string(GameObject&)> assign) {
     pending_.push_back(Pending{path, std::move(assign), where_, base_});
 }
 
@@ -402,7 +420,8 @@ void Builder::Resolve() {
     for (auto& p : pending_) {
         where_ = p.where;
         const bool absolute = !p.path.empty() && p.path.front() == '/';
-        if (validateOnly_ && absolute) continue;  // a template's scene references are checked where it is used
+        if (validateOnly_ && absolute)
+            continue;  // a template's scene references are checked where it is used
         Attempt([&] {
             GameObject* target = Lookup(p);
             if (!target) Fail("no object at path \"" + p.path + "\"");

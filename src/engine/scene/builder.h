@@ -43,7 +43,8 @@ public:
     /// loads (the old scene is about to go).
     void SetSceneFile(bool on) { sceneFile_ = on; }
 
-    void ResolveObject(const std::string& path, std::function<std::string(GameObject&)> assign) override;
+    void ResolveObject(const std::string& path,
+                       std::function<std::string(GameObject&)> assign) override;
     std::shared_ptr<const Template> FindTemplate(const std::string& name) override;
 
 private:
@@ -55,7 +56,8 @@ private:
     };
     // `siblingNames` holds the names taken among the object's siblings built by this load.
     GameObject& BuildObject(const Json& object, Transform* parent, int depth,
-                            std::unordered_set<std::string>* siblingNames, bool instanceRoot = false);
+                            std::unordered_set<std::string>* siblingNames,
+                            bool instanceRoot = false);
     // The steps of BuildObject, in order.
     /// Checks the object's name and takes its place among its siblings; from here on where_
     /// names the object.
@@ -82,7 +84,7 @@ private:
     std::vector<GameObject*> roots_;
     std::unordered_set<std::string> rootNames_;
     std::vector<GameObject*> built_;
-    std::string where_;         // object path and component/field being read, for messages
+    std::string where_;  // object path and component/field being read, for messages
     GameObject* base_ = nullptr;
     std::vector<std::string> templateChain_;  // templates whose instances are being built
     bool sceneFile_ = false;

@@ -1,11 +1,11 @@
 #include "engine/scene/project.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/file_read.h"
 #include "engine/core/reflect.h"
 #include "engine/scene/builder.h"
-
-#include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace dovo {
 
@@ -88,9 +88,11 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
             if (!v.is_array()) return fail(key, "expected a list of names");
             auto& list = key == "scenes" ? p.scenes : p.tags;
             for (const auto& e : v) {
-                if (!e.is_string() || e.get<std::string>().empty()) return fail(key, "expected names");
+                if (!e.is_string() || e.get<std::string>().empty())
+                    return fail(key, "expected names");
                 const std::string name = e.get<std::string>();
-                if (name.find('\0') != std::string::npos) return fail(key, "a name contains a NUL character");
+                if (name.find('\0') != std::string::npos)
+                    return fail(key, "a name contains a NUL character");
                 // A second entry of one name could never be loaded by its index's name.
                 if (key == "scenes" && std::find(list.begin(), list.end(), name) != list.end())
                     return fail(key, "scene \"" + name + "\" is listed twice");
@@ -109,7 +111,8 @@ bool LoadProject(const std::filesystem::path& file, Project& out, std::string& e
             }
         } else if (key == "defaultQuality") {
             if (!v.is_number_integer()) return fail(key, "expected a whole number");
-            if (v.get<long long>() < 0 || v.get<long long>() > 1000000) return fail(key, "is out of range");
+            if (v.get<long long>() < 0 || v.get<long long>() > 1000000)
+                return fail(key, "is out of range");
             p.defaultQuality = v.get<int>();
             hasDefaultQuality = true;
         } else {

@@ -15,10 +15,10 @@ struct QualityLevel {
 };
 
 struct Project {
-    std::string identifier;            // the app's package identifier
-    std::string catalogueHost;         // scheme and host of the maker's web server
-    std::vector<std::string> scenes;   // build order: index 0 is the first scene
-    std::vector<std::string> tags;     // "Untagged" is always allowed
+    std::string identifier;           // the app's package identifier
+    std::string catalogueHost;        // scheme and host of the maker's web server
+    std::vector<std::string> scenes;  // build order: index 0 is the first scene
+    std::vector<std::string> tags;    // "Untagged" is always allowed
     std::vector<QualityLevel> qualityLevels;
     int defaultQuality = 0;
 

@@ -12,7 +12,8 @@ namespace {
 bool IsPlainName(const std::string& name) {
     if (name.empty() || name.size() > 128) return false;
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return false;
     return name.find("..") == std::string::npos && name.front() != '.';
 }
 
@@ -74,7 +75,8 @@ std::string SceneManager::LoadFromText(const std::string& name, const std::strin
 }
 
 std::string SceneManager::LoadNow(const std::string& name) {
-    if (project_.SceneIndex(name) < 0) return "scene: no scene named \"" + name + "\" in the project";
+    if (project_.SceneIndex(name) < 0)
+        return "scene: no scene named \"" + name + "\" in the project";
     if (!IsPlainName(name)) return "scene: \"" + name + "\" is not a plain scene name";
     const auto file = assetsDir_ / "scenes" / (name + ".json");
     std::string text, error;
@@ -211,7 +213,8 @@ std::vector<std::string> SceneManager::CheckFile(const std::filesystem::path& fi
     return errors;
 }
 
-GameObject* SceneManager::CreateFromJson(const Json& object, Transform* parent, std::string& error) {
+GameObject* SceneManager::CreateFromJson(const Json& object, Transform* parent,
+                                         std::string& error) {
     Builder builder(world_, *this, "<json>");
     GameObject* root = nullptr;
     try {

@@ -80,7 +80,8 @@ public:
     GameObject* CreateFromJson(const nlohmann::json& object, Transform* parent, std::string& error);
 
 private:
-    std::string LoadFile(const std::string& name, const std::filesystem::path& file, const std::string& text);
+    std::string LoadFile(const std::string& name, const std::filesystem::path& file,
+                         const std::string& text);
 
     World& world_;
     std::filesystem::path assetsDir_;

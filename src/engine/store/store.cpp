@@ -1,7 +1,7 @@
 #include "engine/store/store.h"
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,8 +123,8 @@ std::string ErrorText(sqlite3* db, int rc) {
     const int system = errno;
     const int primary = rc & 0xff;
     const bool fromTheSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
-    return Describe(sqlite3_extended_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc,
-                    fromTheSystem ? system : 0);
+    return Describe(sqlite3_extended_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc),
+                    rc, fromTheSystem ? system : 0);
 }
 
 // A read or I/O error says nothing about what the file holds.
@@ -277,7 +277,8 @@ Inspection Examine(const fs::path& file, Handle& db, Map& values) {
     errno = 0;
     Inspection inspection = Inspect(db.get(), values);
     if (inspection.verdict == Verdict::Loaded) {
-        if (const int rc = Configure(db.get()); rc != SQLITE_OK) inspection = FromError(db.get(), rc);
+        if (const int rc = Configure(db.get()); rc != SQLITE_OK)
+            inspection = FromError(db.get(), rc);
     }
     // SQLite quietly opens a write-protected file read-only; every flush would then fail.
     if (inspection.verdict != Verdict::NotAStore && sqlite3_db_readonly(db.get(), "main") == 1) {
@@ -294,11 +295,13 @@ Inspection ReadThrough(const fs::path& file) {
     if (!vfs) return {Verdict::ReadFailed, "SQLite has no file system"};
     // The VFS reads options from a database name, so the name must be one SQLite made.
     const sqlite3_filename name = sqlite3_create_filename(file.c_str(), "", "", 0, nullptr);
-    std::vector<std::max_align_t> space(static_cast<size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    std::vector<std::max_align_t> space(
+        static_cast<size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
     auto* handle = reinterpret_cast<sqlite3_file*>(space.data());
     int flags = 0;
-    int rc = name ? vfs->xOpen(vfs, name, handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags)
-                  : SQLITE_NOMEM;
+    int rc = name
+                 ? vfs->xOpen(vfs, name, handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags)
+                 : SQLITE_NOMEM;
     sqlite3_int64 size = 0;
     if (rc == SQLITE_OK) {
         rc = handle->pMethods->xFileSize(handle, &size);
@@ -340,7 +343,8 @@ bool PrepareDirectory(const fs::path& dir, std::string& error) {
 }
 
 std::string InUse(const fs::path& dir, const std::string& holder) {
-    return "store: data directory " + dir.string() + " is in use by another copy of the game (" + holder + ")";
+    return "store: data directory " + dir.string() + " is in use by another copy of the game (" +
+           holder + ")";
 }
 
 // Holds the data directory for this process: a second copy of the game on the same directory
@@ -361,7 +365,8 @@ std::array<int, 2> TakeDirectoryLock(const fs::path& dir, std::string& error) {
         const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
         ::close(fd);
         std::string holder = got > 0 ? std::string(text, static_cast<size_t>(got)) : std::string();
-        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' '))
+            holder.pop_back();
         if (why == EWOULDBLOCK) {
             error = InUse(dir, (holder.empty() ? std::string("a process") : "process " + holder) +
                                    " holds the lock " + path.string());
@@ -380,8 +385,8 @@ std::array<int, 2> TakeDirectoryLock(const fs::path& dir, std::string& error) {
         dirFd = -1;
         if (why == EWOULDBLOCK) {
             ::close(fd);
-            error = InUse(dir, "a process holds the directory; its " + std::string(Store::kLockFileName) +
-                                   " was removed");
+            error = InUse(dir, "a process holds the directory; its " +
+                                   std::string(Store::kLockFileName) + " was removed");
             return {-1, -1};
         }
     }
@@ -489,7 +494,8 @@ std::unique_ptr<Store> Store::Open(const fs::path& dataDir, std::string& error) 
             inspection = Examine(file, db, values);
         }
         if (inspection.verdict == Verdict::NotAStore) {
-            if (Inspection read = ReadThrough(file); read.verdict == Verdict::ReadFailed) inspection = read;
+            if (Inspection read = ReadThrough(file); read.verdict == Verdict::ReadFailed)
+                inspection = read;
         }
         switch (inspection.verdict) {
             case Verdict::Loaded:
@@ -619,7 +625,8 @@ bool Store::EnsureFileIsOurs() {
     if (ReadFileId(path_, now)) {
         if (db_ && now.device == fileId_.device && now.inode == fileId_.inode) return true;
         ReportFailure("store: " + path_.string() +
-                 " was replaced by another file while the game ran; not overwriting it" + kept);
+                      " was replaced by another file while the game ran; not overwriting it" +
+                      kept);
         return false;
     }
     if (errno != ENOENT) {
@@ -635,7 +642,8 @@ bool Store::EnsureFileIsOurs() {
     fs::create_directories(path_.parent_path(), ec);
     if (!CreateFresh(path_, file_, db_, error) || !ReadFileId(path_, fileId_)) {
         db_.reset();
-        ReportFailure(error.empty() ? "store: cannot recreate " + path_.string() + kept : error + kept);
+        ReportFailure(error.empty() ? "store: cannot recreate " + path_.string() + kept
+                                    : error + kept);
         return false;
     }
     for (const auto& entry : values_) dirty_.insert(entry.first);
@@ -676,7 +684,7 @@ bool Store::WritePending() {
     if (failure.empty() && !failed(Exec(db, "COMMIT"))) return true;
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
     ReportFailure("store: flush to " + path_.string() + " failed: " + failure + "; " +
-             std::to_string(dirty_.size()) + " writes kept for the next flush");
+                  std::to_string(dirty_.size()) + " writes kept for the next flush");
     return false;
 }
 

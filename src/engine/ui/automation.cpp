@@ -1,9 +1,9 @@
 #include "engine/ui/automation.h"
 
+#include "engine/core/format.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/core/format.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
@@ -24,8 +24,11 @@ std::vector<ButtonMatch> Matches(const World& world, std::string_view type, std:
                                  const std::optional<MethodArg>& arg, bool pressableOnly) {
     std::vector<ButtonMatch> out;
     for (Button* button : world.FindObjectsOfType<Button>(true)) {
-        const ButtonMatch flags{button, {}, button->gameObject().activeInHierarchy(),
-                                button->enabled(), button->interactable()};
+        const ButtonMatch flags{button,
+                                {},
+                                button->gameObject().activeInHierarchy(),
+                                button->enabled(),
+                                button->interactable()};
         if (pressableOnly && !flags.pressable()) continue;
         bool calls = false;
         for (const Binding& b : button->onClick.bindings)

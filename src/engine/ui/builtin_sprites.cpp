@@ -8,8 +8,8 @@
 namespace dovo {
 namespace {
 
-constexpr int kSide = 64;     // the shapes' own grid: a corner radius of 16 is 16 canvas units
-constexpr int kSamples = 4;   // per axis and pixel: 16 samples give smooth edges
+constexpr int kSide = 64;    // the shapes' own grid: a corner radius of 16 is 16 canvas units
+constexpr int kSamples = 4;  // per axis and pixel: 16 samples give smooth edges
 // Round shapes are painted at four times their grid, so that a large window still draws their
 // edges sharp; the mipmaps keep them smooth when drawn smaller.
 constexpr int kDetail = 4;
@@ -107,17 +107,19 @@ struct Builtins {
                 return std::max(d - kSide / 2.0f, kSide / 2.0f - 8 - d);
             }));
         // The border holds the corners, so a Sliced image keeps them round at any size.
-        Add("rounded", PaintRound("builtin:rounded",
-                                  [](float x, float y) { return FromInnerRect(x, y, 16) - 16; }),
+        Add("rounded",
+            PaintRound("builtin:rounded",
+                       [](float x, float y) { return FromInnerRect(x, y, 16) - 16; }),
             16);
         // The same outline alone, to frame a picture that fills its inner edge (downloaded
         // pictures are square-cornered; the band covers their corners): inside the outer
         // corners, outside the inner ones of radius 10 (same centres).
-        Add("rounded-frame", PaintRound("builtin:rounded-frame",
-                                        [](float x, float y) {
-                                            const float d = FromInnerRect(x, y, 16);
-                                            return std::max(d - 16, 10 - d);
-                                        }),
+        Add("rounded-frame",
+            PaintRound("builtin:rounded-frame",
+                       [](float x, float y) {
+                           const float d = FromInnerRect(x, y, 16);
+                           return std::max(d - 16, 10 - d);
+                       }),
             16);
         const std::vector<Vec2> arrow{{32, 2}, {58, 60}, {32, 46}, {6, 60}};
         Add("arrow", Paint("builtin:arrow", kSide,

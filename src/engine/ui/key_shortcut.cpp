@@ -22,7 +22,8 @@ bool KeyShortcut::IsPressedBy(const Input& input) const {
 Button* PressKeyShortcuts(World& world) {
     const Input& input = Input::Of(world);
     bool pressed = input.AnyKeyPressed();
-    for (int a = 0; a < kActionCount && !pressed; ++a) pressed = input.Pressed(static_cast<Action>(a));
+    for (int a = 0; a < kActionCount && !pressed; ++a)
+        pressed = input.Pressed(static_cast<Action>(a));
     if (!pressed) return nullptr;  // most frames
 
     std::vector<const GameObject*> asked;
@@ -56,7 +57,9 @@ DOVO_REFLECT(KeyShortcut, type) {
                           {"Back", Action::Back},
                           {"Confirm", Action::Confirm},
                           {"Pause", Action::Pause}});
-    type.Base<Behaviour>().Field("actions", &KeyShortcut::actions).Field("anyKey", &KeyShortcut::anyKey);
+    type.Base<Behaviour>()
+        .Field("actions", &KeyShortcut::actions)
+        .Field("anyKey", &KeyShortcut::anyKey);
 }
 
 }  // namespace dovo

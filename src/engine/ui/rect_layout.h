@@ -71,8 +71,7 @@ struct WindowBox {
     float height() const { return bottom - top; }
     /// Whether the two share some area (boxes that only touch do not).
     bool Overlaps(const WindowBox& other) const {
-        return left < other.right && other.left < right && top < other.bottom &&
-               other.top < bottom;
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
     }
 };
 /// The box round the (rotated, scaled) rectangle of `layout` on a screen `screenHeight` pixels

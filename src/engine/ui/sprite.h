@@ -47,8 +47,7 @@ public:
     /// rectangle is empty or reaches outside the texture.
     static std::shared_ptr<const Sprite> Create(TextureRef texture, const PixelRect& rect,
                                                 Vec2 pivot, std::string name = {},
-                                                SpriteBorder border = {},
-                                                float pixelsPerUnit = 1);
+                                                SpriteBorder border = {}, float pixelsPerUnit = 1);
     /// The whole texture, pivot at the centre (the usual sprite of a downloaded picture).
     static std::shared_ptr<const Sprite> FromTexture(TextureRef texture);
 

@@ -8,9 +8,9 @@ namespace dovo {
 
 void StoredChoice::Refresh() {
     if (values.size() != marks.size())
-        LogWarning("stored choice: [" + gameObject().name() + "] " +
-                   std::to_string(values.size()) + " values for " +
-                   std::to_string(marks.size()) + " marks; the extra ones are ignored");
+        LogWarning("stored choice: [" + gameObject().name() + "] " + std::to_string(values.size()) +
+                   " values for " + std::to_string(marks.size()) +
+                   " marks; the extra ones are ignored");
     // An absent key matches no option: a value no option can hold stands in for it.
     const Prefs prefs = Prefs::Of(world());
     const bool stored = prefs.HasKey(key);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/log.h"
 #include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/key_shortcut.h"
 

@@ -50,7 +50,9 @@ public:
     /// `covers(screenPoint, screenSize)` in screen pixels. Keys press no button it covers.
     void SetOverlay(std::function<bool(Vec2, Vec2)> covers) { overlay_ = std::move(covers); }
     /// Whether the overlay covers `screenPoint` (never without one).
-    bool OverlayCovers(Vec2 screenPoint) const { return overlay_ && overlay_(screenPoint, screenSize_); }
+    bool OverlayCovers(Vec2 screenPoint) const {
+        return overlay_ && overlay_(screenPoint, screenSize_);
+    }
 
     /// Step 0, after the input: the key shortcuts whose keys went down (engine/ui/key_shortcut.h).
     void ReadInput(World& world) override;

@@ -15,7 +15,7 @@ namespace dovo {
 
 struct ControlsFrame {
     DrawRect area{0, 0, 1920, 1080};  // window pixels
-    float scale = 1;                   // window pixels per reference pixel
+    float scale = 1;                  // window pixels per reference pixel
 
     /// The frame that fills `area` from top to bottom.
     static ControlsFrame In(const DrawRect& area);

@@ -88,7 +88,8 @@ void OnScreenControls::SetScheme(ControlScheme scheme) {
 }
 
 void OnScreenControls::SetLayoutWidth(float width) {
-    const float w = std::isfinite(width) ? std::max(width, kMinLayoutWidth) : kReferenceResolution.x;
+    const float w =
+        std::isfinite(width) ? std::max(width, kMinLayoutWidth) : kReferenceResolution.x;
     if (w == layoutWidth_) return;
     layoutWidth_ = w;
     Place();

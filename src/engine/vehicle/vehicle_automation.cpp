@@ -1,10 +1,9 @@
 #include "engine/vehicle/vehicle_automation.h"
 
-#include "engine/core/format.h"
-
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/format.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -91,7 +90,9 @@ std::string PrintVehicle(World& world) {
     const Rigidbody* rb = v->gameObject().GetComponent<Rigidbody>();
     std::string line = "(";
     line.append(dovo::FormatNumber(p.x)).append(",").append(dovo::FormatNumber(p.y)).append(",");
-    line.append(dovo::FormatNumber(p.z)).append(") heading=").append(dovo::FormatNumber(v->heading()));
+    line.append(dovo::FormatNumber(p.z))
+        .append(") heading=")
+        .append(dovo::FormatNumber(v->heading()));
     line.append(" kinematic=").append(rb && rb->isKinematic ? "true" : "false");
     return line;
 }

@@ -264,9 +264,9 @@ float VehicleController::EaseKeySteer(float steer, float keys, float kmh, float 
     // Back towards the centre first when letting go or turning the other way.
     const bool centring = std::abs(target) < std::abs(steer) || target * steer < 0;
     const float goal = target * steer < 0 ? 0 : target;
-    const float step =
-        (centring ? rate(keyCentreRate, keyCentreRateAtTopSpeed)
-                  : rate(keySteerRate, keySteerRateAtTopSpeed)) * dt;
+    const float step = (centring ? rate(keyCentreRate, keyCentreRateAtTopSpeed)
+                                 : rate(keySteerRate, keySteerRateAtTopSpeed)) *
+                       dt;
     return steer + std::clamp(goal - steer, -step, step);
 }
 

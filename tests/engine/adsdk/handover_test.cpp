@@ -16,8 +16,8 @@ TEST(AdHandOver, CallbacksPostedFromTheNetworkThreadRunOnTheMainThreadInFrameSte
     World world;
     Sdk sdk;
     const auto mainThread = std::this_thread::get_id();
-    int loaded = 0;          // touched on the main thread only
-    bool onMain = true;      // likewise
+    int loaded = 0;      // touched on the main thread only
+    bool onMain = true;  // likewise
     for (int i = 0; i < 20; ++i) {
         sdk.LoadInterstitialAd("unit/" + std::to_string(i), AdRequest{},
                                [&](std::optional<InterstitialAd> ad, std::optional<AdError>) {

@@ -522,7 +522,8 @@ TEST_F(AdSdkTest, WindowShowsTheRewardedCardCountdownAndBannerStrips) {
     views.push_back(sdk_.CreateBannerView("b/1", adaptive, AdPosition::Top));
     views.push_back(sdk_.CreateBannerView("b/2", AdSize::Custom(320, 100), AdPosition::TopRight));
     views.back().Hide();
-    views.push_back(sdk_.CreateBannerView("b/3", AdSize::MediumRectangle(), AdPosition::BottomLeft));
+    views.push_back(
+        sdk_.CreateBannerView("b/3", AdSize::MediumRectangle(), AdPosition::BottomLeft));
     for (BannerView& v : views) v.LoadAd({});
     // Shown but empty: a view whose load has not come back puts nothing on screen.
     views.push_back(sdk_.CreateBannerView("b/4", AdSize::Banner(), AdPosition::Center));

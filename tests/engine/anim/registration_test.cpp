@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
 #include "engine/anim/particle_system.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 

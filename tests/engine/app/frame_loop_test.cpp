@@ -154,8 +154,9 @@ TEST(FrameLoop, APlatformThatCallsTheFramesRunsThemOneACallAndSkipsTheHeldOnes) 
     EXPECT_FALSE(loop.Frame());  // the game quits on its third step
     EXPECT_TRUE(loop.ended());
     EXPECT_FALSE(loop.Frame());  // and nothing more happens
-    const std::vector<std::string> expected = {"poll", "step 0.500000", "present", "poll", "poll",
-                                               "step 0.500000", "present", "poll", "step 0.500000"};
+    const std::vector<std::string> expected = {"poll",    "step 0.500000", "present",
+                                               "poll",    "poll",          "step 0.500000",
+                                               "present", "poll",          "step 0.500000"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(loop.exitCode(), 0);

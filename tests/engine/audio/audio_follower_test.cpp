@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/synth_clips.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/audio/synth_clips.h"
 
 namespace dovo {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/load_fields.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/anim/load_fields.h"
 
 namespace dovo {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/audio/synth_clips.h"
+#include "engine/core/log.h"
 
 namespace dovo {
 namespace {

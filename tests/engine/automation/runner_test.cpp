@@ -210,16 +210,19 @@ TEST_F(RunnerTest, PrintRectIsTheObjectsBoxOnTheScreen) {
 
 TEST_F(RunnerTest, PressAndSlideActAsThePlayerWould) {
     std::string out, err;
-    const int code = Run("print RunnerProbe.caption\nprint RunnerProbe.caption.text\npress RunnerProbe.Bump 3\n"
-                         "press RunnerProbe.Bump 2\nprint RunnerProbe.bumps\nslide RunnerProbe.volume 1\n"
-                         "print RunnerProbe.volume\nprint RunnerProbe.volumeSet\nslide RunnerProbe.volume 1\n"
-                         "print RunnerProbe.volumeSet\npress RunnerProbe.Bump\n",
-                         out, err);
+    const int code =
+        Run("print RunnerProbe.caption\nprint RunnerProbe.caption.text\npress RunnerProbe.Bump 3\n"
+            "press RunnerProbe.Bump 2\nprint RunnerProbe.bumps\nslide RunnerProbe.volume 1\n"
+            "print RunnerProbe.volume\nprint RunnerProbe.volumeSet\nslide RunnerProbe.volume 1\n"
+            "print RunnerProbe.volumeSet\npress RunnerProbe.Bump\n",
+            out, err);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(out,
-              "RunnerProbe.caption = \"Hello\"\nRunnerProbe.caption.text = \"Hello\"\nRunnerProbe.bumps = 5\n"
+              "RunnerProbe.caption = \"Hello\"\nRunnerProbe.caption.text = "
+              "\"Hello\"\nRunnerProbe.bumps = 5\n"
               "RunnerProbe.volume = 1\nRunnerProbe.volumeSet = 1\nRunnerProbe.volumeSet = 1\n");
-    EXPECT_NE(err.find("test.script:11: press RunnerProbe.Bump: found 2 pressable buttons; Canvas/BumpTwo (pressable); "
+    EXPECT_NE(err.find("test.script:11: press RunnerProbe.Bump: found 2 pressable buttons; "
+                       "Canvas/BumpTwo (pressable); "
                        "Canvas/BumpThree (pressable)"),
               std::string::npos)
         << err;
@@ -227,9 +230,10 @@ TEST_F(RunnerTest, PressAndSlideActAsThePlayerWould) {
 
 TEST_F(RunnerTest, DrivingCommandsMoveThePlayersVehicle) {
     std::string out, err;
-    const int code = Run("load Drive\nwait 1\nplace 0 0.5 0 0\ndrive 1 0\nwait 2\nprint vehicle\ndrive 0 0 1\n"
-                         "goto Marker\nprint vehicle\nleave\nprint vehicle\nprint control-scheme\ngoto Nothing\n",
-                         out, err);
+    const int code = Run(
+        "load Drive\nwait 1\nplace 0 0.5 0 0\ndrive 1 0\nwait 2\nprint vehicle\ndrive 0 0 1\n"
+        "goto Marker\nprint vehicle\nleave\nprint vehicle\nprint control-scheme\ngoto Nothing\n",
+        out, err);
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("test.script:13: goto: "), std::string::npos) << err;
     std::istringstream lines(out);
@@ -252,11 +256,13 @@ TEST_F(RunnerTest, DrivingCommandsMoveThePlayersVehicle) {
 
 TEST_F(RunnerTest, LoadReplacesTheSceneAndStaticsSurvive) {
     std::string out, err;
-    const int code = Run("print RunnerProbe.created\nload Second\nprint scene\nprint RunnerProbe.label\n"
-                         "print RunnerProbe.created\nprint RunnerProbe.updates\n",
-                         out, err);
+    const int code =
+        Run("print RunnerProbe.created\nload Second\nprint scene\nprint RunnerProbe.label\n"
+            "print RunnerProbe.created\nprint RunnerProbe.updates\n",
+            out, err);
     EXPECT_EQ(code, 0) << err;
-    EXPECT_NE(out.find("scene = Second\nRunnerProbe.label = \"second\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("scene = Second\nRunnerProbe.label = \"second\"\n"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("RunnerProbe.updates = 1\n"), std::string::npos) << out;
 }
 
@@ -265,8 +271,10 @@ TEST_F(RunnerTest, WaitUntilStopsWhenTheQueryMatchesAndFailsAfterItsTime) {
     EXPECT_EQ(Run("wait-until 2 RunnerProbe.updates == 30\nprint realtime\n", out, err), 0) << err;
     EXPECT_EQ(out, "realtime = 0.5\n");
     EXPECT_EQ(Run("frames 1\nwait-until 0.5 RunnerProbe.label == \"nope\"\n", out, err), 1);
-    EXPECT_NE(err.find("test.script:2: wait-until: after 0.5 s, RunnerProbe.label = \"first\", not \"nope\""),
-              std::string::npos)
+    EXPECT_NE(
+        err.find(
+            "test.script:2: wait-until: after 0.5 s, RunnerProbe.label = \"first\", not \"nope\""),
+        std::string::npos)
         << err;
 }
 
@@ -281,7 +289,8 @@ TEST_F(RunnerTest, FailuresNameTheLineAndTheReason) {
         {"\nwait soon", 1, "test.script:2: wait: \"soon\" is not a number of seconds"},
         {"print Nope.field", 1, "no component type named \"Nope\""},
         {"print RunnerProbe.nothing", 1, "RunnerProbe has no field \"nothing\""},
-        {"print RunnerProbe[3].label", 1, "RunnerProbe[3]: there are 1 live RunnerProbe components"},
+        {"print RunnerProbe[3].label", 1,
+         "RunnerProbe[3]: there are 1 live RunnerProbe components"},
         {"call RunnerProbe.Bump many", 1, "call: RunnerProbe.Bump takes a whole number"},
         {"call RunnerProbe.Missing", 1, "call: RunnerProbe has no method \"Missing\""},
         {"print RunnerProbe.speed.active", 1, "is not a reference"},
@@ -290,13 +299,17 @@ TEST_F(RunnerTest, FailuresNameTheLineAndTheReason) {
         {"frames 1\nprint " + std::string(70000, 'x'), 1,
          "test.script:2: the line is longer than the limit of 65536 bytes"},
         {"load Nowhere", 2, "no scene named \"Nowhere\""},
-        {"load Broken", 2, "Broken.json: object \"Manager\": component RunnerProbe: field \"label\": expected a string"},
+        {"load Broken", 2,
+         "Broken.json: object \"Manager\": component RunnerProbe: field \"label\": expected a "
+         "string"},
         // each of the runner's own commands with too few or too many words
         {"print", 1, "test.script:1: usage: print QUERY"},
         {"wait 1 2", 1, "test.script:1: usage: wait SECONDS"},
         {"frames", 1, "test.script:1: usage: frames N"},
-        {"wait-until 1 RunnerProbe.updates ==", 1, "test.script:1: usage: wait-until SECONDS QUERY == VALUE"},
-        {"wait-until 1 RunnerProbe.updates 3", 1, "test.script:1: usage: wait-until SECONDS QUERY == VALUE"},
+        {"wait-until 1 RunnerProbe.updates ==", 1,
+         "test.script:1: usage: wait-until SECONDS QUERY == VALUE"},
+        {"wait-until 1 RunnerProbe.updates 3", 1,
+         "test.script:1: usage: wait-until SECONDS QUERY == VALUE"},
         {"pref Coins", 1, "test.script:1: usage: pref KEY VALUE"},
         {"load First Second", 1, "test.script:1: usage: load SCENE"},
         {"quit now", 1, "test.script:1: usage: quit"},
@@ -327,8 +340,10 @@ TEST_F(RunnerTest, MalformedNumbersFailTheirLine) {
         {"wait 0x10", "wait: \"0x10\" is not a number"},
         {"wait \"1\"", "wait: \"1\" is not a number"},
         {"wait", "usage: wait SECONDS"},
-        {"wait-until inf RunnerProbe.updates == 3", "wait-until: \"inf\" is not a number of seconds"},
-        {"wait-until nan RunnerProbe.updates == 3", "wait-until: \"nan\" is not a number of seconds"},
+        {"wait-until inf RunnerProbe.updates == 3",
+         "wait-until: \"inf\" is not a number of seconds"},
+        {"wait-until nan RunnerProbe.updates == 3",
+         "wait-until: \"nan\" is not a number of seconds"},
         {"wait-until -2 RunnerProbe.updates == 3", "wait-until: \"-2\" is not a number"},
         {"wait-until 1e9 RunnerProbe.updates == 3", "wait-until: \"1e9\" is not a number"},
         {"frames 3000000000", "frames: \"3000000000\" is not a count from 0 to 100000000"},
@@ -361,9 +376,12 @@ TEST_F(RunnerTest, MalformedNumbersFailTheirLine) {
         {"call RunnerProbe.SetVolume nan", "call: RunnerProbe.SetVolume takes a number"},
         {"call RunnerProbe.SetVolume 1e39", "call: RunnerProbe.SetVolume takes a number"},
         {"pref Coins 3000000000", "pref: 3000000000 does not fit a 32-bit integer"},
-        {"print RunnerProbe[99999999999].label", "\"RunnerProbe[99999999999]\": the index must be a whole number from 0"},
-        {"print RunnerProbe[-1].label", "\"RunnerProbe[-1]\": the index must be a whole number from 0"},
-        {"print RunnerProbe[nan].label", "\"RunnerProbe[nan]\": the index must be a whole number from 0"},
+        {"print RunnerProbe[99999999999].label",
+         "\"RunnerProbe[99999999999]\": the index must be a whole number from 0"},
+        {"print RunnerProbe[-1].label",
+         "\"RunnerProbe[-1]\": the index must be a whole number from 0"},
+        {"print RunnerProbe[nan].label",
+         "\"RunnerProbe[nan]\": the index must be a whole number from 0"},
         {"ads fail banner 9999999999", "ads fail: \"9999999999\" is not a count"},
         {"ads fail banner -1", "ads fail: \"-1\" is not a count"},
         {"key Enter", "key: \"Enter\" is not a key"},
@@ -373,8 +391,10 @@ TEST_F(RunnerTest, MalformedNumbersFailTheirLine) {
     };
     for (const Case& c : cases) {
         std::string out, err;
-        EXPECT_EQ(Run(std::string("frames 1\n") + c.line + "\nprint scene\n", out, err), 1) << c.line;
-        EXPECT_EQ(err.rfind(std::string("test.script:2: ") + c.message, 0), 0u) << c.line << "\n" << err;
+        EXPECT_EQ(Run(std::string("frames 1\n") + c.line + "\nprint scene\n", out, err), 1)
+            << c.line;
+        EXPECT_EQ(err.rfind(std::string("test.script:2: ") + c.message, 0), 0u) << c.line << "\n"
+                                                                                << err;
         EXPECT_EQ(out.find("scene = "), std::string::npos) << c.line;  // the run stopped there
         // A command's name appears once at the head of its message.
         const std::string command = std::string(c.line).substr(0, std::string(c.line).find(' '));
@@ -386,7 +406,8 @@ TEST_F(RunnerTest, MalformedNumbersFailTheirLine) {
 // crash loses exactly the writes that were not flushed.
 TEST_F(RunnerTest, TheExecutableIsRepeatableAndACrashKeepsOnlyFlushedWrites) {
     const std::string dataArgs = "--data-dir " + dir_.string();
-    const std::string script = "print scene\nwait 1\nprint realtime\nload DovovOzuzuGameplay\nprint scene\nprint log\n";
+    const std::string script =
+        "print scene\nwait 1\nprint realtime\nload DovovOzuzuGameplay\nprint scene\nprint log\n";
     int status = 0;
     const std::string first = RunExe(dataArgs + " --seed 3", script, status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << first;
@@ -394,7 +415,8 @@ TEST_F(RunnerTest, TheExecutableIsRepeatableAndACrashKeepsOnlyFlushedWrites) {
 
     RunExe(dataArgs, "pref Coins 300\nquit\n", status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string crashed = RunExe(dataArgs, "pref Coins 900\nprint pref Coins\ncrash\n", status);
+    const std::string crashed =
+        RunExe(dataArgs, "pref Coins 900\nprint pref Coins\ncrash\n", status);
     EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) != 0);
     EXPECT_NE(crashed.find("pref Coins = 900"), std::string::npos);
     EXPECT_EQ(RunExe(dataArgs, "print pref Coins\n", status), "pref Coins = 300\n");
@@ -411,13 +433,17 @@ TEST_F(RunnerTest, ANumberBeyondADoubleIsALoadErrorAndTheStoreIsFlushed) {
     std::filesystem::create_directories(assets / "scenes");
     std::ofstream(assets / "project.json") << R"({"scenes": ["A", "B"]})";
     std::ofstream(assets / "scenes" / "A.json") << R"({"objects": [{"name": "Start"}]})";
-    std::ofstream(assets / "scenes" / "B.json") << "{\"objects\": [\n {\"name\": \"X\", \"transform\": {\"scale\": [1e400, 1, 1]}}]}";
-    const std::string args = "--data-dir " + (dir_ / "data").string() + " --assets " + assets.string();
+    std::ofstream(assets / "scenes" / "B.json")
+        << "{\"objects\": [\n {\"name\": \"X\", \"transform\": {\"scale\": [1e400, 1, 1]}}]}";
+    const std::string args =
+        "--data-dir " + (dir_ / "data").string() + " --assets " + assets.string();
     int status = 0;
     const std::string out = RunExe(args, "pref Coins 5\nload B\n", status);
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(out.find((assets / "scenes" / "B.json").string() + ": line 2, column"), std::string::npos) << out;
+    EXPECT_NE(out.find((assets / "scenes" / "B.json").string() + ": line 2, column"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("number overflow"), std::string::npos) << out;
     EXPECT_EQ(RunExe(args, "print pref Coins\n", status), "pref Coins = 5\n");
 
@@ -443,14 +469,16 @@ TEST_F(RunnerTest, StopSignalsEndTheRunInOrderAndKeepTheWrites) {
         SCOPED_TRACE(c.sig);
         ++coins;
         LiveGame game(dir_.string());
-        ASSERT_TRUE(game.Send("pref Coins " + std::to_string(coins) + "\nprint pref Coins\n" + c.whileDoing));
+        ASSERT_TRUE(game.Send("pref Coins " + std::to_string(coins) + "\nprint pref Coins\n" +
+                              c.whileDoing));
         EXPECT_EQ(game.Line(), "pref Coins = " + std::to_string(coins) + "\n");
         game.Signal(c.sig);
         const int status = game.Wait();
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
         int s = 0;
-        EXPECT_EQ(RunExe(dataArgs, "print pref Coins\n", s), "pref Coins = " + std::to_string(coins) + "\n");
+        EXPECT_EQ(RunExe(dataArgs, "print pref Coins\n", s),
+                  "pref Coins = " + std::to_string(coins) + "\n");
     }
 }
 
@@ -463,10 +491,11 @@ TEST_F(RunnerTest, AClosedStandardOutputEndsTheRunInOrder) {
     // Far more than a pipe holds, so that the game writes on after head has gone.
     for (int i = 0; i < 20000; ++i) script << "print pref Coins\n";
     script.close();
-    const std::string game = std::string(DOVO_EXE) + " --headless --quiet --data-dir " + dir_.string() +
-                             " --script " + (temp / "long.script").string();
-    const auto run = dovo::test::RunCommand("(" + game + " 2>" + (temp / "err").string() + "; echo $? >" +
-                                            (temp / "status").string() + ") | head -1");
+    const std::string game = std::string(DOVO_EXE) + " --headless --quiet --data-dir " +
+                             dir_.string() + " --script " + (temp / "long.script").string();
+    const auto run =
+        dovo::test::RunCommand("(" + game + " 2>" + (temp / "err").string() + "; echo $? >" +
+                               (temp / "status").string() + ") | head -1");
     EXPECT_EQ(run.output, "scene = DovovOzuzuMainMenu\n");
     const auto read = [&](const char* name) {
         std::ifstream in(temp / name);
@@ -478,7 +507,8 @@ TEST_F(RunnerTest, AClosedStandardOutputEndsTheRunInOrder) {
     EXPECT_TRUE(err.ends_with(": standard output is closed; the run ends here\n")) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     int status = 0;
-    EXPECT_EQ(RunExe("--data-dir " + dir_.string(), "print pref Coins\n", status), "pref Coins = 7\n");
+    EXPECT_EQ(RunExe("--data-dir " + dir_.string(), "print pref Coins\n", status),
+              "pref Coins = 7\n");
 }
 
 // A second copy on the same data directory is refused while the first runs.
@@ -489,8 +519,8 @@ TEST_F(RunnerTest, ASecondCopyOnTheSameDataDirectoryExitsWithTwo) {
     int status = 0;
     const std::string second = RunExe("--data-dir " + dir_.string(), "pref Coins 1\n", status);
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(second.find("is in use by another copy of the game (process " + std::to_string(first.pid()) +
-                          " holds the lock"),
+    EXPECT_NE(second.find("is in use by another copy of the game (process " +
+                          std::to_string(first.pid()) + " holds the lock"),
               std::string::npos)
         << second;
     ASSERT_TRUE(first.Send("quit\n"));

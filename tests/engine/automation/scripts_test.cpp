@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,14 +82,16 @@ TEST_P(ScriptPlay, OutputMatchesTheExpectedFile) {
         // The cross-promotion's catalogue is refused at once on the loopback (a script that
         // needs one names a host of its own in its args), so no run reaches out to the
         // project's host and every run logs the same failure.
-        const std::string played = RunCommand("exec " + std::string(DOVO_EXE) + " --headless --quiet --data-dir " +
-                                                  data.string() + " --script " + part.string() +
-                                                  " --catalogue-host http://127.0.0.1:9 " + args,
-                                              status);
+        const std::string played = RunCommand(
+            "exec " + std::string(DOVO_EXE) + " --headless --quiet --data-dir " + data.string() +
+                " --script " + part.string() + " --catalogue-host http://127.0.0.1:9 " + args,
+            status);
         out += played;
         // A run that ends in `crash` is killed, as the command promises; any other ends with 0.
         const bool crashed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        EXPECT_TRUE(crashed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "run " << i << ":\n" << played;
+        EXPECT_TRUE(crashed || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "run " << i << ":\n"
+            << played;
     }
     EXPECT_EQ(out, ReadFile(expected)) << script;
 }

@@ -32,11 +32,14 @@ TEST(FileReadTest, OnlyRegularFilesWithinTheirLimitAreRead) {
         {dir / "link.txt", 10, ""},
         {dir / "ten.txt", 9, (dir / "ten.txt").string() + ": is larger than the limit of 9 bytes"},
         {dir / "fifo", 100, (dir / "fifo").string() + ": is a FIFO, not a regular file"},
-        {dir / "zero.json", 100, (dir / "zero.json").string() + ": is a character device, not a regular file"},
+        {dir / "zero.json", 100,
+         (dir / "zero.json").string() + ": is a character device, not a regular file"},
         {"/dev/urandom", 100, "/dev/urandom: is a character device, not a regular file"},
-        {dir / "sparse.json", 1000, (dir / "sparse.json").string() + ": is larger than the limit of 1000 bytes"},
+        {dir / "sparse.json", 1000,
+         (dir / "sparse.json").string() + ": is larger than the limit of 1000 bytes"},
         {dir.path(), 100, dir.path().string() + ": is a directory, not a file"},
-        {dir / "missing", 100, (dir / "missing").string() + ": cannot be read: No such file or directory"},
+        {dir / "missing", 100,
+         (dir / "missing").string() + ": cannot be read: No such file or directory"},
         // A file that claims no size and has more to say: the limit holds while it is read.
         {"/proc/self/status", 64, "/proc/self/status: is larger than the limit of 64 bytes"},
     };

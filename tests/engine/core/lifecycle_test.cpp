@@ -233,8 +233,8 @@ TEST_F(Lifecycle, PassesTakeInWhatIsEnabledOnTheWayInHierarchyOrder) {
     world.Step(0.02);
     EXPECT_EQ(Take(), (Calls{"A.FixedUpdate", "C.FixedUpdate", "D.FixedUpdate", "E.FixedUpdate",
                              "B.FixedUpdate", "A.Update", "C.Update", "D.Update", "E.Update",
-                             "E.only", "B.Update", "A.LateUpdate", "C.LateUpdate",
-                             "D.LateUpdate", "E.LateUpdate", "B.LateUpdate"}));
+                             "E.only", "B.Update", "A.LateUpdate", "C.LateUpdate", "D.LateUpdate",
+                             "E.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST(FrameHooks, ComeFromTheClassAndItsBases) {

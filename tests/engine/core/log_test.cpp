@@ -35,9 +35,11 @@ TEST(Log, ALineStaysOneLineAndLongValuesAreCutShort) {
         {"one too long", 8, "one too ... (12 bytes)"},
         {"caf\xc3\xa9!", 4, "caf... (6 bytes)"},  // never half a character
         {"a\nb", 8, "a\\nb"},
-        {std::string(100000, 'u'), dovo::kMaxLoggedValue, std::string(256, 'u') + "... (100000 bytes)"},
+        {std::string(100000, 'u'), dovo::kMaxLoggedValue,
+         std::string(256, 'u') + "... (100000 bytes)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(dovo::LogValue(c.value, c.max), c.logged) << c.value.substr(0, 20);
+    for (const auto& c : cases)
+        EXPECT_EQ(dovo::LogValue(c.value, c.max), c.logged) << c.value.substr(0, 20);
 }
 
 TEST(Log, DebugLinesAreCapturedAlwaysAndEchoedOnlyWhenVerbose) {
@@ -53,5 +55,6 @@ TEST(Log, DebugLinesAreCapturedAlwaysAndEchoedOnlyWhenVerbose) {
     const std::string echoed = testing::internal::GetCapturedStderr();
     log.SetEcho(false);
     EXPECT_EQ(echoed, "shown\ndebug: Level1IsCompleted\n");
-    EXPECT_EQ(log.TakeCaptured(), (std::vector<std::string>{"PlayButton", "shown", "Level1IsCompleted"}));
+    EXPECT_EQ(log.TakeCaptured(),
+              (std::vector<std::string>{"PlayButton", "shown", "Level1IsCompleted"}));
 }

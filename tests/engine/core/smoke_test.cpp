@@ -32,7 +32,10 @@ class Probe : public dovo::Behaviour {
 }  // namespace
 
 DOVO_REFLECT(Probe, type) {
-    type.Base<dovo::Behaviour>().Field("label", &Probe::label).State("counter", &Probe::counter).Method("Bump", &Probe::Bump);
+    type.Base<dovo::Behaviour>()
+        .Field("label", &Probe::label)
+        .State("counter", &Probe::counter)
+        .Method("Bump", &Probe::Bump);
 }
 
 TEST(CoreSmoke, LifecycleRoutineAndInvoke) {

@@ -32,9 +32,8 @@ TEST(ImageDecodeTest, DecodesPngAndJpeg) {
     const struct {
         const char* file;
         int width, height;
-    } jpegs[] = {{"photo-24x16.jpg", 24, 16},
-                 {"progressive-420-20x12.jpg", 20, 12},
-                 {"grey-9x7.jpg", 9, 7}};
+    } jpegs[] = {
+        {"photo-24x16.jpg", 24, 16}, {"progressive-420-20x12.jpg", 20, 12}, {"grey-9x7.jpg", 9, 7}};
     for (const auto& j : jpegs) {
         error.clear();
         const auto pixels = dovo::DecodeImage(Read(kPictures + j.file), {}, error);
@@ -72,14 +71,22 @@ TEST(ImageDecodeTest, RefusesWhatItCannotDecodeSafely) {
         {"JPEG wider than the side cap", photo, {20, 1 << 20}, "24 x 16 pixels is over the limit"},
         {"PNG over the pixel cap", png, {8192, 3}, "2 x 2 pixels is over the limit"},
         {"empty first PNG data chunk", Read(kCrashes + "png-empty-first-data-chunk.png"), {}, ""},
-        {"PNG data chunk claiming gigabytes", Read(kCrashes + "png-data-chunk-claiming-gigabytes.png"),
-         {}, ""},
+        {"PNG data chunk claiming gigabytes",
+         Read(kCrashes + "png-data-chunk-claiming-gigabytes.png"),
+         {},
+         ""},
         {"JPEG Huffman table of over 256 codes",
-         Read(kCrashes + "jpeg-huffman-table-over-256-codes.jpg"), {}, "Huffman"},
-        {"JPEG Huffman table past the end", Read(kCrashes + "jpeg-huffman-table-past-the-end.jpg"),
-         {}, ""},
+         Read(kCrashes + "jpeg-huffman-table-over-256-codes.jpg"),
+         {},
+         "Huffman"},
+        {"JPEG Huffman table past the end",
+         Read(kCrashes + "jpeg-huffman-table-past-the-end.jpg"),
+         {},
+         ""},
         {"JPEG Huffman table after fill bytes",
-         Read(kCrashes + "jpeg-huffman-table-after-fill-bytes.jpg"), {}, ""},
+         Read(kCrashes + "jpeg-huffman-table-after-fill-bytes.jpg"),
+         {},
+         ""},
     };
     for (const auto& c : cases) {
         std::string error;

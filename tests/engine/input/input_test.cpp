@@ -24,21 +24,33 @@ TEST_F(InputTest, DrivingActionsCombineKeysGamepadAndTouch) {
     };
     const Case cases[] = {
         {"nothing", [](Input&) {}, 0, 0, 0},
-        {"W and Up are one press", [](Input& i) { i.SetKey(Key::W, true), i.SetKey(Key::Up, true); }, 0, 1, 0},
-        {"opposite keys cancel", [](Input& i) { i.SetKey(Key::Left, true), i.SetKey(Key::D, true); }, 0, 0, 0},
+        {"W and Up are one press",
+         [](Input& i) { i.SetKey(Key::W, true), i.SetKey(Key::Up, true); }, 0, 1, 0},
+        {"opposite keys cancel",
+         [](Input& i) { i.SetKey(Key::Left, true), i.SetKey(Key::D, true); }, 0, 0, 0},
         {"A steers left", [](Input& i) { i.SetKey(Key::A, true); }, -1, 0, 0},
-        {"stick inside its dead zone", [](Input& i) { i.SetPadAxis(PadAxis::LeftX, 0.1f); }, 0, 0, 0},
-        {"stick past its dead zone", [](Input& i) { i.SetPadAxis(PadAxis::LeftX, -0.575f); }, -0.5f, 0, 0},
+        {"stick inside its dead zone", [](Input& i) { i.SetPadAxis(PadAxis::LeftX, 0.1f); }, 0, 0,
+         0},
+        {"stick past its dead zone", [](Input& i) { i.SetPadAxis(PadAxis::LeftX, -0.575f); }, -0.5f,
+         0, 0},
         {"triggers drive both ways",
-         [](Input& i) { i.SetPadAxis(PadAxis::TriggerRight, 1), i.SetPadAxis(PadAxis::TriggerLeft, 0.525f); },
+         [](Input& i) {
+             i.SetPadAxis(PadAxis::TriggerRight, 1), i.SetPadAxis(PadAxis::TriggerLeft, 0.525f);
+         },
          0, 0.5f, 0},
-        {"a trigger below zero reads nothing", [](Input& i) { i.SetPadAxis(PadAxis::TriggerRight, -1); }, 0, 0, 0},
-        {"key and trigger add, clamped", [](Input& i) { i.SetKey(Key::Up, true), i.SetPadAxis(PadAxis::TriggerRight, 1); },
-         0, 1, 0},
+        {"a trigger below zero reads nothing",
+         [](Input& i) { i.SetPadAxis(PadAxis::TriggerRight, -1); }, 0, 0, 0},
+        {"key and trigger add, clamped",
+         [](Input& i) { i.SetKey(Key::Up, true), i.SetPadAxis(PadAxis::TriggerRight, 1); }, 0, 1,
+         0},
         {"touch adds to a key",
-         [](Input& i) { i.SetKey(Key::Down, true), i.SetTouch(Action::Throttle, 1), i.SetTouch(Action::Steer, 0.25f); },
+         [](Input& i) {
+             i.SetKey(Key::Down, true), i.SetTouch(Action::Throttle, 1),
+                 i.SetTouch(Action::Steer, 0.25f);
+         },
          0.25f, 0, 0},
-        {"space or south brakes", [](Input& i) { i.SetPadButton(PadButton::South, true); }, 0, 0, 1},
+        {"space or south brakes", [](Input& i) { i.SetPadButton(PadButton::South, true); }, 0, 0,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -85,7 +85,8 @@ TEST_F(WebRequestTest, HostileServersFailWithinTheirLimits) {
         {b + "/h/trickle", WebRequestKind::Text, "Timeout"},
         {b + "/h/endless", WebRequestKind::Texture, "over the limit"},
         {b + "/h/lying-length", WebRequestKind::Texture, "partial"},
-        {b + "/h/giant-header", WebRequestKind::Text, "a header line over the limit of 102400 bytes"},
+        {b + "/h/giant-header", WebRequestKind::Text,
+         "a header line over the limit of 102400 bytes"},
         {b + "/h/truncated", WebRequestKind::Texture, "does not decode"},
         {b + "/h/not-image", WebRequestKind::Texture, "not a PNG or JPEG"},
         {b + "/h/huge-pixels", WebRequestKind::Texture, "50000 x 50000 pixels is over the limit"},
@@ -131,8 +132,9 @@ TEST_F(WebRequestTest, DecodedPicturesShareOneBudget) {
     for (const char* size : {"1024x1024", "8x8"}) {
         const auto refused = fetch(size);
         EXPECT_FALSE(refused->success());
-        EXPECT_NE(refused->error().find("pixels is over what is left of the budget for downloaded pictures "
-                                        "(2097152 of 2097152 pixels held)"),
+        EXPECT_NE(refused->error().find(
+                      "pixels is over what is left of the budget for downloaded pictures "
+                      "(2097152 of 2097152 pixels held)"),
                   std::string::npos)
             << refused->error();
     }
@@ -172,7 +174,8 @@ TEST_F(WebRequestTest, AStalledServerNeverBlocksAFrame) {
         for (int frame = 0; frame < 60; ++frame) {
             const auto before = Clock::now();
             world.Step(1.0 / 60);
-            slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - before).count());
+            slowest =
+                std::max(slowest, std::chrono::duration<double>(Clock::now() - before).count());
         }
         EXPECT_FALSE(request->IsDone());
         // The budget of a frame is 1/60 s; the margin is for a loaded machine, far below the

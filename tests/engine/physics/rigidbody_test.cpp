@@ -255,7 +255,8 @@ TEST_F(Bodies, ParallelRaysAnswerAsSingleRays) {
     Ground();
     for (int i = 0; i < 6; ++i) {
         auto& post = world.CreateObject("Post");
-        post.transform().SetPosition({static_cast<float>(i) * 1.5f - 4, 1, 6 + static_cast<float>(i)});
+        post.transform().SetPosition(
+            {static_cast<float>(i) * 1.5f - 4, 1, 6 + static_cast<float>(i)});
         if (i % 2)
             post.AddComponent<dovo::SphereCollider>()->SetRadius(0.6f);
         else
@@ -380,18 +381,37 @@ TEST(ColliderChanges, TheNextStepSeesEveryChangedFieldAndScale) {
         bool hitAfter;
     };
     const Case cases[] = {
-        {"static size", false, [](dovo::BoxCollider& b) { b.SetSize({8, 1, 8}); }, true},
-        {"static centre", false, [](dovo::BoxCollider& b) { b.SetCenter({3, 0, 0}); }, true},
+        {"static size", false,
+         [](dovo::BoxCollider& b) {
+             b.SetSize({8, 1, 8});
+         },
+         true},
+        {"static centre", false,
+         [](dovo::BoxCollider& b) {
+             b.SetCenter({3, 0, 0});
+         },
+         true},
         {"static trigger", false,
          [](dovo::BoxCollider& b) {
              b.SetSize({8, 1, 8});
              b.SetTrigger(true);
          },
          false},
-        {"part size", true, [](dovo::BoxCollider& b) { b.SetSize({8, 1, 8}); }, true},
-        {"part centre", true, [](dovo::BoxCollider& b) { b.SetCenter({3, 0, 0}); }, true},
+        {"part size", true,
+         [](dovo::BoxCollider& b) {
+             b.SetSize({8, 1, 8});
+         },
+         true},
+        {"part centre", true,
+         [](dovo::BoxCollider& b) {
+             b.SetCenter({3, 0, 0});
+         },
+         true},
         {"part scale", true,
-         [](dovo::BoxCollider& b) { b.transform().SetLocalScale({8, 1, 8}); }, true},
+         [](dovo::BoxCollider& b) {
+             b.transform().SetLocalScale({8, 1, 8});
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

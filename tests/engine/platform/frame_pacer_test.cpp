@@ -45,7 +45,8 @@ TEST(FramePacer, LeavesThePaceToAVsyncThatKeepsItAndCapsOnceItDoesNot) {
     FramePacer ignored(60, true);  // the swap returns at once
     const int frames = FramesIn(ignored, 0.002, 10);
     EXPECT_TRUE(ignored.sleeping());
-    EXPECT_NEAR(frames, 600, FramePacer::kJudgedFrames + 2) << "capped after the first judged frames";
+    EXPECT_NEAR(frames, 600, FramePacer::kJudgedFrames + 2)
+        << "capped after the first judged frames";
 }
 
 }  // namespace

@@ -107,10 +107,9 @@ TEST_F(InputRouterTest, FingersAreTrackedApartAndOnlyOneHoldsTheUi) {
     router.PointerUp(11, {800, 150});
     router.PointerUp(12, {950, 150});
     router.PointerUp(10, {140, 600});
-    const std::vector<std::string> expected = {"down 10 100,600", "ui down 800,150",
-                                               "move 10 140,600", "orbit 50,0",
-                                               "ui up 800,150",   "orbit end",
-                                               "up 10 140,600"};
+    const std::vector<std::string> expected = {
+        "down 10 100,600", "ui down 800,150", "move 10 140,600", "orbit 50,0",
+        "ui up 800,150",   "orbit end",       "up 10 140,600"};
     EXPECT_EQ(Take(), expected);
 }
 

@@ -13,7 +13,8 @@ TEST(WindowSize, ReadsWidthAndHeightWithinTheLimits) {
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
     EXPECT_TRUE(ParseWindowSize("64x16384", width, height));
-    for (const char* bad : {"800", "10x10", "800x", "x600", "800x600x2", "800X600", "-800x600", "65x16385"})
+    for (const char* bad :
+         {"800", "10x10", "800x", "x600", "800x600x2", "800X600", "-800x600", "65x16385"})
         EXPECT_FALSE(ParseWindowSize(bad, width, height)) << bad;
 }
 

@@ -27,9 +27,7 @@ protected:
             "scenes": ["Menu", "Game"], "tags": [], "qualityLevels": [{"name": "Only"}]})");
         Write("scenes/Game.json", R"({"objects": [{"name": "Street"}]})");
     }
-    void TearDown() override {
-        dovo::Log::Get().TakeCaptured();
-    }
+    void TearDown() override { dovo::Log::Get().TakeCaptured(); }
 
     void Write(const std::string& file, const std::string& text) {
         std::ofstream(dir_ / file) << text;

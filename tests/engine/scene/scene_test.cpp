@@ -536,7 +536,9 @@ const std::vector<BadCase>& BadCases() {
         {"vector field beyond a float",
          WithKinds(R"("offset": [0, 1e39, 0])"),
          {"field \"offset\"", "out of range"}},
-        {"colour beyond a float", WithKinds(R"("tint": [1e39, 0, 0])"), {"field \"tint\"", "out of range"}},
+        {"colour beyond a float",
+         WithKinds(R"("tint": [1e39, 0, 0])"),
+         {"field \"tint\"", "out of range"}},
         {"box collider of zero size",
          R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [1, 0, 1]}]}]})",
          {"object \"A\": component BoxCollider", "field \"size\": every edge must be above 0"}},
@@ -637,7 +639,8 @@ TEST(SceneLimitTest, ATemplateBombIsALoadErrorNotMemoryExhaustion) {
     EXPECT_EQ(scenes.LoadFromText("Small", R"({"objects": [{"template": "T6"}]})"), "");
     EXPECT_EQ(world.objectCount(), 1365u);  // 1 + 4 + ... + 4^5
     // A directory where a scene file should be says so.
-    EXPECT_EQ(scenes.LoadNow("Dir"), (assets / "scenes" / "Dir.json").string() + ": is a directory, not a file");
+    EXPECT_EQ(scenes.LoadNow("Dir"),
+              (assets / "scenes" / "Dir.json").string() + ": is a directory, not a file");
 }
 
 // A scene, template or project file that is a FIFO or leads to a device is refused unread: a
@@ -675,12 +678,13 @@ TEST(SceneLimitTest, SpecialAndEndlessFilesAreRefusedUnread) {
     EXPECT_EQ(scenes.LoadNow("Random"), path("scenes", "Random") + deviceKind);
     EXPECT_EQ(scenes.LoadNow("Huge"), path("scenes", "Huge") + ": is larger than the limit of " +
                                           std::to_string(dovo::kMaxSceneFileBytes) + " bytes");
-    for (const auto& [name, why] : {std::pair{"Fifo", fifoKind}, std::pair{"Zero", deviceKind},
-                                    std::pair{"Huge", ": is larger than the limit of " +
-                                                          std::to_string(dovo::kMaxTemplateFileBytes) +
-                                                          " bytes"}}) {
+    for (const auto& [name, why] :
+         {std::pair{"Fifo", fifoKind}, std::pair{"Zero", deviceKind},
+          std::pair{"Huge", ": is larger than the limit of " +
+                                std::to_string(dovo::kMaxTemplateFileBytes) + " bytes"}}) {
         const std::string error = scenes.LoadFromText(
-            "Uses", std::string(R"({"objects": [{"template": ")") + name + "\"}]}", "scenes/Uses.json");
+            "Uses", std::string(R"({"objects": [{"template": ")") + name + "\"}]}",
+            "scenes/Uses.json");
         EXPECT_NE(error.find(path("templates", name) + why), std::string::npos) << error;
     }
     EXPECT_EQ(scenes.CheckFile(assets / "scenes" / "Fifo.json"),
@@ -691,7 +695,8 @@ TEST(SceneLimitTest, SpecialAndEndlessFilesAreRefusedUnread) {
     for (const char* name : {"Fifo", "Zero"}) {
         std::string error;
         EXPECT_FALSE(dovo::LoadProject(path("scenes", name), project, error));
-        EXPECT_EQ(error, path("scenes", name) + (name == std::string("Fifo") ? fifoKind : deviceKind));
+        EXPECT_EQ(error,
+                  path("scenes", name) + (name == std::string("Fifo") ? fifoKind : deviceKind));
     }
 }
 

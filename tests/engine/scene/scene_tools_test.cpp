@@ -69,18 +69,21 @@ TEST(SceneToolsTest, DumpRegistryDescribesEveryTypesFieldsAndMethods) {
 }
 
 TEST(SceneToolsTest, CheckSceneListsEveryFaultWithItsPlace) {
-    const auto run = RunCommand(kExe + " --check-scene " + kChecks + "Faults.json" + kAssets + " 2>&1");
+    const auto run =
+        RunCommand(kExe + " --check-scene " + kChecks + "Faults.json" + kAssets + " 2>&1");
     EXPECT_EQ(run.exitCode, 2) << run.output;
     const std::string file = kChecks + "Faults.json: ";
     for (const std::string& fault : {
              file + "object \"Hud\": unknown tag \"Nope\"",
              file + "object \"Hud\": component Text: field \"fontSize\": expected a whole number",
-             file + "object \"Hud\": component Text: field \"alignment\": unknown value \"Sideways\"",
+             file +
+                 "object \"Hud\": component Text: field \"alignment\": unknown value \"Sideways\"",
              file + "object \"Hud\": unknown component type \"Blinker\"",
              file + "object \"Hud/Play\": component SceneLoaderButton: unknown field \"colour\"",
              file + "object \"Hud/Play\": duplicate object path",
-             file + "object \"Hud/Ok\": component Button: field \"targetGraphic\": no object at path "
-                    "\"Hud/Missing\"",
+             file +
+                 "object \"Hud/Ok\": component Button: field \"targetGraphic\": no object at path "
+                 "\"Hud/Missing\"",
              file + "no template named \"Nowhere\"",
              kChecks + "Faults.json: 8 errors",
          })
@@ -88,32 +91,40 @@ TEST(SceneToolsTest, CheckSceneListsEveryFaultWithItsPlace) {
 }
 
 TEST(SceneToolsTest, CheckSceneReadsTemplatesFromTheirRootAndPassesCleanFiles) {
-    const auto bad = RunCommand(kExe + " --check-scene " + kChecks + "BadTemplate.json" + kAssets + " 2>&1");
+    const auto bad =
+        RunCommand(kExe + " --check-scene " + kChecks + "BadTemplate.json" + kAssets + " 2>&1");
     EXPECT_EQ(bad.exitCode, 2) << bad.output;
-    EXPECT_NE(bad.output.find("object \"BadTemplate\": component Text: field \"fontStyle\""), std::string::npos)
+    EXPECT_NE(bad.output.find("object \"BadTemplate\": component Text: field \"fontStyle\""),
+              std::string::npos)
         << bad.output;
-    EXPECT_NE(bad.output.find("object \"BadTemplate/Part\": component Button: field \"targetGraphic\": no "
-                              "object at path \"Nope\""),
+    EXPECT_NE(bad.output.find(
+                  "object \"BadTemplate/Part\": component Button: field \"targetGraphic\": no "
+                  "object at path \"Nope\""),
               std::string::npos)
         << bad.output;
     // A template's references into the scene are checked where an instance is placed.
     EXPECT_EQ(bad.output.find("Elsewhere"), std::string::npos) << bad.output;
     EXPECT_NE(bad.output.find("2 errors"), std::string::npos) << bad.output;
 
-    const auto clean = RunCommand(kExe + " --check-scene " + kChecks + "Clean.json" + kAssets + " 2>&1");
+    const auto clean =
+        RunCommand(kExe + " --check-scene " + kChecks + "Clean.json" + kAssets + " 2>&1");
     EXPECT_EQ(clean.exitCode, 0) << clean.output;
     EXPECT_EQ(clean.output, kChecks + "Clean.json: ok\n");
 
-    const auto missing = RunCommand(kExe + " --check-scene " + kChecks + "Absent.json" + kAssets + " 2>&1");
+    const auto missing =
+        RunCommand(kExe + " --check-scene " + kChecks + "Absent.json" + kAssets + " 2>&1");
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_NE(missing.output.find("Absent.json: cannot be read"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("Absent.json: cannot be read"), std::string::npos)
+        << missing.output;
 }
 
 // The committed game data passes the checker, scene and templates alike.
 TEST(SceneToolsTest, TheGamesScenesAndTemplatesCheckClean) {
-    for (const std::string file : {"scenes/DovovOzuzuGameplay.json", "scenes/DovovOzuzuMainMenu.json",
-                                   "templates/TrashPickupPoint.json", "templates/OpenWorldPickupGroup.json"}) {
-        const auto run = RunCommand(kExe + " --check-scene " + DOVO_SOURCE_DIR + "/assets/" + file + " 2>&1");
+    for (const std::string file :
+         {"scenes/DovovOzuzuGameplay.json", "scenes/DovovOzuzuMainMenu.json",
+          "templates/TrashPickupPoint.json", "templates/OpenWorldPickupGroup.json"}) {
+        const auto run =
+            RunCommand(kExe + " --check-scene " + DOVO_SOURCE_DIR + "/assets/" + file + " 2>&1");
         EXPECT_EQ(run.exitCode, 0) << file << ":\n" << run.output;
     }
 }

@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -281,7 +281,8 @@ TEST_F(StoreTest, RandomKillsLoseNoFlushedWriteAndNeverLeaveAnUnreadableStore) {
                 store->SetInt("generation", generation);
                 store->SetString("text", std::string(static_cast<size_t>(generation % 97), 't'));
                 if (!store->Flush()) _exit(2);
-                if (write(pipeFds[1], &generation, sizeof generation) != sizeof generation) _exit(3);
+                if (write(pipeFds[1], &generation, sizeof generation) != sizeof generation)
+                    _exit(3);
             }
         }
         close(pipeFds[1]);
@@ -290,7 +291,8 @@ TEST_F(StoreTest, RandomKillsLoseNoFlushedWriteAndNeverLeaveAnUnreadableStore) {
         int status = 0;
         waitpid(pid, &status, 0);
         int flushed = 0, generation = 0;
-        while (read(pipeFds[0], &generation, sizeof generation) == sizeof generation) flushed = generation;
+        while (read(pipeFds[0], &generation, sizeof generation) == sizeof generation)
+            flushed = generation;
         close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed on its own, round " << round;
 
@@ -312,8 +314,8 @@ TEST_F(StoreTest, RandomKillsLoseNoFlushedWriteAndNeverLeaveAnUnreadableStore) {
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(unreadable, 0);
     EXPECT_GT(reported, 0);
-    std::printf("[ figures  ] %d random kills: %d lost flushed writes, %d unreadable stores\n", rounds, lost,
-                unreadable);
+    std::printf("[ figures  ] %d random kills: %d lost flushed writes, %d unreadable stores\n",
+                rounds, lost, unreadable);
 }
 
 TEST_F(StoreTest, UnreadableFileIsMovedAsideAndKept) {
@@ -520,7 +522,8 @@ TEST_F(StoreTest, TheFlushedHookHearsEveryFlushThatWroteAndNoOther) {
         int coins = -1;
         if (sqlite3_open_v2(StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* row = nullptr;
-            sqlite3_prepare_v2(db, "SELECT int_value FROM entries WHERE key = 'Coins'", -1, &row, nullptr);
+            sqlite3_prepare_v2(db, "SELECT int_value FROM entries WHERE key = 'Coins'", -1, &row,
+                               nullptr);
             if (row && sqlite3_step(row) == SQLITE_ROW) coins = sqlite3_column_int(row, 0);
             sqlite3_finalize(row);
         }
@@ -556,8 +559,9 @@ TEST_F(StoreTest, ASecondOpenerIsRefusedWhileTheFirstHoldsTheDirectory) {
     std::string error;
     EXPECT_EQ(Store::Open(dir_, error), nullptr);
     EXPECT_EQ(error, "store: data directory " + dir_.string() +
-                         " is in use by another copy of the game (process " + std::to_string(getpid()) +
-                         " holds the lock " + (dir_ / Store::kLockFileName).string() + ")");
+                         " is in use by another copy of the game (process " +
+                         std::to_string(getpid()) + " holds the lock " +
+                         (dir_ / Store::kLockFileName).string() + ")");
     // Deleting the lock file does not let a second copy in: the directory itself is held.
     fs::remove(dir_ / Store::kLockFileName);
     EXPECT_EQ(Store::Open(dir_, error), nullptr);
@@ -620,8 +624,9 @@ TEST_F(StoreTest, AStoreFileThatIsASymbolicLinkIsNotFollowed) {
         fs::create_symlink(outside, dir_ / name);
         std::string error;
         EXPECT_EQ(Store::Open(dir_, error), nullptr) << name;
-        EXPECT_EQ(error, "store: " + (dir_ / name).string() +
-                             " is a symbolic link; the store is kept only in the data directory itself");
+        EXPECT_EQ(error,
+                  "store: " + (dir_ / name).string() +
+                      " is a symbolic link; the store is kept only in the data directory itself");
         fs::remove(dir_ / name);
     }
     EXPECT_EQ(ReadBytes(outside), "not ours");
@@ -634,7 +639,8 @@ TEST_F(StoreTest, ADataDirectoryBelowOrThroughALinkOpens) {
     fs::create_directories(root_ / "real" / "sub");
     fs::create_symlink(root_ / "real", root_ / "link");
     fs::create_symlink(root_ / "real" / "sub", root_ / "direct");
-    for (const fs::path& dir : {root_ / "link" / "sub", root_ / "direct", root_ / "link" / "fresh" / "dovovozuzu"}) {
+    for (const fs::path& dir :
+         {root_ / "link" / "sub", root_ / "direct", root_ / "link" / "fresh" / "dovovozuzu"}) {
         SCOPED_TRACE(dir);
         dir_ = dir;
         OpenStore()->SetInt("Coins", 300);
@@ -654,7 +660,8 @@ TEST_F(StoreTest, ADataDirectoryBelowOrThroughALinkOpens) {
 TEST_F(StoreTest, AReadErrorWhileOpeningIsNotCorruption) {
     {
         auto store = OpenStore();
-        for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+        for (int i = 0; i < 300; ++i)
+            store->SetString("key" + std::to_string(i), std::string(200, 'v'));
     }
     const std::string bytes = ReadBytes(StoreFile());
     using Call = dovo::test::FaultVfs::Call;
@@ -673,9 +680,10 @@ TEST_F(StoreTest, AReadErrorWhileOpeningIsNotCorruption) {
         disk.FailReads(-1, EIO, at);
         std::string error;
         EXPECT_EQ(Store::Open(dir_, error), nullptr);
-        EXPECT_EQ(error, "store: cannot read " + StoreFile().string() +
-                             ": disk I/O error (SQLITE_IOERR_READ: Input/output error); the file is "
-                             "left as it is");
+        EXPECT_EQ(error,
+                  "store: cannot read " + StoreFile().string() +
+                      ": disk I/O error (SQLITE_IOERR_READ: Input/output error); the file is "
+                      "left as it is");
         disk.Heal();
         EXPECT_TRUE(AsideFiles().empty());
         EXPECT_EQ(ReadBytes(StoreFile()), bytes);

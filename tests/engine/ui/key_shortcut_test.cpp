@@ -82,14 +82,18 @@ TEST(KeyShortcut, AKeyPressesOnlyAButtonATapAtItsCentreWouldReach) {
          Key::Return, ""},
         {"the overlay elsewhere",
          [](KeyScene& s) {
-             UiSystem::Of(s.world).SetOverlay([](Vec2 p, Vec2 screen) { return p.x < screen.x / 2; });
+             UiSystem::Of(s.world).SetOverlay(
+                 [](Vec2 p, Vec2 screen) { return p.x < screen.x / 2; });
          },
          Key::Return, "OK"},
         {"a shortcut switched off",
          [](KeyScene& s) { s.ok->gameObject().GetComponent<KeyShortcut>()->SetEnabled(false); },
          Key::Return, ""},
         {"any key, some other key",
-         [](KeyScene& s) { s.Keyed("Skip", {0, -200}, {}, true); }, Key::Other, "Skip"},
+         [](KeyScene& s) {
+             s.Keyed("Skip", {0, -200}, {}, true);
+         },
+         Key::Other, "Skip"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

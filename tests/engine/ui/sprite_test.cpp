@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -24,9 +23,8 @@ std::uint8_t Alpha(const dovo::Sprite& s, int x, int row) {
 
 TEST(BuiltinSprites, EveryShapeIsWhiteWithItsOwnCoverage) {
     const auto& names = dovo::BuiltinSpriteNames();
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"white", "circle", "ring", "rounded", "rounded-frame", "arrow",
-                                        "radial"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"white", "circle", "ring", "rounded",
+                                               "rounded-frame", "arrow", "radial"}));
     for (const std::string& name : names) {
         const dovo::SpriteRef s = dovo::BuiltinSprite(name);
         ASSERT_TRUE(s) << name;
@@ -49,15 +47,28 @@ TEST(BuiltinSprites, EveryShapeIsWhiteWithItsOwnCoverage) {
         bool opaque;
     };
     const Probe probes[] = {
-        {"white", 0, 0, true},    {"white", 3, 3, true},    {"circle", 32, 32, true},
-        {"circle", 0, 0, false},  {"circle", 32, 1, true},  {"ring", 32, 32, false},
-        {"ring", 32, 3, true},    {"ring", 0, 0, false},    {"rounded", 32, 32, true},
-        {"rounded", 0, 0, false}, {"rounded", 0, 32, true}, {"arrow", 32, 6, true},
-        {"arrow", 32, 55, false}, {"arrow", 10, 55, true},  {"arrow", 5, 5, false},
-        {"radial", 32, 32, true}, {"radial", 0, 0, false},
+        {"white", 0, 0, true},
+        {"white", 3, 3, true},
+        {"circle", 32, 32, true},
+        {"circle", 0, 0, false},
+        {"circle", 32, 1, true},
+        {"ring", 32, 32, false},
+        {"ring", 32, 3, true},
+        {"ring", 0, 0, false},
+        {"rounded", 32, 32, true},
+        {"rounded", 0, 0, false},
+        {"rounded", 0, 32, true},
+        {"arrow", 32, 6, true},
+        {"arrow", 32, 55, false},
+        {"arrow", 10, 55, true},
+        {"arrow", 5, 5, false},
+        {"radial", 32, 32, true},
+        {"radial", 0, 0, false},
         // The outline: its band and round outer corners, nothing inside.
-        {"rounded-frame", 32, 32, false}, {"rounded-frame", 32, 2, true},
-        {"rounded-frame", 0, 0, false},   {"rounded-frame", 7, 7, true},
+        {"rounded-frame", 32, 32, false},
+        {"rounded-frame", 32, 2, true},
+        {"rounded-frame", 0, 0, false},
+        {"rounded-frame", 7, 7, true},
         {"rounded-frame", 12, 12, false},
     };
     for (const Probe& p : probes) {

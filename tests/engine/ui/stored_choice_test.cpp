@@ -1,6 +1,7 @@
 #include "engine/ui/stored_choice.h"
 
 #include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -44,10 +45,10 @@ TEST_F(StoredChoiceTest, ShowsTheMarkOfTheStoredValueOnly) {
         int value;
         std::pair<bool, bool> marks;
     };
-    for (const Case& c : {Case{"absent", false, 0, {false, false}},
-                          Case{"first", true, 1, {true, false}},
-                          Case{"second", true, 2, {false, true}},
-                          Case{"no option's value", true, 0, {false, false}}}) {
+    for (const Case& c :
+         {Case{"absent", false, 0, {false, false}}, Case{"first", true, 1, {true, false}},
+          Case{"second", true, 2, {false, true}},
+          Case{"no option's value", true, 0, {false, false}}}) {
         SCOPED_TRACE(c.what);
         if (c.stored) store_->SetInt("CurrentMode", c.value);
         choice_->Refresh();

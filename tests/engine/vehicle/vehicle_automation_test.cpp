@@ -1,11 +1,11 @@
 #include "engine/vehicle/vehicle_automation.h"
-#include "engine/core/format.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"

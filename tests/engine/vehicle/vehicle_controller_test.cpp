@@ -284,7 +284,7 @@ TEST_F(Driving, KeyboardSteeringEasesInByTheSpeedAndCentresFaster) {
     EXPECT_GT(still.halfway, 0.2f);  // never full lock at once
     EXPECT_LT(still.halfway, 1);
     EXPECT_LT(fast.halfway, still.halfway);
-    EXPECT_LE(still.in, 15);  // a crawl turns in quickly...
+    EXPECT_LE(still.in, 15);           // a crawl turns in quickly...
     EXPECT_GT(fast.in, still.in + 4);  // ...the same truck at speed slowly
     EXPECT_LT(still.out, still.in);
     EXPECT_LT(fast.out, fast.in);

@@ -74,7 +74,8 @@ CatalogueServer::CatalogueServer() {
         http_ = ports.at("http").get<int>();
         refused_ = ports.at("refused").get<int>();
         caFile_ = ports.at("ca").get<std::string>();
-        for (const char* failure : {"expired", "mismatch", "unknown-issuer"}) tls_[failure] = ports.at(failure).get<int>();
+        for (const char* failure : {"expired", "mismatch", "unknown-issuer"})
+            tls_[failure] = ports.at(failure).get<int>();
     } catch (const std::exception&) {
         error_ = "the server did not start (is openssl installed?): \"" + line + "\"";
     }
@@ -97,7 +98,9 @@ std::string CatalogueServer::base() const { return "https://127.0.0.1:" + std::t
 std::string CatalogueServer::untrustedBase() const {
     return "https://127.0.0.1:" + std::to_string(untrusted_);
 }
-std::string CatalogueServer::httpBase() const { return "http://127.0.0.1:" + std::to_string(http_); }
+std::string CatalogueServer::httpBase() const {
+    return "http://127.0.0.1:" + std::to_string(http_);
+}
 std::string CatalogueServer::refusedBase() const {
     return "https://127.0.0.1:" + std::to_string(refused_);
 }

@@ -8,7 +8,8 @@ namespace dovo {
 
 bool FindDisplay(std::string& error) { return !SdlWindow::VideoDrivers(error).empty(); }
 
-std::unique_ptr<Backend> OpenWindow(World& world, const WindowOptions& options, std::string& error) {
+std::unique_ptr<Backend> OpenWindow(World& world, const WindowOptions& options,
+                                    std::string& error) {
     return SdlBackend::Open(world, options, error);
 }
 

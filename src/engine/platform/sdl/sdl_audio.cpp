@@ -18,7 +18,8 @@ extern "C" void DropAlsaMessage(const char*, int, const char*, int, const char*,
 #endif
 
 std::unique_ptr<SdlAudio> Silent() {
-    LogWarning(std::string("AUDIO: no sound device (") + SDL_GetError() + "); the game plays silent");
+    LogWarning(std::string("AUDIO: no sound device (") + SDL_GetError() +
+               "); the game plays silent");
     return nullptr;
 }
 

@@ -36,7 +36,8 @@ constexpr std::pair<dovo::Key, SDL_Scancode> kKeys[] = {
 std::optional<dovo::Key> KeyOf(int scancode) {
     for (const auto& [key, code] : kKeys)
         if (code == scancode) return key;
-    if (scancode == SDL_SCANCODE_F11 || (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
+    if (scancode == SDL_SCANCODE_F11 ||
+        (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
         scancode == SDL_SCANCODE_CAPSLOCK || scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
         scancode == SDL_SCANCODE_SCROLLLOCK)
         return std::nullopt;
@@ -134,7 +135,8 @@ bool SdlBackend::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.repeat) return false;
             if (e.key.keysym.scancode == SDL_SCANCODE_F11) window_->ToggleFullscreen();
-            if (const auto key = KeyOf(e.key.keysym.scancode)) keyTaps_[static_cast<std::size_t>(*key)] = true;
+            if (const auto key = KeyOf(e.key.keysym.scancode))
+                keyTaps_[static_cast<std::size_t>(*key)] = true;
             return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -236,7 +238,9 @@ void SdlBackend::ReadDevices() {
     input.SetPadAxis(PadAxis::LeftX, pad ? Axis(pad, SDL_CONTROLLER_AXIS_LEFTX) : 0);
     input.SetPadAxis(PadAxis::TriggerRight, pad ? Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) : 0);
     input.SetPadAxis(PadAxis::TriggerLeft, pad ? Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) : 0);
-    auto button = [pad](SDL_GameControllerButton b) { return pad && SDL_GameControllerGetButton(pad, b) != 0; };
+    auto button = [pad](SDL_GameControllerButton b) {
+        return pad && SDL_GameControllerGetButton(pad, b) != 0;
+    };
     input.SetPadButton(PadButton::South, button(SDL_CONTROLLER_BUTTON_A));
     input.SetPadButton(PadButton::East, button(SDL_CONTROLLER_BUTTON_B));
     input.SetPadButton(PadButton::Start, button(SDL_CONTROLLER_BUTTON_START));
@@ -287,8 +291,7 @@ void SdlBackend::Pace() {
     if (!wasSleeping && pacer_.sleeping())
         LogDebug("PLATFORM: the display does not wait for vsync; frames are capped by sleeping");
     // Sleeping, not spinning: the time to the next frame is the machine's.
-    if (due > now)
-        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+    if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
 }
 
 bool SdlBackend::WriteScreenshot() {

@@ -19,17 +19,19 @@ std::string SdlWindow::VideoDrivers(std::string& error) {
     std::string drivers;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string_view name = SDL_GetVideoDriver(i);
-        const bool usable = name == "x11"       ? set("DISPLAY")
-                            : name == "wayland" ? set("WAYLAND_DISPLAY")
-                                                : name != "offscreen" && name != "dummy" && name != "evdev" &&
-                                                      name != "KMSDRM" && name != "RPI" && name != "directfb";
+        const bool usable = name == "x11" ? set("DISPLAY")
+                            : name == "wayland"
+                                ? set("WAYLAND_DISPLAY")
+                                : name != "offscreen" && name != "dummy" && name != "evdev" &&
+                                      name != "KMSDRM" && name != "RPI" && name != "directfb";
         if (!usable) continue;
         if (!drivers.empty()) drivers += ',';
         drivers += name;
     }
     if (drivers.empty())
-        error = "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                "--headless runs the game without a window";
+        error =
+            "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+            "--headless runs the game without a window";
     return drivers;
 }
 

@@ -21,6 +21,8 @@ constexpr const char* kCanvas = "#canvas";
 
 // The latest device orientation the page heard (web/page.js keeps it): beta, gamma and the
 // screen's angle; false while none has come (a desktop browser, a phone that said no).
+// JavaScript, not C++: clang-format would break its operators and regular expressions.
+// clang-format off
 EM_JS(int, dovo_page_orientation, (double* out), {
     var o = Module["dovoOrientation"];
     if (!o) return 0;
@@ -29,11 +31,14 @@ EM_JS(int, dovo_page_orientation, (double* out), {
     HEAPF64[(out >> 3) + 2] = o.angle;
     return 1;
 });
+// clang-format on
 
 // Tells the page that the run has ended, with its exit status.
+// clang-format off
 EM_JS(void, dovo_page_ended, (int status), {
     if (Module["onGameEnded"]) Module["onGameEnded"](status);
 });
+// clang-format on
 
 }  // namespace
 
@@ -67,7 +72,8 @@ void BrowserBackend::FitCanvas() {
     // SDL sizes the canvas at the device's full pixel ratio; a dense screen gets fewer pixels
     // here, and the window session hears of it as of any resize.
     double cssWidth = 0, cssHeight = 0;
-    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
         cssWidth < 1 || cssHeight < 1)
         return;
     double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
@@ -76,7 +82,8 @@ void BrowserBackend::FitCanvas() {
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int current[2] = {0, 0};
     emscripten_get_canvas_element_size(kCanvas, &current[0], &current[1]);
-    if (current[0] == width && current[1] == height && width == canvasWidth_ && height == canvasHeight_)
+    if (current[0] == width && current[1] == height && width == canvasWidth_ &&
+        height == canvasHeight_)
         return;
     emscripten_set_canvas_element_size(kCanvas, width, height);
     canvasWidth_ = width;
@@ -116,7 +123,8 @@ void BrowserBackend::Drive(FrameLoop& loop) {
 
 bool FindDisplay(std::string&) { return true; }
 
-std::unique_ptr<Backend> OpenWindow(World& world, const WindowOptions& options, std::string& error) {
+std::unique_ptr<Backend> OpenWindow(World& world, const WindowOptions& options,
+                                    std::string& error) {
     return BrowserBackend::Open(world, options, error);
 }
 

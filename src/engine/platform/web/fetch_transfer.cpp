@@ -18,6 +18,8 @@ namespace dovo::net {
 namespace {
 
 // Starts transfer `id`; its state waits in Module.dovoFetches[id] until dovo_fetch_forget.
+// JavaScript, not C++: clang-format would break its operators and regular expressions.
+// clang-format off
 EM_JS(void, dovo_fetch_start, (int id, const char* url, double cap, double totalMs, double lowBytes,
                                double lowSeconds), {
     var address = UTF8ToString(url);
@@ -87,8 +89,10 @@ EM_JS(void, dovo_fetch_start, (int id, const char* url, double cap, double total
             end("no answer that the page may read (the server is down, or sends no CORS headers)");
         });
 });
+// clang-format on
 
 // 0 while transfer `id` runs; else 1, with its status and whether its body went over the cap.
+// clang-format off
 EM_JS(int, dovo_fetch_state, (int id, int* status, int* overCap), {
     var t = Module["dovoFetches"][id];
     if (!t.done) return 0;
@@ -96,9 +100,11 @@ EM_JS(int, dovo_fetch_state, (int id, int* status, int* overCap), {
     HEAP32[overCap >> 2] = t.overCap ? 1 : 0;
     return 1;
 });
+// clang-format on
 
 // The failure's words, or the body, of an ended transfer, in memory from malloc (the caller
 // frees it); the body's size in *size.
+// clang-format off
 EM_JS(char*, dovo_fetch_failure, (int id), {
     var text = Module["dovoFetches"][id].failure;
     var n = lengthBytesUTF8(text) + 1;
@@ -113,8 +119,10 @@ EM_JS(unsigned char*, dovo_fetch_body, (int id, int* size), {
     HEAP32[size >> 2] = body.length;
     return p;
 });
+// clang-format on
 
 // Drops transfer `id`, stopping it if it still runs.
+// clang-format off
 EM_JS(void, dovo_fetch_forget, (int id), {
     var t = Module["dovoFetches"][id];
     if (!t) return;
@@ -126,6 +134,7 @@ EM_JS(void, dovo_fetch_forget, (int id), {
     }
     delete Module["dovoFetches"][id];
 });
+// clang-format on
 
 struct Fetch {
     int id = 0;
@@ -154,7 +163,8 @@ public:
         fetch->request = &request;
         fetch->cap = cap;
         dovo_fetch_start(fetch->id, request.url().c_str(), static_cast<double>(cap),
-                         static_cast<double>(s.totalTimeoutMs), static_cast<double>(s.lowSpeedBytesPerSecond),
+                         static_cast<double>(s.totalTimeoutMs),
+                         static_cast<double>(s.lowSpeedBytesPerSecond),
                          static_cast<double>(s.lowSpeedSeconds));
         Handle(request) = fetch.get();
         running_.emplace(fetch->id, std::move(fetch));
@@ -179,7 +189,8 @@ public:
             } else {
                 int size = 0;
                 const std::unique_ptr<unsigned char, Freed> body(dovo_fetch_body(id, &size));
-                end.body.assign(reinterpret_cast<const char*>(body.get()), static_cast<std::size_t>(size));
+                end.body.assign(reinterpret_cast<const char*>(body.get()),
+                                static_cast<std::size_t>(size));
             }
             done.emplace_back(fetch->request, std::move(end));
         }

@@ -23,9 +23,12 @@
 namespace dovo {
 namespace {
 
+// JavaScript, not C++: clang-format would break its operators and regular expressions.
+// clang-format off
 EM_JS(void, dovo_page_persist, (), {
     if (Module["dovoPersist"]) Module["dovoPersist"]();
 });
+// clang-format on
 
 // The app of a world, for the page's calls into it; it goes with the world.
 class PageBridge final : public Subsystem {
