@@ -3,7 +3,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: play test bench fuzz build install clean bootstrap screenshots deb
+.PHONY: play test bench fuzz build install clean bootstrap screenshots deb format
 
 bootstrap:
 	@scripts/bootstrap
@@ -30,7 +30,13 @@ play: build
 screenshots: build
 	@scripts/screenshots $(BUILD)/release/dovovozuzu
 
+# The C++ sources in the project's one layout (.clang-format): `make format` rewrites them, and
+# `make test` stops first if one differs.
+format: bootstrap
+	@scripts/format
+
 test: bootstrap
+	@scripts/format --check
 	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DDOVO_SANITIZE=address,undefined >/dev/null
 	@cmake --build $(BUILD)/asan -j $(JOBS)
 	@cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS)
