@@ -3,7 +3,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: play test bench fuzz build install clean bootstrap screenshots deb web web-build
+.PHONY: play test bench fuzz build install clean bootstrap screenshots deb web web-build format
 
 bootstrap:
 	@scripts/bootstrap
@@ -31,7 +31,13 @@ screenshots: build web-build
 	@scripts/screenshots $(BUILD)/release/dovovozuzu
 	@DOVO_WEB_SITE="$(abspath $(WEB_SITE))" node web/tests/picture.mjs docs/images/web-phone.png
 
+# The C++ sources in the project's one layout (.clang-format): `make format` rewrites them, and
+# `make test` stops first if one differs.
+format: bootstrap
+	@scripts/format
+
 test: bootstrap
+	@scripts/format --check
 	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DDOVO_SANITIZE=address,undefined >/dev/null
 	@cmake --build $(BUILD)/asan -j $(JOBS)
 	@cd $(BUILD)/asan && ctest --output-on-failure -j $(JOBS)
